@@ -1,0 +1,39 @@
+# make run: install what is missing, build, start Quib.  make test: the same, then the whole suite.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_WERROR=ON
+
+.PHONY: run test build deps test-deps artwork-sheet bench test-clang test-sanitize clean
+
+run: deps build
+	./$(BUILD)/quib
+
+test: test-deps build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+deps:
+	./scripts/install-deps.sh run
+
+test-deps:
+	./scripts/install-deps.sh test
+
+build:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+artwork-sheet: deps build
+	cmake --build $(BUILD) --target artwork-sheet
+	@echo "$(BUILD)/artwork-sheet.png"
+
+bench: test-deps build
+	./bench/run.sh $(BUILD)
+
+# The same suite built by clang, and under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-clang: test-deps
+	$(MAKE) test BUILD=build-clang CMAKE_FLAGS="$(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++"
+
+test-sanitize: test-deps
+	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQUIB_WERROR=ON -DQUIB_SANITIZE=ON"
+
+clean:
+	rm -rf build build-clang build-sanitize

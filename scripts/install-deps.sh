@@ -1,0 +1,29 @@
+#!/bin/sh
+# Installs the Debian packages that Quib needs and that are missing: "run" for building and
+# starting it, "test" for the whole test suite as well.
+set -eu
+
+run_packages="g++ clang make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
+  libcanberra-dev fonts-unifont fonts-dejavu-core"
+test_packages="$run_packages libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick libx11-dev x11-apps"
+
+case "${1:-run}" in
+  run) wanted=$run_packages ;;
+  test) wanted=$test_packages ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
+
+missing=""
+for package in $wanted; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $package"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+$sudo apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,12 @@
+// The files built into the program: the three bitmaps and the icon, looked up by file name.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace art {
+
+// Empty when no resource has that name.
+std::span<const unsigned char> Resource(std::string_view fileName);
+
+}  // namespace art

@@ -1,0 +1,25 @@
+// quib: the calculator and its games in a window on the desktop.
+#include <exception>
+#include <iostream>
+
+#include "art/resources.h"
+#include "screen/sdl_backend.h"
+#include "screen/services.h"
+#include "screen/startup_error.h"
+#include "shell/program.h"
+
+int main() {
+  try {
+    screen::SdlBackend backend(art::Resource("quib.png"));
+    screen::Services services(backend);
+    shell::Run(services);
+  } catch (const screen::WindowClosed&) {
+    return 0;
+  } catch (const screen::StartupError& error) {
+    std::cerr << "quib: " << error.what() << "\n";
+    return 1;
+  } catch (const std::exception& error) {
+    std::cerr << "quib: " << error.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,191 @@
+// Parsing of replay scripts and ordering of their events.
+#include "replay/script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace replay {
+
+namespace {
+
+constexpr int DefaultHold = 60;
+
+std::vector<std::string> Words(const std::string& line) {
+  // A # at the start of a word begins a comment that runs to the end of the line.
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) {
+    if (word[0] == '#') break;
+    words.push_back(word);
+  }
+  return words;
+}
+
+bool ParseInt(const std::string& text, long long& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+// Milliseconds, whole or with up to two decimals, as microseconds.
+bool ParseMilliseconds(const std::string& text, std::int64_t& micros) {
+  const std::size_t point = text.find('.');
+  long long whole = 0;
+  if (!ParseInt(text.substr(0, point), whole) || whole < 0 || text[0] == '-' || text[0] == '+' ||
+      whole > 1'000'000'000'000LL) {
+    return false;
+  }
+  micros = whole * 1000;
+  if (point != std::string::npos) {
+    const std::string fraction = text.substr(point + 1);
+    if (fraction.empty() || fraction.size() > 2 || fraction.find_first_not_of("0123456789") != std::string::npos) {
+      return false;
+    }
+    micros += std::stoi(fraction) * (fraction.size() == 1 ? 100 : 10);
+  }
+  return true;
+}
+
+}  // namespace
+
+void Script::Fail(const std::string& what) const {
+  throw ScriptError("line " + std::to_string(lineNumber_) + ": " + what);
+}
+
+void Script::Push(screen::ScriptEvent event) { queue_.push({std::move(event), order_++}); }
+
+int Script::ClockSeconds() {
+  // The clock may only be set before the first timed line, so reading up to that line settles it.
+  while (!timedSeen_ && ReadLine()) {
+  }
+  return clockSeconds_;
+}
+
+const screen::ScriptEvent& Script::Peek() {
+  // Lines never go back in time, so once the last line read is not earlier than the earliest
+  // queued event, no later line can come before it.
+  while ((queue_.empty() || lastTime_ < queue_.top().event.time) && ReadLine()) {
+  }
+  head_ = queue_.top().event;
+  if (head_.kind == screen::ScriptEvent::Input && head_.input.kind != screen::InputEvent::Move &&
+      head_.input.kind != screen::InputEvent::Close) {
+    head_.input.x = pointerX_;
+    head_.input.y = pointerY_;
+  }
+  return head_;
+}
+
+void Script::Pop() {
+  Peek();
+  if (head_.kind == screen::ScriptEvent::Input && head_.input.kind == screen::InputEvent::Close) {
+    return;  // the close stays: nothing comes after it
+  }
+  if (head_.kind == screen::ScriptEvent::Input && head_.input.kind == screen::InputEvent::Move) {
+    pointerX_ = head_.input.x;
+    pointerY_ = head_.input.y;
+  }
+  queue_.pop();
+}
+
+bool Script::ReadLine() {
+  if (ended_) {
+    return false;
+  }
+  std::string line;
+  if (!std::getline(in_, line)) {
+    // The script ran out: the window is closed at the time of its last line.
+    ended_ = true;
+    Push({.kind = screen::ScriptEvent::Input, .time = lastTime_, .input = {.kind = screen::InputEvent::Close}, .file = {}});
+    return true;
+  }
+  ++lineNumber_;
+  ParseLine(line);
+  return true;
+}
+
+void Script::ParseLine(const std::string& line) {
+  const std::vector<std::string> words = Words(line);
+  if (words.empty()) {
+    return;
+  }
+  if (words[0] == "clock") {
+    int h = 0, m = 0, s = 0;
+    char colon1 = 0, colon2 = 0;
+    std::istringstream in(words.size() == 2 ? words[1] : "");
+    if (!(in >> h >> colon1 >> m >> colon2 >> s) || colon1 != ':' || colon2 != ':' || !in.eof() || h < 0 || h > 23 ||
+        m < 0 || m > 59 || s < 0 || s > 59 || words[1].size() != 8) {
+      Fail("expected clock HH:MM:SS");
+    }
+    if (timedSeen_) {
+      Fail("clock after the first timed line");
+    }
+    clockSeconds_ = s;
+    return;
+  }
+
+  std::int64_t time = 0;
+  const bool relative = words[0][0] == '+';
+  if (!ParseMilliseconds(relative ? words[0].substr(1) : words[0], time)) {
+    Fail("expected a time, clock or a comment, not \"" + words[0] + "\"");
+  }
+  if (relative) {
+    time += lastTime_;
+  } else if (time < lastTime_) {
+    Fail("time goes backwards");
+  }
+  if (words.size() < 2) {
+    Fail("missing event");
+  }
+  const std::string& name = words[1];
+  const std::size_t args = words.size() - 2;
+  const auto number = [&](std::size_t index) {
+    long long value = 0;
+    if (!ParseInt(words[index], value) || value < -100000 || value > 100000) {
+      Fail("expected a whole number, not \"" + words[index] + "\"");
+    }
+    return static_cast<int>(value);
+  };
+  const auto button = [&]() {
+    if (args < 1 || (words[2] != "left" && words[2] != "right")) {
+      Fail(name + ": expected left or right");
+    }
+    return words[2] == "left" ? 0 : 1;
+  };
+  const auto input = [&](screen::InputEvent::Kind kind, int x, int y, int b, std::int64_t at) {
+    Push({.kind = screen::ScriptEvent::Input, .time = at, .input = {.kind = kind, .x = x, .y = y, .button = b}, .file = {}});
+  };
+
+  if (name == "move") {
+    if (args != 2) Fail("move: expected X Y");
+    input(screen::InputEvent::Move, number(2), number(3), 0, time);
+  } else if (name == "press" || name == "release") {
+    const int b = button();
+    if (args != 1 && args != 3) Fail(name + ": expected left|right [X Y]");
+    if (args == 3) input(screen::InputEvent::Move, number(3), number(4), 0, time);
+    input(name == "press" ? screen::InputEvent::Press : screen::InputEvent::Release, 0, 0, b, time);
+  } else if (name == "click") {
+    const int b = button();
+    if (args != 3 && args != 4) Fail("click: expected left|right X Y [HOLD]");
+    const int hold = args == 4 ? number(5) : DefaultHold;
+    if (hold < 0) Fail("click: the hold cannot be negative");
+    input(screen::InputEvent::Move, number(3), number(4), 0, time);
+    input(screen::InputEvent::Press, 0, 0, b, time);
+    input(screen::InputEvent::Release, 0, 0, b, time + std::int64_t{hold} * 1000);
+  } else if (name == "snapshot") {
+    if (args != 1) Fail("snapshot: expected FILE.png");
+    Push({.kind = screen::ScriptEvent::Snapshot, .time = time, .input = {}, .file = words[2]});
+  } else if (name == "sync") {
+    if (args != 0) Fail("sync takes nothing more");
+    Push({.kind = screen::ScriptEvent::Sync, .time = time, .input = {}, .file = {}});
+  } else if (name == "close") {
+    if (args != 0) Fail("close takes nothing more");
+    input(screen::InputEvent::Close, 0, 0, 0, time);
+    ended_ = true;  // the run ends there: later lines are never needed
+  } else {
+    Fail("unknown event \"" + name + "\"");
+  }
+  timedSeen_ = true;
+  lastTime_ = time;
+}
+
+}  // namespace replay

@@ -1,0 +1,57 @@
+// The replay script: parsed a line at a time, as the run needs the next event.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <queue>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "screen/headless_backend.h"
+
+namespace replay {
+
+// A malformed line; the message names the line.
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Script final : public screen::ScriptSource {
+ public:
+  explicit Script(std::istream& in) : in_(in) {}
+
+  const screen::ScriptEvent& Peek() override;
+  void Pop() override;
+  int ClockSeconds() override;
+
+ private:
+  struct Queued {
+    screen::ScriptEvent event;
+    std::uint64_t order;
+    bool operator>(const Queued& other) const {
+      return event.time != other.event.time ? event.time > other.event.time : order > other.order;
+    }
+  };
+
+  // Reads one more line into the queue; false at the end of the script.
+  bool ReadLine();
+  void ParseLine(const std::string& line);
+  void Push(screen::ScriptEvent event);
+  [[noreturn]] void Fail(const std::string& what) const;
+
+  std::istream& in_;
+  std::priority_queue<Queued, std::vector<Queued>, std::greater<>> queue_;
+  std::uint64_t order_ = 0;
+  int lineNumber_ = 0;
+  bool ended_ = false;        // no line is read any more
+  bool timedSeen_ = false;    // a timed line was read: the clock can no longer be set
+  std::int64_t lastTime_ = 0;  // the time of the last timed line
+  int clockSeconds_ = 0;
+  int pointerX_ = 0;  // where the scripted pointer is, for presses and releases without a position
+  int pointerY_ = 0;
+  screen::ScriptEvent head_;
+};
+
+}  // namespace replay

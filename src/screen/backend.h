@@ -1,0 +1,58 @@
+// What the services need from a window system: events, a clock, a way to show frames, a bell.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "screen/compositor.h"
+
+namespace screen {
+
+struct InputEvent {
+  enum Kind { Move, Press, Release, Close };
+  Kind kind = Move;
+  int x = 0;  // client-area pixels; may lie outside the client area
+  int y = 0;
+  int button = 0;  // 0 left, 1 right
+};
+
+class EventSink {
+ public:
+  virtual void OnEvent(const InputEvent& event) = 0;
+
+ protected:
+  ~EventSink() = default;
+};
+
+// The services' side of a frame: the backend asks for one when it can show it.
+class FrameSource {
+ public:
+  virtual void ComposeFrame(Frame& frame) = 0;
+
+ protected:
+  ~FrameSource() = default;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual void Attach(FrameSource& source) = 0;
+  // Microseconds since launch.
+  virtual std::int64_t Now() = 0;
+  // A service point: hand every event that is due to the sink. Must be cheap when none is.
+  virtual void Service(EventSink& sink) = 0;
+  // Returns once an event is due (and handed over) or the deadline has come.
+  virtual void WaitUntil(std::int64_t deadline, EventSink& sink) = 0;
+  // Something was drawn: the next frame differs.
+  virtual void FrameChanged() = 0;
+  virtual void SetClientSize(int width, int height) = 0;
+  virtual void Beep() = 0;
+  // The seconds of the time of day at launch, 0 to 59.
+  virtual int ClockSeconds() = 0;
+  // A backend that records what the program does gets each observable call as a line.
+  virtual bool Tracing() const { return false; }
+  virtual void Trace(std::string_view /*line*/) {}
+};
+
+}  // namespace screen

@@ -1,0 +1,76 @@
+// Compositing the client area, and saving it.
+#include "screen/compositor.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "art/window.h"
+#include "screen/palette.h"
+
+namespace screen {
+
+void Compositor::Compose(const Canvas& canvas, const TextLayer& text, std::string_view display, int width,
+                         int height, Frame& frame) {
+  width = std::clamp(width, 0, CanvasWidth);
+  height = std::clamp(height, 0, CanvasHeight);
+  frame.width = width;
+  frame.height = height;
+  frame.pixels.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    std::copy(canvas.Row(y), canvas.Row(y) + width, &frame.pixels[static_cast<std::size_t>(y) * width]);
+  }
+
+  // Text has no background: only the strokes of each glyph cover the graphics.
+  for (int row = 0; row < TextRows && row * CellHeight < height; ++row) {
+    for (int column = 0; column < TextColumns && column * CellWidth < width; ++column) {
+      const Cell& cell = text.At(column, row);
+      if (cell.ch == 0 || cell.ch == U' ' || cell.ch == U'\u3000') continue;
+      const GlyphMask& glyph = fonts_.Glyph(cell.ch);
+      const Rgb colour = TextPalette[cell.colour % 8];
+      for (int y = 0; y < CellHeight && row * CellHeight + y < height; ++y) {
+        for (int x = 0; x < glyph.width && column * CellWidth + x < width; ++x) {
+          if (glyph.on[static_cast<std::size_t>(y) * glyph.width + x]) {
+            frame.pixels[static_cast<std::size_t>(row * CellHeight + y) * width + column * CellWidth + x] = colour;
+          }
+        }
+      }
+    }
+  }
+
+  // The display box lies above everything, black on white.
+  if (!rendered_ || renderedText_ != display) {
+    fonts_.RenderDisplay(display, displayImage_);
+    renderedText_ = display;
+    rendered_ = true;
+  }
+  constexpr art::Rect box = art::DisplayBox;
+  for (int y = 0; y < box.h && box.y + y < height; ++y) {
+    for (int x = 0; x < box.w && box.x + x < width; ++x) {
+      const int grey = 255 - displayImage_[static_cast<std::size_t>(y) * box.w + x];
+      frame.pixels[static_cast<std::size_t>(box.y + y) * width + box.x + x] = MakeRgb(grey, grey, grey);
+    }
+  }
+}
+
+bool WritePng(const Frame& frame, const std::string& path) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 24, SDL_PIXELFORMAT_RGB24);
+  if (surface == nullptr) {
+    return false;
+  }
+  for (int y = 0; y < frame.height; ++y) {
+    auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < frame.width; ++x) {
+      const Rgb c = frame.pixels[static_cast<std::size_t>(y) * frame.width + x];
+      row[3 * x] = static_cast<Uint8>(c >> 16);
+      row[3 * x + 1] = static_cast<Uint8>(c >> 8);
+      row[3 * x + 2] = static_cast<Uint8>(c);
+    }
+  }
+  const bool written = IMG_SavePNG(surface, path.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  return written;
+}
+
+}  // namespace screen

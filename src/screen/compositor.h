@@ -1,0 +1,37 @@
+// One client-area image from the canvas, the text layer and the display box; both backends show it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/canvas.h"
+#include "screen/fonts.h"
+#include "screen/text_layer.h"
+
+namespace screen {
+
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+};
+
+class Compositor {
+ public:
+  explicit Compositor(Fonts& fonts) : fonts_(fonts) {}
+
+  void Compose(const Canvas& canvas, const TextLayer& text, std::string_view display, int width, int height,
+               Frame& frame);
+
+ private:
+  Fonts& fonts_;
+  std::string renderedText_;
+  bool rendered_ = false;
+  DisplayImage displayImage_{};
+};
+
+// Writes the frame as a PNG file; false when it cannot be written.
+bool WritePng(const Frame& frame, const std::string& path);
+
+}  // namespace screen

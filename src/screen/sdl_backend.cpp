@@ -1,0 +1,207 @@
+// The SDL2 window: software frames (no OpenGL), events filtered to the client area, the desktop bell.
+#include "screen/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <canberra.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "art/window.h"
+#include "screen/startup_error.h"
+
+namespace screen {
+
+namespace {
+
+// Pending events are looked at this often while the script runs; SDL's own poll costs
+// microseconds, far too much to pay before every step.
+constexpr std::int64_t PumpInterval = 1'000;
+// Below this much of a wait, sleeping is more exact than SDL's millisecond timeout.
+constexpr std::int64_t FineWait = 2'000;
+
+}  // namespace
+
+struct SdlBackend::Impl {
+  SDL_Window* window = nullptr;
+  ca_context* bell = nullptr;
+  bool bellTried = false;
+  int clientWidth = art::NarrowClientWidth;
+  int clientHeight = art::ClientHeight;
+};
+
+SdlBackend::SdlBackend(std::span<const unsigned char> iconPng)
+    : impl_(std::make_unique<Impl>()), start_(std::chrono::steady_clock::now()) {
+  // A software framebuffer keeps OpenGL, and its tens of megabytes, out of the process.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The window must not see a release made outside it.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    throw StartupError(std::string("cannot open a display: ") + SDL_GetError());
+  }
+  const std::string title(art::WindowTitle);
+  impl_->window = SDL_CreateWindow(title.c_str(), art::WindowLeft, art::WindowTop, art::NarrowClientWidth,
+                                   art::ClientHeight, SDL_WINDOW_HIDDEN);
+  if (impl_->window == nullptr) {
+    throw StartupError(std::string("cannot open the window: ") + SDL_GetError());
+  }
+  if (!iconPng.empty()) {
+    SDL_RWops* stream = SDL_RWFromConstMem(iconPng.data(), static_cast<int>(iconPng.size()));
+    if (SDL_Surface* icon = IMG_LoadTyped_RW(stream, 1, "PNG")) {
+      SDL_SetWindowIcon(impl_->window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+  SDL_ShowWindow(impl_->window);
+  // The form puts the frame's outer corner at the given place; SDL places the client area.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) == 0 && (top > 0 || left > 0)) {
+    SDL_SetWindowPosition(impl_->window, art::WindowLeft + left, art::WindowTop + top);
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
+    refreshInterval_ = 1'000'000 / mode.refresh_rate;
+  }
+}
+
+SdlBackend::~SdlBackend() {
+  if (impl_->bell != nullptr) ca_context_destroy(impl_->bell);
+  if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
+  SDL_Quit();
+}
+
+std::int64_t SdlBackend::Now() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void SdlBackend::Pump(EventSink& sink) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        sink.OnEvent({.kind = InputEvent::Close});
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+          sink.OnEvent({.kind = InputEvent::Close});
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                   event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          dirty_ = true;
+          nextPresent_ = 0;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        sink.OnEvent({.kind = InputEvent::Move, .x = event.motion.x, .y = event.motion.y});
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
+          sink.OnEvent({.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Press : InputEvent::Release,
+                        .x = event.button.x,
+                        .y = event.button.y,
+                        .button = event.button.button == SDL_BUTTON_LEFT ? 0 : 1});
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlBackend::Present() {
+  SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
+  if (surface == nullptr || frames_ == nullptr) {
+    return;
+  }
+  frames_->ComposeFrame(frame_);
+  SDL_LockSurface(surface);
+  const int width = std::min(frame_.width, surface->w);
+  const int height = std::min(frame_.height, surface->h);
+  const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    const Rgb* from = &frame_.pixels[static_cast<std::size_t>(y) * frame_.width];
+    for (int x = 0; x < width; ++x) {
+      const Rgb c = from[x];
+      row[x] = direct ? c : SDL_MapRGB(surface->format, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
+                                       static_cast<Uint8>(c));
+    }
+  }
+  SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(impl_->window);
+  dirty_ = false;
+}
+
+void SdlBackend::PresentIfDue(std::int64_t now) {
+  if (dirty_ && now >= nextPresent_) {
+    Present();
+    nextPresent_ = now + refreshInterval_;
+  }
+}
+
+void SdlBackend::Service(EventSink& sink) {
+  const std::int64_t now = Now();
+  if (now < nextPump_) {
+    return;
+  }
+  nextPump_ = now + PumpInterval;
+  PresentIfDue(now);
+  Pump(sink);
+}
+
+void SdlBackend::WaitUntil(std::int64_t deadline, EventSink& sink) {
+  for (;;) {
+    std::int64_t now = Now();
+    PresentIfDue(now);
+    if (SDL_PollEvent(nullptr) != 0) {
+      Pump(sink);
+      nextPump_ = now + PumpInterval;
+      return;
+    }
+    if (now >= deadline) {
+      return;
+    }
+    // A frame still to show wakes us at its refresh; otherwise only an event or the deadline.
+    const std::int64_t wake = dirty_ ? std::min(deadline, nextPresent_) : deadline;
+    if (wake - now > FineWait) {
+      SDL_WaitEventTimeout(nullptr, static_cast<int>((wake - now - FineWait / 2) / 1000));
+    } else if (wake > now) {
+      std::this_thread::sleep_for(std::chrono::microseconds(wake - now));
+    }
+  }
+}
+
+void SdlBackend::SetClientSize(int width, int height) {
+  impl_->clientWidth = width;
+  impl_->clientHeight = height;
+  SDL_SetWindowSize(impl_->window, width, height);
+  dirty_ = true;
+  nextPresent_ = 0;
+}
+
+void SdlBackend::Beep() {
+  if (!impl_->bellTried) {
+    impl_->bellTried = true;
+    if (ca_context_create(&impl_->bell) != CA_SUCCESS) {
+      impl_->bell = nullptr;
+    }
+  }
+  if (impl_->bell != nullptr) {
+    // Where the desktop has no bell sound the beep is silent.
+    ca_context_play(impl_->bell, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Quib", nullptr);
+  }
+}
+
+int SdlBackend::ClockSeconds() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_sec % 60;
+}
+
+}  // namespace screen

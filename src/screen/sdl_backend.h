@@ -1,0 +1,47 @@
+// The real backend: one SDL2 window on the desktop.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "screen/backend.h"
+
+namespace screen {
+
+class SdlBackend final : public Backend {
+ public:
+  // Opens the window narrow at its place; throws StartupError without a display.
+  explicit SdlBackend(std::span<const unsigned char> iconPng);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  void Attach(FrameSource& source) override { frames_ = &source; }
+  std::int64_t Now() override;
+  void Service(EventSink& sink) override;
+  void WaitUntil(std::int64_t deadline, EventSink& sink) override;
+  void FrameChanged() override { dirty_ = true; }
+  void SetClientSize(int width, int height) override;
+  void Beep() override;
+  int ClockSeconds() override;
+
+ private:
+  void Pump(EventSink& sink);
+  void PresentIfDue(std::int64_t now);
+  void Present();
+
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  FrameSource* frames_ = nullptr;
+  std::chrono::steady_clock::time_point start_;
+  std::int64_t nextPump_ = 0;
+  std::int64_t nextPresent_ = 0;
+  std::int64_t refreshInterval_ = 16'667;
+  bool dirty_ = true;
+  Frame frame_;
+};
+
+}  // namespace screen

@@ -1,0 +1,319 @@
+// The screen services over a backend: argument checks, the canvas and text layer, the mouse state.
+#include "screen/services.h"
+
+#include <sstream>
+
+#include "core/run_time_error.h"
+#include "screen/geometry.h"
+
+namespace screen {
+
+namespace {
+
+// A loop that keeps reading the mouse without drawing is waiting for the user: after this many
+// such reads the services wait for the next event instead of spinning.
+constexpr int IdleReads = 16;
+constexpr std::int64_t IdleWait = 100'000;  // microseconds
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + '"';
+}
+
+void CheckColour(int colour) {
+  if (colour < 0 || colour > 15) {
+    throw quib::RunTimeError("invalid colour");
+  }
+}
+
+char32_t FullWidthKatakana(char32_t half) {
+  static constexpr char16_t Table[] = {
+      u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ', u'ゥ', u'ェ', u'ォ', u'ャ', u'ュ', u'ョ', u'ッ', u'ー',
+      u'ア', u'イ', u'ウ', u'エ', u'オ', u'カ', u'キ', u'ク', u'ケ', u'コ', u'サ', u'シ', u'ス', u'セ', u'ソ', u'タ',
+      u'チ', u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ', u'ネ', u'ノ', u'ハ', u'ヒ', u'フ', u'ヘ', u'ホ', u'マ', u'ミ',
+      u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜'};
+  return Table[half - 0xFF61];
+}
+
+bool TakesVoicedMark(char32_t kana) {
+  return (kana >= U'カ' && kana <= U'ト' && kana != U'ッ' && (kana <= U'チ' ? (kana - U'カ') % 2 == 0 : (kana - U'ツ') % 2 == 0)) ||
+         (kana >= U'ハ' && kana <= U'ホ' && (kana - U'ハ') % 3 == 0) || kana == U'ウ';
+}
+
+}  // namespace
+
+std::string ToFullWidth(std::string_view text) {
+  std::string out;
+  const std::vector<CellChar> chars = SplitCells(text);
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t ch = chars[i].ch;
+    if (ch == U' ') {
+      out += EncodeUtf8(U'\u3000');
+    } else if (ch >= 33 && ch <= 126) {
+      out += EncodeUtf8(ch + 0xFEE0);
+    } else if (ch >= 0xFF61 && ch <= 0xFF9F) {
+      char32_t kana = FullWidthKatakana(ch);
+      // A half-width voiced or semi-voiced mark joins the kana before it, as in the full-width forms.
+      const char32_t next = i + 1 < chars.size() ? chars[i + 1].ch : 0;
+      if (next == 0xFF9E && TakesVoicedMark(kana)) {
+        kana = kana == U'ウ' ? U'ヴ' : kana + 1;
+        ++i;
+      } else if (next == 0xFF9F && kana >= U'ハ' && kana <= U'ホ' && (kana - U'ハ') % 3 == 0) {
+        kana += 2;
+        ++i;
+      }
+      out += EncodeUtf8(kana);
+    } else {
+      out += EncodeUtf8(ch);
+    }
+  }
+  return out;
+}
+
+Services::Services(Backend& backend)
+    : backend_(backend), tracing_(backend.Tracing()), compositor_(fonts_) {
+  backend_.Attach(*this);
+}
+
+Services::~Services() = default;
+
+void Services::LoadBitmap(art::BitmapId id, std::span<const unsigned char> bmpFile) {
+  bitmaps_[static_cast<int>(id)] = DecodeBmp(bmpFile);
+}
+
+const Bitmap& Services::Get(art::BitmapId id) const { return bitmaps_[static_cast<int>(id)]; }
+
+void Services::TraceLine(const std::string& line) { backend_.Trace(line); }
+
+void Services::Drew() {
+  readsSinceDraw_ = 0;
+  backend_.FrameChanged();
+}
+
+void Services::CheckClosed() {
+  if (closeRequested_) {
+    throw WindowClosed{};
+  }
+}
+
+void Services::ServiceEvents() {
+  backend_.Service(*this);
+  CheckClosed();
+}
+
+void Services::ReadPoint() {
+  ServiceEvents();
+  if (++readsSinceDraw_ > IdleReads) {
+    backend_.WaitUntil(backend_.Now() + IdleWait, *this);
+    CheckClosed();
+  }
+}
+
+void Services::OnEvent(const InputEvent& event) {
+  // The window does not capture the mouse: what happens outside the client area is not seen.
+  const bool over = event.x >= 0 && event.x < clientWidth_ && event.y >= 0 && event.y < art::ClientHeight;
+  switch (event.kind) {
+    case InputEvent::Move:
+      if (over) {
+        mouseX_ = event.x;
+        mouseY_ = event.y;
+      }
+      break;
+    case InputEvent::Press:
+    case InputEvent::Release:
+      if (over && (event.button == 0 || event.button == 1)) {
+        held_[event.button] = event.kind == InputEvent::Press;
+      }
+      break;
+    case InputEvent::Close:
+      closeRequested_ = true;
+      break;
+  }
+  // Input wakes a waiting loop; only drawing-free reads after it count towards the next wait.
+  readsSinceDraw_ = 0;
+}
+
+void Services::ComposeFrame(Frame& frame) {
+  compositor_.Compose(canvas_, text_, display_, clientWidth_, art::ClientHeight, frame);
+}
+
+void Services::DrawImage(double x, double y, double w, double h, art::BitmapId bitmap, double sx, double sy) {
+  ServiceEvents();
+  const int px = ToPixel(x), py = ToPixel(y), pw = ToPixel(w), ph = ToPixel(h);
+  const int psx = ToPixel(sx), psy = ToPixel(sy);
+  canvas_.Copy(Get(bitmap), psx, psy, pw, ph, px, py);
+  if (tracing_) {
+    std::ostringstream line;
+    line << "image " << art::Info(bitmap).traceName << ' ' << psx << ' ' << psy << ' ' << pw << ' ' << ph << ' '
+         << px << ' ' << py;
+    TraceLine(line.str());
+  }
+  Drew();
+}
+
+void Services::DrawBox(double x1, double y1, double x2, double y2, int colour) {
+  ServiceEvents();
+  CheckColour(colour);
+  const int px1 = ToPixel(x1), py1 = ToPixel(y1), px2 = ToPixel(x2), py2 = ToPixel(y2);
+  canvas_.Outline(px1, py1, px2, py2, DrawingPalette[colour]);
+  if (tracing_) {
+    std::ostringstream line;
+    line << "box " << px1 << ' ' << py1 << ' ' << px2 << ' ' << py2 << ' ' << colour;
+    TraceLine(line.str());
+  }
+  Drew();
+}
+
+void Services::FillBox(double x1, double y1, double x2, double y2, int colour) {
+  ServiceEvents();
+  CheckColour(colour);
+  const int px1 = ToPixel(x1), py1 = ToPixel(y1), px2 = ToPixel(x2), py2 = ToPixel(y2);
+  canvas_.FillRect(px1, py1, px2, py2, DrawingPalette[colour]);
+  if (tracing_) {
+    std::ostringstream line;
+    line << "fill " << px1 << ' ' << py1 << ' ' << px2 << ' ' << py2 << ' ' << colour;
+    TraceLine(line.str());
+  }
+  Drew();
+}
+
+void Services::ClearWindow() {
+  ServiceEvents();
+  canvas_.Fill(DrawingPalette[White]);
+  text_.Clear();
+  textColumn_ = 0;
+  textRow_ = 0;
+  if (tracing_) TraceLine("clear");
+  Drew();
+}
+
+void Services::SetTextColors(int foreground) {
+  ServiceEvents();
+  CheckColour(foreground);
+  textColour_ = foreground;
+}
+
+void Services::Locate(int column, int row) {
+  ServiceEvents();
+  if (column < 0 || column >= TextColumns || row < 0 || row >= TextRows) {
+    throw quib::RunTimeError("invalid text position");
+  }
+  textColumn_ = column;
+  textRow_ = row;
+}
+
+void Services::Write(std::string_view text, bool stay) {
+  if (tracing_) {
+    std::ostringstream line;
+    line << "text " << textColumn_ << ' ' << textRow_ << ' ' << textColour_ << ' ' << Quoted(text);
+    TraceLine(line.str());
+  }
+  textColumn_ += text_.Write(textColumn_, textRow_, text, textColour_);
+  if (!stay) {
+    textColumn_ = 0;
+    textRow_ = (textRow_ + 1) % TextRows;
+  }
+  // Past the last column the next text starts on the next row, as a console would wrap.
+  if (textColumn_ >= TextColumns) {
+    textColumn_ = 0;
+    textRow_ = (textRow_ + 1) % TextRows;
+  }
+  Drew();
+}
+
+void Services::PrintText(std::string_view text, bool stay) {
+  ServiceEvents();
+  Write(text, stay);
+}
+
+void Services::PrintNumber(long value, std::string_view picture, bool stay) {
+  ServiceEvents();
+  std::string digits = std::to_string(value);
+  if (digits.size() < picture.size()) {
+    digits.insert(0, picture.size() - digits.size(), ' ');
+  }
+  Write(digits, stay);
+}
+
+int Services::MouseX() {
+  ReadPoint();
+  return mouseX_;
+}
+
+int Services::MouseY() {
+  ReadPoint();
+  return mouseY_;
+}
+
+bool Services::ButtonDown(int button) {
+  ReadPoint();
+  if (button != 0 && button != 1) {
+    throw quib::RunTimeError("invalid button");
+  }
+  return held_[button];
+}
+
+void Services::Pause(int hundredths) {
+  ServiceEvents();
+  if (hundredths < 0 || hundredths > 3276) {
+    throw quib::RunTimeError("invalid pause");
+  }
+  const std::int64_t deadline = backend_.Now() + std::int64_t{hundredths} * 10'000;
+  while (backend_.Now() < deadline) {
+    backend_.WaitUntil(deadline, *this);
+    CheckClosed();
+  }
+  readsSinceDraw_ = 0;
+}
+
+void Services::Beep() {
+  ServiceEvents();
+  if (tracing_) TraceLine("beep");
+  backend_.Beep();
+}
+
+namespace {
+std::uint64_t SplitMix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+}  // namespace
+
+double Services::Random() {
+  ServiceEvents();
+  return static_cast<double>(SplitMix(randomState_) >> 11) * 0x1.0p-53;
+}
+
+void Services::SeedRandom(std::uint32_t n) {
+  ServiceEvents();
+  std::uint64_t mix = randomState_ ^ (std::uint64_t{n} * 0xD1B54A32D192ED03ULL);
+  randomState_ = SplitMix(mix);
+}
+
+void Services::SetDisplay(std::string_view text) {
+  ServiceEvents();
+  display_ = text;
+  if (tracing_) TraceLine("display " + Quoted(text));
+  Drew();
+}
+
+void Services::SetWindowSize(int outerWidth, int outerHeight) {
+  ServiceEvents();
+  clientWidth_ = outerWidth - 2 * art::FrameSide;
+  const int clientHeight = outerHeight - 2 * art::FrameSide - art::CaptionHeight;
+  if (tracing_) {
+    std::ostringstream line;
+    line << "size " << clientWidth_ << ' ' << clientHeight;
+    TraceLine(line.str());
+  }
+  backend_.SetClientSize(clientWidth_, clientHeight);
+  Drew();
+}
+
+}  // namespace screen

@@ -1,0 +1,93 @@
+// The screen services: the only way the script draws, reads the mouse, waits and beeps.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "art/window.h"
+#include "screen/backend.h"
+#include "screen/bitmap.h"
+#include "screen/canvas.h"
+#include "screen/compositor.h"
+#include "screen/fonts.h"
+#include "screen/text_layer.h"
+
+namespace screen {
+
+// Closing the window: raised at the next service point, it unwinds the whole script.
+class WindowClosed {};
+
+// Replaces every single-byte character by its full-width form.
+std::string ToFullWidth(std::string_view text);
+
+class Services final : private EventSink, private FrameSource {
+ public:
+  explicit Services(Backend& backend);
+  ~Services();
+
+  void LoadBitmap(art::BitmapId id, std::span<const unsigned char> bmpFile);
+
+  void DrawImage(double x, double y, double w, double h, art::BitmapId bitmap, double sx, double sy);
+  void DrawBox(double x1, double y1, double x2, double y2, int colour);
+  void FillBox(double x1, double y1, double x2, double y2, int colour);
+  void ClearWindow();
+  void SetTextColors(int foreground);
+  void Locate(int column, int row);
+  void PrintText(std::string_view text, bool stay = false);
+  void PrintNumber(long value, std::string_view picture, bool stay = false);
+  int MouseX();
+  int MouseY();
+  bool ButtonDown(int button);
+  void Pause(int hundredths);
+  void Beep();
+  double Random();
+  void SeedRandom(std::uint32_t n);
+  void SetDisplay(std::string_view text);
+  void SetWindowSize(int outerWidth, int outerHeight);
+  void ServiceEvents();
+
+  // The seconds of the time of day, for the seed at start-up.
+  int ClockSeconds() { return backend_.ClockSeconds(); }
+
+  // For tests and tools: what is on screen now.
+  const std::string& DisplayText() const { return display_; }
+  int ClientWidth() const { return clientWidth_; }
+  int TextColumn() const { return textColumn_; }
+  int TextRow() const { return textRow_; }
+  const Canvas& GetCanvas() const { return canvas_; }
+  const TextLayer& GetText() const { return text_; }
+  void ComposeFrame(Frame& frame) override;
+
+ private:
+  void OnEvent(const InputEvent& event) override;
+  void Drew();
+  void ReadPoint();
+  void CheckClosed();
+  void Write(std::string_view text, bool stay);
+  void TraceLine(const std::string& line);
+  const Bitmap& Get(art::BitmapId id) const;
+
+  Backend& backend_;
+  const bool tracing_;
+  Fonts fonts_;
+  Compositor compositor_;
+  Canvas canvas_;
+  TextLayer text_;
+  std::array<Bitmap, art::BitmapCount> bitmaps_;
+  std::string display_;
+  int clientWidth_ = art::NarrowClientWidth;
+  int textColour_ = 0;
+  int textColumn_ = 0;
+  int textRow_ = 0;
+  int mouseX_ = 0;
+  int mouseY_ = 0;
+  std::array<bool, 2> held_{};
+  bool closeRequested_ = false;
+  int readsSinceDraw_ = 0;
+  std::uint64_t randomState_ = 0x853C49E6748FEA9BULL;
+};
+
+}  // namespace screen

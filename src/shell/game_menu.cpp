@@ -1,0 +1,106 @@
+// The width toggle, the game menu and the game area's transitions.
+#include "shell/game_menu.h"
+
+#include <cmath>
+
+#include "art/regions.h"
+#include "screen/palette.h"
+
+namespace shell {
+
+namespace {
+
+void DrawPicture(Program& program, const art::Rect& picture) {
+  program.screen.DrawImage(0, 0, picture.w, picture.h, art::BitmapId::Artwork, picture.x, picture.y);
+}
+
+void WaitForRelease(screen::Services& screen, int button) {
+  while (screen.ButtonDown(button)) {
+  }
+}
+
+// The menu's active areas on its 8 x 8 pointer grid, tested in this order.
+struct MenuArea {
+  int firstColumn, lastColumn, firstRow, lastRow;
+  bool Contains(int column, int row) const {
+    return column >= firstColumn && column <= lastColumn && row >= firstRow && row <= lastRow;
+  }
+};
+constexpr MenuArea SlotMachineArea{26, 35, 1, 3};
+constexpr MenuArea ReversiArea{26, 35, 5, 7};
+constexpr MenuArea PairsArea{26, 35, 9, 11};
+constexpr MenuArea BackArea{17, 19, 13, 14};
+
+// The 65 boxes of the transitions, from the centre of the game area out to its edge.
+void GameAreaBox(Program& program, int v, int colour) {
+  program.screen.DrawBox(208 - v / 2.0, 64 - v, 287 + v / 2.0, 63 + v, colour);
+}
+
+}  // namespace
+
+void ToggleWindowWidth(Program& program) {
+  screen::Services& screen = program.screen;
+  program.wideWindow = 1 - program.wideWindow;
+  screen.SetWindowSize(program.wideWindow == 1 ? art::WideOuterWidth : art::NarrowOuterWidth, art::OuterHeight);
+  screen.Pause(5);
+  // Whatever called us stands still until the right button is up.
+  WaitForRelease(screen, 1);
+}
+
+void CheckRightButton(Program& program) {
+  if (program.screen.ButtonDown(1)) {
+    ToggleWindowWidth(program);
+  }
+}
+
+Entry OpenGameMenu(Program& program) {
+  program.wideWindow = 0;
+  ToggleWindowWidth(program);
+  return Entry::ShowGameMenu;
+}
+
+Entry ShowGameMenu(Program& program) {
+  screen::Services& screen = program.screen;
+  screen.ClearWindow();
+  DrawPicture(program, art::MenuPicture);
+  for (;;) {
+    const int x = screen.MouseX();
+    const int y = screen.MouseY();
+    program.pointerColumn = static_cast<int>(std::floor(x / 8.0));
+    program.pointerRow = static_cast<int>(std::floor(y / 8.0));
+    CheckRightButton(program);
+    if (!screen.ButtonDown(0)) {
+      continue;
+    }
+    const int column = program.pointerColumn;
+    const int row = program.pointerRow;
+    if (SlotMachineArea.Contains(column, row) || ReversiArea.Contains(column, row) || PairsArea.Contains(column, row)) {
+      continue;  // the games open their titles as they come
+    }
+    if (BackArea.Contains(column, row)) {
+      const art::Rect cap = art::PressedCap(art::GameKeyCap);
+      screen.DrawImage(art::BackButton.x, art::BackButton.y, cap.w, cap.h, art::BitmapId::Sprite, cap.x, cap.y);
+      screen.Pause(20);
+      DrawPicture(program, art::CalculatorPicture);
+      program.wideWindow = 1;
+      ToggleWindowWidth(program);
+      // A press still held would land on the calculator's game key and reopen the menu.
+      WaitForRelease(screen, 0);
+      return Entry::ShowCalculator;
+    }
+  }
+}
+
+void BlackoutGameArea(Program& program) {
+  for (int v = 0; v <= 64; ++v) {
+    GameAreaBox(program, v, screen::Black);
+  }
+}
+
+void WhiteoutGameArea(Program& program) {
+  for (int v = 64; v >= 0; --v) {
+    GameAreaBox(program, v, screen::White);
+  }
+}
+
+}  // namespace shell

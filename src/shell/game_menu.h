@@ -1,0 +1,18 @@
+// The width toggle, the game menu and the game area's entry and exit transitions.
+#pragma once
+
+#include "shell/program.h"
+
+namespace shell {
+
+void ToggleWindowWidth(Program& program);
+// What every polling loop does first: a held right button toggles the width.
+void CheckRightButton(Program& program);
+
+Entry OpenGameMenu(Program& program);
+Entry ShowGameMenu(Program& program);
+
+void BlackoutGameArea(Program& program);
+void WhiteoutGameArea(Program& program);
+
+}  // namespace shell

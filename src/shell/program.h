@@ -1,0 +1,35 @@
+// The program-wide state, the entry points and the trampoline that runs them.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "calculator/engine.h"
+#include "screen/services.h"
+
+namespace shell {
+
+// Every screen is entered afresh and names the screen to enter next; nothing returns to the screen it left.
+enum class Entry { StartUp, ShowCalculator, OpenGameMenu, ShowGameMenu };
+
+struct Program {
+  explicit Program(screen::Services& services) : screen(services) {}
+
+  screen::Services& screen;
+  int wideWindow = 0;
+  int pointerColumn = 0;
+  int pointerRow = 0;
+  char currentKey = '\0';  // '\0' is the empty key
+  char previousKey = '\0';
+  calculator::Registers registers;
+  std::array<std::string, 11> KeypadRows;
+  std::array<std::string, 6> RatingTexts;
+};
+
+// Starts the program and runs it until the window is closed (screen::WindowClosed).
+[[noreturn]] void Run(screen::Services& services);
+
+Entry StartUp(Program& program);
+Entry ErrorTrap(Program& program);
+
+}  // namespace shell
