@@ -9,6 +9,10 @@ namespace replay {
 namespace {
 
 constexpr int DefaultHold = 60;
+// A press or release given a position comes this long after the move there, as a hand takes a
+// moment between the two; otherwise a screen could read the pointer before the move and the
+// button after the press, in one pass, and act where the pointer was before.
+constexpr std::int64_t SettleTime = 100;  // microseconds
 
 std::vector<std::string> Words(const std::string& line) {
   // A # at the start of a word begins a comment that runs to the end of the line.
@@ -161,16 +165,20 @@ void Script::ParseLine(const std::string& line) {
   } else if (name == "press" || name == "release") {
     const int b = button();
     if (args != 1 && args != 3) Fail(name + ": expected left|right [X Y]");
-    if (args == 3) input(screen::InputEvent::Move, number(3), number(4), 0, time);
-    input(name == "press" ? screen::InputEvent::Press : screen::InputEvent::Release, 0, 0, b, time);
+    std::int64_t at = time;
+    if (args == 3) {
+      input(screen::InputEvent::Move, number(3), number(4), 0, time);
+      at += SettleTime;
+    }
+    input(name == "press" ? screen::InputEvent::Press : screen::InputEvent::Release, 0, 0, b, at);
   } else if (name == "click") {
     const int b = button();
     if (args != 3 && args != 4) Fail("click: expected left|right X Y [HOLD]");
     const int hold = args == 4 ? number(5) : DefaultHold;
     if (hold < 0) Fail("click: the hold cannot be negative");
     input(screen::InputEvent::Move, number(3), number(4), 0, time);
-    input(screen::InputEvent::Press, 0, 0, b, time);
-    input(screen::InputEvent::Release, 0, 0, b, time + std::int64_t{hold} * 1000);
+    input(screen::InputEvent::Press, 0, 0, b, time + SettleTime);
+    input(screen::InputEvent::Release, 0, 0, b, time + SettleTime + std::int64_t{hold} * 1000);
   } else if (name == "snapshot") {
     if (args != 1) Fail("snapshot: expected FILE.png");
     Push({.kind = screen::ScriptEvent::Snapshot, .time = time, .input = {}, .file = words[2]});

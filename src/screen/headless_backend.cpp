@@ -2,15 +2,17 @@
 #include "screen/headless_backend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 namespace screen {
 
 std::string FormatTime(std::int64_t microseconds) {
   const std::int64_t hundredths = microseconds / 10;
-  std::string fraction = std::to_string(hundredths % 100);
-  if (fraction.size() < 2) fraction.insert(0, "0");
-  return std::to_string(hundredths / 100) + "." + fraction;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(hundredths / 100),
+                static_cast<long long>(hundredths % 100));
+  return text;
 }
 
 void HeadlessBackend::DeliverDue(EventSink& sink) {

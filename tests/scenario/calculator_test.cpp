@@ -1,0 +1,209 @@
+// The calculator, the width toggle and the game menu, driven by mouse as a person would.
+#include <gtest/gtest.h>
+
+#include "art/resources.h"
+#include "tests/scenario/harness.h"
+
+namespace {
+
+using scenario::Replay;
+
+// The display after each key of a sequence clicked one every 200 ms.
+std::vector<std::string> DisplaysAfterEachKey(std::string_view keys) {
+  std::vector<int> presses;
+  const std::string script = scenario::ClickKeys(keys, 500, 200, &presses);
+  const int end = presses.back() + 200;
+  const auto run = Replay(script + std::to_string(end) + " close\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> shown;
+  for (std::size_t i = 0; i < presses.size(); ++i) {
+    const int next = i + 1 < presses.size() ? presses[i + 1] : end;
+    shown.push_back(run.DisplayBefore(std::int64_t{next} * 1000));
+  }
+  return shown;
+}
+
+struct KeySequence {
+  const char* keys;  // as ClickKeys takes them; a space is a gap of the keypad
+  std::vector<std::string> displays;
+};
+
+TEST(KeySequences, ShowWhatTheCalculatorComputes) {
+  const std::string nines(40, '9');
+  const KeySequence cases[] = {
+      {"12+34*2=", {"1", "12", " 12", "3", "34", " 46", "2", " 92"}},
+      {"2*3===", {"2", " 2", "3", " 6", " 18", " 54"}},
+      {"-5==", {"0", "-5", "-5", "-10"}},
+      {"5=", {"5", "5"}},
+      {"1/3=*3=", {"1", " 1", "3", " .333333", " .333333", "3", " .999999"}},
+      {"5/0==", {"5", " 5", "0", "ERR", "ERR"}},
+      {"-.=", {"0", "-.", "ERR"}},
+      {"-.+", {"0", "-.", "ERR"}},
+      {"-.5=", {"0", "-.", "-.5", "-.5"}},
+      {"3+05=", {"3", " 3", "0", "5", " 8"}},
+      {"05", {"0", "5"}},
+      {".5.2", {".", ".5", ".5", ".52"}},
+      {"5+C4=", {"5", " 5", "0", "4", " 4"}},
+      {"5+3C4=", {"5", " 5", "3", "0", "4", " 9"}},
+      {"5+3=C", {"5", " 5", "3", " 8", "0"}},
+      {"12+=", {"1", "12", " 12", " 0"}},
+      {"3+4= =", {"3", " 3", "4", " 7", " 7", " 0"}},
+      {"1234567+", {"1", "12", "123", "1234", "12345", "123456", "1234567", " 1.23457E+06"}},
+      {"12A3", {"1", "12", "0", "3"}},
+  };
+  for (const KeySequence& c : cases) {
+    EXPECT_EQ(DisplaysAfterEachKey(c.keys), c.displays) << c.keys;
+  }
+  EXPECT_EQ(DisplaysAfterEachKey("123456789+").back(), " 1.23457E+08");
+  EXPECT_EQ(DisplaysAfterEachKey(nines + "+").back(), "ERR");
+}
+
+TEST(Keypad, AHeldKeyActsOnceAndItsCapStaysUntilTheRelease) {
+  const auto run = Replay("500 click left 20 88 2000\n2600 click left 20 88\n3000 close\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.Displays(), (std::vector<std::string>{"0", "1", "11"}));
+  const auto caps = run.Matching("image sprite 0 16 24 16 8 80");
+  ASSERT_EQ(caps.size(), 2U);
+  // The picture comes back only after the release at 2500.
+  const int cap = run.Find("image sprite 0 16 24 16 8 80");
+  EXPECT_EQ(run.lines[cap + 1].event, "image artwork 0 0 320 128 0 0");
+  EXPECT_GE(run.lines[cap + 1].time, 2'500'000);
+}
+
+TEST(Keypad, TheCapIsShownAtTheKeysPlace) {
+  const struct {
+    char key;
+    const char* cap;
+  } cases[] = {{'7', "image sprite 0 112 24 16 8 32"},   {'/', "image sprite 0 224 24 16 104 32"},
+               {'A', "image sprite 0 256 24 16 136 32"}, {'C', "image sprite 0 272 24 16 136 56"},
+               {'*', "image sprite 0 208 24 16 104 56"}, {'-', "image sprite 0 192 24 16 104 80"},
+               {'0', "image sprite 0 0 24 16 8 104"},    {'.', "image sprite 0 160 24 16 40 104"},
+               {'=', "image sprite 0 240 24 16 72 104"}, {'+', "image sprite 0 176 24 16 104 104"},
+               {'G', "image sprite 0 288 24 16 136 104"}};
+  for (const auto& c : cases) {
+    const auto run = Replay(scenario::ClickKeys(std::string(1, c.key), 500, 200) + "800 close\n");
+    EXPECT_EQ(run.Count(c.cap), 1) << c.key;
+  }
+}
+
+TEST(Keypad, ASecondPointShowsNoCapAndDoesNotWaitForTheRelease) {
+  const auto run = Replay("500 click left 52 112\n700 click left 52 112 300\n1100 close\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.Count("image sprite 0 160 24 16 40 104"), 1);
+  // Held on an ignored key, the screen redraws again and again.
+  int redraws = 0;
+  for (const auto& line : run.Matching("image artwork 0 0 320 128 0 0")) {
+    redraws += line.time > 700'000 && line.time < 1'000'000;
+  }
+  EXPECT_GT(redraws, 10);
+}
+
+TEST(Keypad, APressOutsideTheKeypadDoesNothingAndAGapBlanksThePreviousKey) {
+  // Outside the keypad the picture is not redrawn while the button is held.
+  const auto outside = Replay("500 click left 100 12 300\n900 click left 164 60 300\n1300 close\n");
+  EXPECT_EQ(outside.Count("image artwork 0 0 320 128 0 0"), 2);
+  // On a gap it is redrawn; dragging onto a key with the button held makes that key act.
+  const auto drag = Replay("500 press left 36 40\n600 move 20 40\n700 release left\n900 close\n");
+  EXPECT_GT(drag.Count("image artwork 0 0 320 128 0 0"), 10);
+  EXPECT_EQ(drag.Displays(), (std::vector<std::string>{"0", "7"}));
+}
+
+TEST(ErrorTrapOnTheKeypad, TheStillHeldKeyIsAppliedAgainOnTheClearedRegisters) {
+  // 5 / 0 = with the "=" held: the trap beeps and shows ERR, and the held "=" acts once more
+  // (nothing is pending, so the display stays), showing its cap until the release.
+  const auto run = Replay(scenario::ClickKeys("5/0", 500, 200) + "1100 click left 84 112 800\n2200 close\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.Count("beep"), 1);
+  const int err = run.Find("display \"ERR\"");
+  ASSERT_GE(err, 0);
+  const int cap = run.Find("image sprite 0 240 24 16 72 104", err);
+  ASSERT_GT(cap, err);
+  EXPECT_LT(run.lines[cap].time, 1'200'000);
+  EXPECT_EQ(run.Displays().back(), "ERR");
+  EXPECT_EQ(run.Count("image sprite 0 240 24 16 72 104"), 1);
+}
+
+TEST(WidthToggle, TheRightButtonTogglesOncePerPressOnTheCalculatorAndTheMenu) {
+  const auto run = Replay(
+      "500 click right 50 50 700\n"   // held: one toggle
+      "1500 click right 50 50\n"      // back to narrow
+      "2000 click left 148 112\n"     // the game key: the menu, wide
+      "2500 click right 100 110 400\n"
+      "3200 click right 100 110\n"
+      "3600 close\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> sizes;
+  for (const auto& line : run.Matching("size ")) sizes.push_back(line.event);
+  EXPECT_EQ(sizes, (std::vector<std::string>{"size 320 128", "size 168 128", "size 320 128", "size 168 128",
+                                             "size 320 128"}));
+}
+
+TEST(WidthToggle, WithBothButtonsHeldTheWidthTogglesFirstThenTheKeyActs) {
+  const auto run = Replay("500 press right 20 88\n500 press left 20 88\n800 release right\n900 release left\n1000 close\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const int size = run.Find("size 320 128");
+  const int one = run.Find("display \"1\"");
+  ASSERT_GE(size, 0);
+  ASSERT_GT(one, size);
+  EXPECT_GE(run.lines[one].time, 800'000);
+}
+
+TEST(GameMenu, TheGameKeyOpensTheMenuWideAndTheBackButtonReturnsNarrow) {
+  const std::string menuShot = scenario::OutputPath("menu.png");
+  const std::string backShot = scenario::OutputPath("back.png");
+  const auto run = Replay("500 click left 148 112\n900 snapshot " + menuShot +
+                          "\n1000 click left 148 112\n1500 snapshot " + backShot + "\n1600 close\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const int cap = run.Find("image sprite 0 288 24 16 136 104");
+  ASSERT_GE(cap, 0);
+  EXPECT_EQ(run.lines[cap + 1].event, "size 320 128");
+  EXPECT_EQ(run.lines[cap + 2].event, "clear");
+  EXPECT_EQ(run.lines[cap + 3].event, "image artwork 0 128 320 128 0 0");
+  // The back button: its cap, 200 ms, the calculator picture, narrow.
+  const int back = run.Find("image sprite 0 288 24 16 136 104", cap + 1);
+  ASSERT_GT(back, cap);
+  EXPECT_EQ(run.lines[back + 1].event, "image artwork 0 0 320 128 0 0");
+  EXPECT_GE(run.lines[back + 1].time - run.lines[back].time, 200'000);
+  EXPECT_EQ(run.lines[back + 2].event, "size 168 128");
+
+  const screen::Bitmap artwork = screen::DecodeBmp(art::Resource("artwork.bmp"));
+  const screen::Bitmap menu = scenario::LoadPng(menuShot);
+  ASSERT_EQ(menu.width, 320);
+  EXPECT_EQ(scenario::FirstDifference(menu, 0, 0, artwork, 0, 128, 320, 128, true), "");
+  const screen::Bitmap calculator = scenario::LoadPng(backShot);
+  ASSERT_EQ(calculator.width, 168);
+  EXPECT_EQ(scenario::FirstDifference(calculator, 0, 0, artwork, 0, 0, 168, 128, true), "");
+}
+
+TEST(GameMenu, OnlyTheTitlesAndTheBackButtonAreActive) {
+  // The label, the inactive calculator and the divider do nothing; a long press on the back
+  // button does not reopen the menu.
+  const auto run = Replay(
+      "500 click left 148 112\n"
+      "900 click left 240 110\n"
+      "1000 click left 20 88\n"
+      "1100 click left 170 50\n"
+      "1200 click left 240 20\n"
+      "1400 click left 148 112 1000\n"
+      "2700 close\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.Count("image artwork 0 128 320 128 0 0"), 1);
+  EXPECT_EQ(run.Count("image sprite 0 288 24 16 136 104"), 2);
+  EXPECT_EQ(run.Displays(), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(run.Matching("size").back().event, "size 168 128");
+}
+
+TEST(GameMenu, OpeningItWhileWideSetsTheWidthAgain) {
+  const auto run = Replay("500 click right 50 50\n800 click left 148 112\n1200 close\n");
+  EXPECT_EQ(run.Count("size 320 128"), 2);
+  EXPECT_EQ(run.Count("size 168 128"), 0);
+}
+
+TEST(GameMenu, APendingStepSurvivesAVisitToTheMenu) {
+  const auto run = Replay(scenario::ClickKeys("7+G", 500, 200) + "1300 click left 148 112\n" +
+                          scenario::ClickKeys("2=", 1700, 200) + "2200 close\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.Displays().back(), " 9");
+}
+
+}  // namespace

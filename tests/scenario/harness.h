@@ -1,0 +1,56 @@
+// Runs replay scripts in process and reads back what a person would have seen and heard.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/bitmap.h"
+
+namespace scenario {
+
+struct TraceLine {
+  std::int64_t time;  // microseconds
+  std::string event;  // the line without its time
+};
+
+struct ReplayRun {
+  int status = 0;
+  std::string trace;
+  std::string errors;
+  std::vector<TraceLine> lines;
+
+  // The texts given to the display box, in order, without quotes.
+  std::vector<std::string> Displays() const;
+  // The display text as it stood just before the given time.
+  std::string DisplayBefore(std::int64_t time) const;
+  int Count(std::string_view event) const;
+  // Lines whose event starts with the prefix.
+  std::vector<TraceLine> Matching(std::string_view prefix) const;
+  // Index of the first line at or after `from` whose event starts with the prefix; -1 if none.
+  int Find(std::string_view prefix, std::size_t from = 0) const;
+};
+
+ReplayRun Replay(const std::string& script);
+
+// Where a key of the calculator is, for a click: '0'-'9', '.', '+', '-', '*', '/', '=', 'A', 'C', 'G';
+// ' ' is a gap between keys.
+struct Point {
+  int x, y;
+};
+Point KeyCentre(char key);
+
+// Clicks on each key in turn, one every `gap` ms from `start`; returns the script lines and
+// fills in the time of each press.
+std::string ClickKeys(std::string_view keys, int start, int gap, std::vector<int>* pressTimes = nullptr);
+
+// The directory where tests write their pictures.
+std::string OutputPath(const std::string& name);
+
+screen::Bitmap LoadPng(const std::string& path);
+// Compares a region of two pictures; empty when equal, else where the first difference is.
+std::string FirstDifference(const screen::Bitmap& actual, int ax, int ay, const screen::Bitmap& expected, int ex,
+                            int ey, int w, int h, bool skipDisplayBox = false);
+
+}  // namespace scenario

@@ -1,0 +1,147 @@
+// quib-replay as a program: its command line, its exit codes and its interactive mode.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/scenario/harness.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs quib-replay with the arguments, feeding it the input on standard input.
+Result RunTool(const std::vector<std::string>& args, const std::string& input = "") {
+  // Each test runs in its own process, maybe at the same time as the others: files of its own.
+  const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string outPath = scenario::OutputPath(name + ".out");
+  const std::string errPath = scenario::OutputPath(name + ".err");
+  const std::string inPath = scenario::OutputPath(name + ".in");
+  std::ofstream(inPath) << input;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open(inPath.c_str(), O_RDONLY);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv{const_cast<char*>(QUIB_REPLAY)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(QUIB_REPLAY, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  const auto slurp = [](const std::string& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(outPath), slurp(errPath)};
+}
+
+TEST(ReplayTool, RunsAScriptFromAFileOrStandardInput) {
+  const std::string script = "500 click left 20 88\n+300 close\n";
+  const std::string path = scenario::OutputPath("tool-script.txt");
+  std::ofstream(path) << script;
+  const Result fromFile = RunTool({path});
+  const Result fromInput = RunTool({"-"}, script);
+  EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+  EXPECT_EQ(fromFile.out, fromInput.out);
+  EXPECT_NE(fromFile.out.find("display \"1\"\n"), std::string::npos);
+  EXPECT_NE(fromFile.out.find("800.00 end\n"), std::string::npos);
+}
+
+TEST(ReplayTool, HelpAndABadCommandLine) {
+  const Result help = RunTool({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage"), std::string::npos);
+  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"a", "b"}, {"--frobnicate"}, {"/no/such/file"}}) {
+    const Result bad = RunTool(args);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_FALSE(bad.err.empty());
+    EXPECT_TRUE(bad.out.empty());
+  }
+}
+
+TEST(ReplayTool, AMalformedLineIsNamedAndNothingRunsPastIt) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"100 move 1 1\n\n# fine\n200 prss left\n", "quib-replay: line 4: unknown event \"prss\"\n"},
+      {"100 move 1 1\n50 move 2 2\n", "quib-replay: line 2: time goes backwards\n"},
+      {"100 move 1 1\nclock 10:00:00\n", "quib-replay: line 2: clock after the first timed line\n"},
+      {"clock 25:00:00\n", "quib-replay: line 1: expected clock HH:MM:SS\n"},
+      {"100 click middle 1 1\n", "quib-replay: line 1: click: expected left or right\n"},
+      {"100 move 1\n", "quib-replay: line 1: move: expected X Y\n"},
+      {"abc move 1 1\n", "quib-replay: line 1: expected a time, clock or a comment, not \"abc\"\n"},
+  };
+  for (const auto& c : cases) {
+    const Result result = RunTool({"-"}, std::string(c.script) + "900 click left 20 88\n1000 close\n");
+    EXPECT_EQ(result.status, 2) << c.script;
+    EXPECT_EQ(result.err, c.message) << c.script;
+    EXPECT_EQ(result.out.find("display \"1\""), std::string::npos) << c.script;
+    EXPECT_EQ(result.out.find("end"), std::string::npos) << c.script;
+  }
+}
+
+TEST(ReplayTool, InteractiveDriversReadUpToEachSync) {
+  int toTool[2], fromTool[2];
+  ASSERT_EQ(pipe(toTool), 0);
+  ASSERT_EQ(pipe(fromTool), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(toTool[0], 0);
+    dup2(fromTool[1], 1);
+    close(toTool[1]);
+    close(fromTool[0]);
+    execl(QUIB_REPLAY, QUIB_REPLAY, "-", nullptr);
+    _exit(127);
+  }
+  close(toTool[0]);
+  close(fromTool[1]);
+  FILE* to = fdopen(toTool[1], "w");
+  FILE* from = fdopen(fromTool[0], "r");
+  const auto readUntilSync = [&] {
+    std::string seen;
+    char line[512];
+    while (fgets(line, sizeof line, from) != nullptr) {
+      seen += line;
+      if (std::string(line).find(" sync\n") != std::string::npos) break;
+    }
+    return seen;
+  };
+  // The driver answers what it sees: it presses 1 only after the start-up showed "0".
+  fputs("100 sync\n", to);
+  fflush(to);
+  const std::string first = readUntilSync();
+  EXPECT_NE(first.find("display \"0\""), std::string::npos);
+  EXPECT_NE(first.find("100.00 sync\n"), std::string::npos);
+  fputs("+100 click left 20 88\n+200 sync\n", to);
+  fflush(to);
+  const std::string second = readUntilSync();
+  EXPECT_NE(second.find("display \"1\""), std::string::npos);
+  EXPECT_NE(second.find("400.00 sync\n"), std::string::npos);
+  fputs("+10 close\n", to);
+  fclose(to);
+  const std::string rest = readUntilSync();
+  EXPECT_NE(rest.find("410.00 end\n"), std::string::npos);
+  fclose(from);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace

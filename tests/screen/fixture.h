@@ -1,0 +1,49 @@
+// A Services over the headless backend, with its scripted input and its trace at hand.
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "art/resources.h"
+#include "replay/script.h"
+#include "screen/headless_backend.h"
+#include "screen/services.h"
+
+namespace testing_support {
+
+class RecordedTrace final : public screen::TraceSink {
+ public:
+  void Line(std::int64_t time, std::string_view text) override {
+    lines.push_back(screen::FormatTime(time) + " " + std::string(text));
+    texts.emplace_back(text);
+  }
+  void Flush() override {}
+  std::vector<std::string> lines;  // with their times
+  std::vector<std::string> texts;  // without
+};
+
+struct Headless {
+  // The window closes an hour in unless the script closes it sooner.
+  explicit Headless(const std::string& scriptText = "")
+      : input(scriptText + "\n3600000 close\n"), script(input), backend(script, &trace), services(backend) {
+    for (const art::BitmapId id : {art::BitmapId::Artwork, art::BitmapId::Sprite, art::BitmapId::Reel}) {
+      services.LoadBitmap(id, art::Resource(art::Info(id).fileName));
+    }
+  }
+
+  screen::Frame Frame() {
+    screen::Frame frame;
+    services.ComposeFrame(frame);
+    return frame;
+  }
+
+  std::istringstream input;
+  replay::Script script;
+  RecordedTrace trace;
+  screen::HeadlessBackend backend;
+  screen::Services services;
+};
+
+}  // namespace testing_support

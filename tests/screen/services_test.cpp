@@ -1,0 +1,321 @@
+// The screen services: rounding, boxes, text cells, argument checks, pauses and the mouse rules.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/run_time_error.h"
+#include "screen/geometry.h"
+#include "screen/palette.h"
+#include "tests/screen/fixture.h"
+
+namespace {
+
+using testing_support::Headless;
+using screen::DrawingPalette;
+
+TEST(Rounding, HalvesGoAwayFromZero) {
+  const struct {
+    double value;
+    int pixel;
+  } cases[] = {{207.5, 208}, {78.5, 79}, {0.5, 1}, {-0.5, -1}, {0.4, 0}, {-0.4, 0}, {2.5, 3}, {-2.5, -3}, {32767, 32767}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(screen::ToPixel(c.value), c.pixel) << c.value;
+  }
+}
+
+TEST(Rounding, ValuesBeyondSixteenBitsOverflow) {
+  for (const double value : {32767.5, -32768.5, 1e9, std::nan("")}) {
+    EXPECT_THROW(screen::ToPixel(value), quib::RunTimeError) << value;
+  }
+  EXPECT_EQ(screen::ToPixel(-32768.4), -32768);
+}
+
+TEST(DrawImage, RoundsEveryArgument) {
+  Headless h;
+  h.services.DrawImage(184 + 70.5, 8 + 70.5, 11.5, 11.4, art::BitmapId::Sprite, 23.5, 47.5);
+  EXPECT_EQ(h.trace.texts.back(), "image sprite 24 48 12 11 255 79");
+}
+
+TEST(DrawImage, CopiesPixelForPixelAndKeepsWhatLiesOutsideTheWindow) {
+  Headless h;
+  h.services.DrawImage(0, 0, 320, 128, art::BitmapId::Artwork, 0, 128);
+  const screen::Bitmap bitmap = screen::DecodeBmp(art::Resource("artwork.bmp"));
+  for (int y = 0; y < 128; y += 7) {
+    for (int x = 0; x < 320; x += 5) {
+      ASSERT_EQ(h.services.GetCanvas().At(x, y), bitmap.At(x, 128 + y)) << x << "," << y;
+    }
+  }
+  // Narrow, the frame stops at 168; widened, the game area drawn meanwhile shows.
+  EXPECT_EQ(h.Frame().width, 168);
+  h.services.SetWindowSize(328, 155);
+  const screen::Frame wide = h.Frame();
+  ASSERT_EQ(wide.width, 320);
+  EXPECT_EQ(wide.pixels[100 * 320 + 300], bitmap.At(300, 228));
+}
+
+TEST(Boxes, OutlineCoversBothCornersAfterRounding) {
+  Headless h;
+  h.services.DrawBox(207.5, 63, 287.5, 64, 0);
+  const auto& canvas = h.services.GetCanvas();
+  const screen::Rgb black = DrawingPalette[screen::Black];
+  for (int x = 208; x <= 288; ++x) {
+    EXPECT_EQ(canvas.At(x, 63), black) << x;
+    EXPECT_EQ(canvas.At(x, 64), black) << x;
+  }
+  EXPECT_NE(canvas.At(207, 63), black);
+  EXPECT_NE(canvas.At(289, 64), black);
+  EXPECT_NE(canvas.At(250, 62), black);
+  EXPECT_EQ(h.trace.texts.back(), "box 208 63 288 64 0");
+}
+
+TEST(Boxes, OutlineLeavesTheInsideAndFillCoversIt) {
+  Headless h;
+  h.services.FillBox(10, 10, 20, 20, screen::Yellow);
+  h.services.DrawBox(10, 10, 20, 20, screen::Blue);
+  const auto& canvas = h.services.GetCanvas();
+  EXPECT_EQ(canvas.At(10, 15), DrawingPalette[screen::Blue]);
+  EXPECT_EQ(canvas.At(20, 20), DrawingPalette[screen::Blue]);
+  EXPECT_EQ(canvas.At(15, 15), DrawingPalette[screen::Yellow]);
+}
+
+TEST(Boxes, FillOverACardBlackensItsUpperLeftFifteenByTwentyThree) {
+  Headless h;
+  const int x = 200, y = 40;
+  h.services.FillBox(x - 5, y - 5, x + 20, y + 30, screen::White);
+  h.services.FillBox(x, y, x + 14, y + 22, 0);
+  const auto& canvas = h.services.GetCanvas();
+  const screen::Rgb black = DrawingPalette[screen::Black];
+  EXPECT_EQ(canvas.At(x, y), black);
+  EXPECT_EQ(canvas.At(x + 14, y + 22), black);
+  EXPECT_NE(canvas.At(x + 15, y), black);
+  EXPECT_NE(canvas.At(x, y + 23), black);
+}
+
+TEST(Boxes, TheDrawingPaletteIsNotTheTextPalette) {
+  EXPECT_EQ(DrawingPalette[2], screen::MakeRgb(0, 0, 128));
+  EXPECT_EQ(screen::TextPalette[2], screen::MakeRgb(255, 0, 0));
+  EXPECT_EQ(DrawingPalette[14], screen::MakeRgb(192, 192, 192));
+}
+
+TEST(Text, ANewMessageCoversTheOldAndSpacesRestoreTheGraphics) {
+  Headless h;
+  h.services.DrawImage(0, 0, 320, 128, art::BitmapId::Artwork, 0, 0);
+  const screen::Frame before = h.Frame();
+  h.services.Locate(1, 2);
+  h.services.PrintText("２枚選んで下さい");
+  h.services.Locate(1, 2);
+  h.services.PrintText("    外れです    ");
+  for (int column = 1; column < 17; ++column) {
+    const char32_t ch = h.services.GetText().At(column, 2).ch;
+    EXPECT_TRUE(ch == 0 || ch == U' ' || ch == U'外' || ch == U'れ' || ch == U'で' || ch == U'す') << column;
+  }
+  EXPECT_EQ(h.services.GetText().At(5, 2).ch, U'外');
+  h.services.Locate(1, 2);
+  h.services.PrintText(std::string(16, ' '));
+  EXPECT_EQ(h.Frame().pixels, before.pixels);
+}
+
+TEST(Text, GlyphsAreDrawnInTheTextColourWithNoBackground) {
+  Headless h;
+  h.services.FillBox(0, 0, 167, 127, screen::Yellow);
+  h.services.SetTextColors(screen::TextRed);
+  h.services.Locate(2, 4);
+  h.services.PrintText("外");
+  const screen::Frame frame = h.Frame();
+  int red = 0, yellow = 0;
+  for (int y = 72; y < 90; ++y) {
+    for (int x = 16; x < 32; ++x) {
+      const screen::Rgb c = frame.pixels[y * frame.width + x];
+      red += c == screen::TextPalette[screen::TextRed];
+      yellow += c == DrawingPalette[screen::Yellow];
+      ASSERT_TRUE(c == screen::TextPalette[screen::TextRed] || c == DrawingPalette[screen::Yellow]) << x << "," << y;
+    }
+  }
+  EXPECT_GT(red, 20);
+  EXPECT_GT(yellow, 100);
+}
+
+TEST(Text, StayKeepsTheTextPositionAfterTheCellsWritten) {
+  Headless h;
+  h.services.Locate(23, 6);
+  h.services.PrintText(screen::ToFullWidth(" 37"), true);
+  EXPECT_EQ(h.services.TextColumn(), 29);
+  h.services.PrintText("手で終了");
+  EXPECT_EQ(h.trace.texts.back(), "text 29 6 0 \"手で終了\"");
+  EXPECT_EQ(h.services.TextColumn(), 0);
+  EXPECT_EQ(h.services.TextRow(), 7);
+}
+
+TEST(Text, PrintNumberRightAlignsInItsPicture) {
+  Headless h;
+  h.services.SetTextColors(screen::TextBlue);
+  h.services.Locate(30, 1);
+  h.services.PrintNumber(7, "###", true);
+  h.services.PrintNumber(12345678, "########");
+  EXPECT_EQ(h.trace.texts[h.trace.texts.size() - 2], "text 30 1 1 \"  7\"");
+  EXPECT_EQ(h.trace.texts.back(), "text 33 1 1 \"12345678\"");
+}
+
+TEST(Text, ClearWindowEmptiesCellsWhitensTheCanvasAndHomesThePosition) {
+  Headless h;
+  h.services.FillBox(0, 0, 639, 431, 0);
+  h.services.Locate(5, 5);
+  h.services.PrintText("ABC");
+  h.services.ClearWindow();
+  EXPECT_EQ(h.services.GetText().At(5, 5).ch, 0U);
+  EXPECT_EQ(h.services.GetCanvas().At(639, 431), DrawingPalette[screen::White]);
+  EXPECT_EQ(h.services.TextColumn(), 0);
+  EXPECT_EQ(h.services.TextRow(), 0);
+}
+
+TEST(ToFullWidth, ReplacesSingleByteCharacters) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {" 37", "　３７"},
+      {" 0", "　０"},
+      {"Az!~", "Ａｚ！～"},
+      {"漢字 1", "漢字　１"},
+      {"ｶﾞｷﾞｸﾞﾊﾟｳﾞｱ", "ガギグパヴア"},
+      {"ﾟｱﾞ", "゜ア゛"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(screen::ToFullWidth(c.in), c.out) << c.in;
+  }
+}
+
+TEST(ArgumentChecks, OutOfRangeArgumentsRaiseARunTimeErrorAndDoNothing) {
+  const std::vector<std::pair<const char*, std::function<void(screen::Services&)>>> cases = {
+      {"DrawBox colour 16", [](screen::Services& s) { s.DrawBox(0, 0, 10, 10, 16); }},
+      {"FillBox colour 16", [](screen::Services& s) { s.FillBox(0, 0, 10, 10, 16); }},
+      {"FillBox colour -1", [](screen::Services& s) { s.FillBox(0, 0, 10, 10, -1); }},
+      {"SetTextColors 16", [](screen::Services& s) { s.SetTextColors(16); }},
+      {"Locate column 80", [](screen::Services& s) { s.Locate(80, 0); }},
+      {"Locate row 24", [](screen::Services& s) { s.Locate(0, 24); }},
+      {"Locate column -1", [](screen::Services& s) { s.Locate(-1, 0); }},
+      {"Pause -1", [](screen::Services& s) { s.Pause(-1); }},
+      {"Pause 3277", [](screen::Services& s) { s.Pause(3277); }},
+      {"ButtonDown 2", [](screen::Services& s) { s.ButtonDown(2); }},
+      {"DrawImage x overflow", [](screen::Services& s) { s.DrawImage(40000, 0, 1, 1, art::BitmapId::Artwork, 0, 0); }},
+      {"DrawImage source overflow", [](screen::Services& s) { s.DrawImage(0, 0, 1, 1, art::BitmapId::Artwork, 0, -40000); }},
+      {"DrawBox corner overflow", [](screen::Services& s) { s.DrawBox(0, 0, 32767.5, 1, 0); }},
+  };
+  for (const auto& [name, call] : cases) {
+    Headless h;
+    const screen::Rgb before = h.services.GetCanvas().At(5, 5);
+    EXPECT_THROW(call(h.services), quib::RunTimeError) << name;
+    EXPECT_TRUE(h.trace.texts.empty()) << name;
+    EXPECT_EQ(h.services.GetCanvas().At(5, 5), before) << name;
+  }
+  Headless h;
+  EXPECT_NO_THROW(h.services.SetTextColors(15));
+  EXPECT_NO_THROW(h.services.Locate(79, 23));
+}
+
+TEST(PauseTest, WaitsAtLeastItsHundredthsOnTheClock) {
+  Headless h("40000 close\n");
+  const std::int64_t start = h.backend.Now();
+  h.services.Pause(0);
+  EXPECT_LT(h.backend.Now() - start, 1000);
+  const std::int64_t before = h.backend.Now();
+  h.services.Pause(7);
+  EXPECT_GE(h.backend.Now() - before, 70'000);
+  EXPECT_LT(h.backend.Now() - before, 71'000);
+  const std::int64_t longest = h.backend.Now();
+  h.services.Pause(3276);
+  EXPECT_GE(h.backend.Now() - longest, 32'760'000);
+}
+
+TEST(PauseTest, HandlesEventsThroughoutTheWait) {
+  Headless h("100 press left 20 20\n200 close\n");
+  h.services.Pause(15);
+  EXPECT_TRUE(h.services.ButtonDown(0));
+  EXPECT_EQ(h.services.MouseX(), 20);
+  EXPECT_THROW(h.services.Pause(20), screen::WindowClosed);
+  EXPECT_GE(h.backend.Now(), 200'000);
+  EXPECT_LT(h.backend.Now(), 201'000);
+}
+
+// The mouse state after a script of events, all over by 100 ms.
+struct MouseCase {
+  const char* name;
+  const char* script;
+  int x, y;
+  bool left, right;
+};
+
+TEST(MouseState, FollowsOnlyWhatHappensOverTheClientArea) {
+  const MouseCase cases[] = {
+      {"nothing yet", "", 0, 0, false, false},
+      {"a move over the window", "10 move 30 40\n", 30, 40, false, false},
+      {"a move outside is not seen", "10 move 30 40\n20 move 500 40\n30 move 30 -1\n", 30, 40, false, false},
+      {"the right edge of the narrow window", "10 move 167 127\n20 move 168 10\n", 167, 127, false, false},
+      {"a press outside is not seen", "10 press left 200 10\n", 0, 0, false, false},
+      {"press inside, release outside: still held", "10 press left 20 20\n20 release left 400 20\n", 20, 20, true, false},
+      {"and the next release inside clears it", "10 press left 20 20\n20 release left 400 20\n30 release left 21 21\n",
+       21, 21, false, false},
+      {"a click", "10 click right 50 60 30\n", 50, 60, false, false},
+      {"held buttons", "10 press right 5 6\n20 press left\n", 5, 6, true, true},
+  };
+  for (const MouseCase& c : cases) {
+    Headless h(std::string(c.script) + "1000 close\n");
+    h.services.Pause(10);
+    EXPECT_EQ(h.services.MouseX(), c.x) << c.name;
+    EXPECT_EQ(h.services.MouseY(), c.y) << c.name;
+    EXPECT_EQ(h.services.ButtonDown(0), c.left) << c.name;
+    EXPECT_EQ(h.services.ButtonDown(1), c.right) << c.name;
+  }
+}
+
+TEST(MouseState, TheWideWindowSeesTheGameArea) {
+  Headless h("10 press left 200 50\n30 release left 200 50\n40 press left 250 60\n1000 close\n");
+  h.services.Pause(2);
+  EXPECT_FALSE(h.services.ButtonDown(0));
+  h.services.SetWindowSize(328, 155);
+  h.services.Pause(3);
+  EXPECT_TRUE(h.services.ButtonDown(0));
+  EXPECT_EQ(h.services.ClientWidth(), 320);
+}
+
+TEST(MouseState, AClosedWindowEndsTheScriptAtTheNextServicePoint) {
+  Headless h("50 close\n");
+  EXPECT_THROW(
+      {
+        for (;;) h.services.MouseX();
+      },
+      screen::WindowClosed);
+  EXPECT_GE(h.backend.Now(), 50'000);
+  EXPECT_LT(h.backend.Now(), 50'100);
+}
+
+TEST(RandomTest, EqualSeedsGiveEqualSequencesInTheUnitInterval) {
+  Headless a, b, c;
+  a.services.SeedRandom(42);
+  b.services.SeedRandom(42);
+  c.services.SeedRandom(43);
+  int differ = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const double x = a.services.Random();
+    EXPECT_EQ(x, b.services.Random());
+    differ += x != c.services.Random();
+    ASSERT_GE(x, 0.0);
+    ASSERT_LT(x, 1.0);
+  }
+  EXPECT_GT(differ, 990);
+}
+
+TEST(RandomTest, WholeNumbersAreSpreadEvenly) {
+  Headless h;
+  h.services.SeedRandom(7);
+  std::array<int, 10> counts{};
+  for (int i = 0; i < 100'000; ++i) {
+    ++counts[static_cast<int>(h.services.Random() * 10)];
+  }
+  for (const int count : counts) {
+    EXPECT_NEAR(count, 10'000, 500);
+  }
+}
+
+}  // namespace
