@@ -80,8 +80,17 @@ std::int64_t SdlBackend::Now() {
 }
 
 void SdlBackend::Pump(EventSink& sink) {
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  bool moved = false;
+  while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+    if (button && moved) {
+      // The screens read the pointer before the buttons: a press right after a move waits for
+      // the next pump, so that it is acted on where the pointer now is.
+      return;
+    }
+    SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     switch (event.type) {
       case SDL_QUIT:
         sink.OnEvent({.kind = InputEvent::Close});
@@ -97,6 +106,7 @@ void SdlBackend::Pump(EventSink& sink) {
         break;
       case SDL_MOUSEMOTION:
         sink.OnEvent({.kind = InputEvent::Move, .x = event.motion.x, .y = event.motion.y});
+        moved = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -105,6 +115,9 @@ void SdlBackend::Pump(EventSink& sink) {
                         .x = event.button.x,
                         .y = event.button.y,
                         .button = event.button.button == SDL_BUTTON_LEFT ? 0 : 1});
+          // The screens sample the buttons: a tap's release waits for the next pump, so the
+          // press is seen at least once.
+          return;
         }
         break;
       default:
