@@ -107,3 +107,19 @@ TEST(ReplayExample, PrintsTheDisplaysOfOnePlusTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ErrorTrap, LeavesAWideWindowWideAndShowsTheCalculatorOverItsFullWidth) {
+  const std::string shot = scenario::OutputPath("error-wide.png");
+  const auto run = Replay("300 click right 50 50\n" + scenario::ClickKeys("5/0=", 500, 200) + "1300 snapshot " + shot +
+                          "\n1400 close\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.Matching("size").size(), 1U);
+  EXPECT_EQ(run.Displays().back(), "ERR");
+  const screen::Bitmap picture = scenario::LoadPng(shot);
+  ASSERT_EQ(picture.width, 320);
+  EXPECT_EQ(scenario::FirstDifference(picture, 0, 0, Artwork(), 0, 0, 320, 128, true), "");
+}
+
+}  // namespace
