@@ -108,6 +108,19 @@ const Font& TinyFont() {
   return font;
 }
 
+const Font& CardFont() {
+  static const Font font = [] {
+    Font f = TinyFont();
+    // Narrow forms, so that even ANIMAL and HUMAN fit a 15-pixel card.
+    f.glyphs[U'M'] = {"#.#", "###", "###", "#.#", "#.#"};
+    f.glyphs[U'N'] = {"##.", "#.#", "#.#", "#.#", "#.#"};
+    f.glyphs[U'I'] = {"#", "#", "#", "#", "#"};
+    f.glyphs[U'L'] = {"#.", "#.", "#.", "#.", "##"};
+    return f;
+  }();
+  return font;
+}
+
 const Font& KeyFont() {
   static const Font font{
       7,

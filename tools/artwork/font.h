@@ -20,6 +20,8 @@ struct Font {
 
 // 3 x 5 capitals, digits and signs: labels, pay table, card words.
 const Font& TinyFont();
+// The tiny font with narrow M, N, I and L, for the words on the cards.
+const Font& CardFont();
 // 5 x 7 digits, signs and a few capitals: the calculator's key glyphs.
 const Font& KeyFont();
 

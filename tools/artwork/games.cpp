@@ -60,7 +60,6 @@ Image SlotPanel(const Pieces& p, const Image& strip) {
   // when that row pays, so those boxes are drawn faintly here.
   const art::Rect table = InPanel(art::SlotPayTable);
   img.Fill(table, White);
-  img.Frame(table, Black);
   for (int order = 1; order <= art::PayTableRows; ++order) {
     const int top = art::PayRowTop(order);
     const art::Rect box{178 - 176, top, 51, 12};
@@ -77,6 +76,7 @@ Image SlotPanel(const Pieces& p, const Image& strip) {
     const std::u32string m = PayMultipliers[order - 1];
     DrawText(img, f, box.x + box.w - 2 - f.TextWidth(m), top + 3, m, DarkRed);
   }
+  img.Frame(table, Black);
 
   // Reel housing with a chrome rim around it.
   const art::Rect housing = InPanel(art::SlotReelHousing);
@@ -233,6 +233,8 @@ void DrawFaceSprites(Image& sprites, const Pieces& p) {
 namespace {
 
 const char32_t* const CardWords[8] = {U"STAR", U"MOON", U"SUN", U"EARTH", U"PLANT", U"ANIMAL", U"HUMAN", U"LOVE"};
+// The second letter colour of each word, taken from its picture.
+constexpr std::uint8_t CardInk[8] = {Olive, Olive, DarkRed, Navy, DarkGreen, Purple, DarkRed, Purple};
 
 // A 15 x 23 card with rounded corners on the black of its 16 x 24 cell.
 void CardBlank(Image& cell, std::uint8_t face, std::uint8_t light, std::uint8_t shade) {
@@ -251,12 +253,15 @@ Image CardFace(const Pieces& p, int kind) {
   Image cell(16, 24, Black);
   CardBlank(cell, Silver, White, Grey);
   cell.Blit(p.cards[kind - 1], 1, 1);
-  const Font& f = TinyFont();
+  // The word under the picture, letter-spaced when it fits; the longer words
+  // run their letters together, told apart by alternating colours.
+  const Font& f = CardFont();
   const std::u32string word = CardWords[kind - 1];
-  int spacing = 1;
-  if (f.TextWidth(word, spacing) > 15) spacing = 0;
+  const int spacing = f.TextWidth(word, 1) <= 15 ? 1 : 0;
   const int w = f.TextWidth(word, spacing);
-  DrawTextColours(cell, f, (15 - w) / 2, 16, word, spacing ? std::vector<std::uint8_t>{Black} : std::vector<std::uint8_t>{Black, Navy}, spacing);
+  const std::vector<std::uint8_t> ink =
+      spacing ? std::vector<std::uint8_t>{Black} : std::vector<std::uint8_t>{Black, CardInk[kind - 1]};
+  DrawTextColours(cell, f, (15 - w) / 2, 17, word, ink, spacing);
   return cell;
 }
 
