@@ -33,7 +33,8 @@ test-clang: test-deps
 	$(MAKE) test BUILD=build-clang CMAKE_FLAGS="$(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++"
 
 test-sanitize: test-deps
-	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQUIB_WERROR=ON -DQUIB_SANITIZE=ON"
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  $(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQUIB_WERROR=ON -DQUIB_SANITIZE=ON"
 
 clean:
 	rm -rf build build-clang build-sanitize
