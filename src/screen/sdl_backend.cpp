@@ -6,6 +6,7 @@
 #include <canberra.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -22,6 +23,13 @@ namespace {
 constexpr std::int64_t PumpInterval = 1'000;
 // Below this much of a wait, sleeping is more exact than SDL's millisecond timeout.
 constexpr std::int64_t FineWait = 2'000;
+// From this density up, the window is shown at twice its size, or more, so it stays usable.
+constexpr float DenseDpi = 168;
+
+int ScaleFor(float dpi) { return dpi < DenseDpi ? 1 : static_cast<int>(std::lround(dpi / 96)); }
+
+// Screen pixels to logical ones, rounding down also left of and above the window.
+int Unscale(int value, int scale) { return value >= 0 ? value / scale : -((-value + scale - 1) / scale); }
 
 }  // namespace
 
@@ -29,8 +37,8 @@ struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
   ca_context* bell = nullptr;
   bool bellTried = false;
-  int clientWidth = art::NarrowClientWidth;
-  int clientHeight = art::ClientHeight;
+  // Each logical pixel is shown as scale x scale screen pixels.
+  int scale = 1;
 };
 
 SdlBackend::SdlBackend(std::span<const unsigned char> iconPng)
@@ -44,9 +52,13 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconPng)
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     throw StartupError(std::string("cannot open a display: ") + SDL_GetError());
   }
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0) {
+    impl_->scale = ScaleFor(dpi);
+  }
   const std::string title(art::WindowTitle);
-  impl_->window = SDL_CreateWindow(title.c_str(), art::WindowLeft, art::WindowTop, art::NarrowClientWidth,
-                                   art::ClientHeight, SDL_WINDOW_HIDDEN);
+  impl_->window = SDL_CreateWindow(title.c_str(), art::WindowLeft, art::WindowTop, art::NarrowClientWidth * impl_->scale,
+                                   art::ClientHeight * impl_->scale, SDL_WINDOW_HIDDEN);
   if (impl_->window == nullptr) {
     throw StartupError(std::string("cannot open the window: ") + SDL_GetError());
   }
@@ -105,15 +117,17 @@ void SdlBackend::Pump(EventSink& sink) {
         }
         break;
       case SDL_MOUSEMOTION:
-        sink.OnEvent({.kind = InputEvent::Move, .x = event.motion.x, .y = event.motion.y});
+        sink.OnEvent({.kind = InputEvent::Move,
+                      .x = Unscale(event.motion.x, impl_->scale),
+                      .y = Unscale(event.motion.y, impl_->scale)});
         moved = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
           sink.OnEvent({.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Press : InputEvent::Release,
-                        .x = event.button.x,
-                        .y = event.button.y,
+                        .x = Unscale(event.button.x, impl_->scale),
+                        .y = Unscale(event.button.y, impl_->scale),
                         .button = event.button.button == SDL_BUTTON_LEFT ? 0 : 1});
           // The screens sample the buttons: a tap's release waits for the next pump, so the
           // press is seen at least once.
@@ -133,14 +147,15 @@ void SdlBackend::Present() {
   }
   frames_->ComposeFrame(frame_);
   SDL_LockSurface(surface);
-  const int width = std::min(frame_.width, surface->w);
-  const int height = std::min(frame_.height, surface->h);
+  const int scale = impl_->scale;
+  const int width = std::min(frame_.width * scale, surface->w);
+  const int height = std::min(frame_.height * scale, surface->h);
   const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-    const Rgb* from = &frame_.pixels[static_cast<std::size_t>(y) * frame_.width];
+    const Rgb* from = &frame_.pixels[static_cast<std::size_t>(y / scale) * frame_.width];
     for (int x = 0; x < width; ++x) {
-      const Rgb c = from[x];
+      const Rgb c = from[x / scale];
       row[x] = direct ? c : SDL_MapRGB(surface->format, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
                                        static_cast<Uint8>(c));
     }
@@ -190,9 +205,7 @@ void SdlBackend::WaitUntil(std::int64_t deadline, EventSink& sink) {
 }
 
 void SdlBackend::SetClientSize(int width, int height) {
-  impl_->clientWidth = width;
-  impl_->clientHeight = height;
-  SDL_SetWindowSize(impl_->window, width, height);
+  SDL_SetWindowSize(impl_->window, width * impl_->scale, height * impl_->scale);
   dirty_ = true;
   nextPresent_ = 0;
 }
