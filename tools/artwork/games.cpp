@@ -171,32 +171,35 @@ struct DiscColours {
 constexpr DiscColours RedDisc{Red, DarkRed, White};
 constexpr DiscColours BlueDisc{Blue, Navy, Cyan};
 
-// Draws a disc of the given half width (4 = full, 2 = narrow, 0 = edge-on)
-// centred on the square, its face in one colour and its rim in the other.
-void Disc(Image& sq, int halfWidth, const DiscColours& face, const DiscColours& rim) {
-  // Row half-widths of a 9 x 9 circle.
-  static constexpr int Rows[9] = {2, 3, 4, 4, 4, 4, 4, 3, 2};
-  const int cx = 6;
-  for (int j = 0; j < 9; ++j) {
-    const int y = 2 + j;
-    const int hw = (Rows[j] * halfWidth + 2) / 4;
-    for (int x = cx - hw; x <= cx + hw; ++x) sq.Set(x, y, face.face);
-    if (halfWidth < 4) {
-      // The rim of the disc shows on its right as it turns.
-      sq.Set(cx + hw + 1, y, rim.face);
-      if (j > 0 && j < 8) sq.Set(cx + hw + 2, y, rim.dark);
+// The four turning frames inside the 11 x 11 of a square: F face, D its dark
+// edge, L its light, O the other side's colour showing at the rim, P that
+// rim's dark edge. The disc turns about its upright axis, so the rim shows on
+// the right while the new colour opens up and on the left before.
+const char* const DiscFrames[4][11] = {
+    {"...........", "...DDDDD...", "..DLLFFFD..", ".DLFFFFFFD.", ".DLFFFFFFD.", ".DFFFFFFFD.",
+     ".DFFFFFFFD.", ".DFFFFFFFD.", "..DFFFFFD..", "...DDDDD...", "..........."},
+    {"...........", "....DDDP...", "...DLFDOP..", "...DLFFDOP.", "...DFFFDOP.", "...DFFFDOP.",
+     "...DFFFDOP.", "...DFFFDOP.", "...DFFDOP..", "....DDDP...", "..........."},
+    {"...........", "....DP.....", "....FO.....", "...DFOP....", "...DFOP....", "...DFOP....",
+     "...DFOP....", "...DFOP....", "....FO.....", "....DP.....", "..........."},
+    {"...........", "...PDDD....", "..PODLFD...", ".PODLFFD...", ".PODFFFD...", ".PODFFFD...",
+     ".PODFFFD...", ".PODFFFD...", "..PODFFD...", "...PDDD....", "..........."},
+};
+
+void Disc(Image& sq, int frame, const DiscColours& face, const DiscColours& rim) {
+  for (int j = 0; j < 11; ++j)
+    for (int i = 0; i < 11; ++i) {
+      std::uint8_t c = Clear;
+      switch (DiscFrames[frame][j][i]) {
+        case 'F': c = face.face; break;
+        case 'D': c = face.dark; break;
+        case 'L': c = face.light; break;
+        case 'O': c = rim.face; break;
+        case 'P': c = rim.dark; break;
+        default: break;
+      }
+      sq.Set(1 + i, 1 + j, c);
     }
-    sq.Set(cx - hw - (halfWidth == 0 ? 0 : 1) + (halfWidth == 0 ? 0 : 1), y, face.face);
-  }
-  if (halfWidth >= 2) {
-    sq.Set(cx - 2, 3, face.light);
-    sq.Set(cx - 3, 4, face.light);
-  }
-  if (halfWidth == 4) {
-    // Outline on the shadow side.
-    for (int j = 0; j < 9; ++j) sq.Set(cx + Rows[j], 2 + j, face.dark);
-    sq.HLine(cx - 2, 10, 5, face.dark);
-  }
 }
 
 }  // namespace
@@ -207,12 +210,11 @@ void DrawDiscSprites(Image& sprites) {
     const DiscColours& other = player == 1 ? BlueDisc : RedDisc;
     for (int frame = 0; frame < art::DiscFrameCount; ++frame) {
       Image sq = EmptySquare();
-      switch (frame) {
-        case 0: Disc(sq, 4, own, other); break;
-        case 1: Disc(sq, 2, own, other); break;
-        case 2: Disc(sq, 0, own, other); break;
-        case 3: Disc(sq, 2, other, own); break;
-      }
+      // Frame 3 is the opponent's disc just starting to turn over to this player.
+      if (frame == 3)
+        Disc(sq, frame, other, own);
+      else
+        Disc(sq, frame, own, other);
       const art::Rect r = art::DiscSprite(player, frame);
       sprites.Blit(sq, r.x, r.y);
     }
@@ -234,7 +236,7 @@ namespace {
 
 const char32_t* const CardWords[8] = {U"STAR", U"MOON", U"SUN", U"EARTH", U"PLANT", U"ANIMAL", U"HUMAN", U"LOVE"};
 // The second letter colour of each word, taken from its picture.
-constexpr std::uint8_t CardInk[8] = {Olive, Olive, DarkRed, Navy, DarkGreen, Purple, DarkRed, Purple};
+constexpr std::uint8_t CardInk[8] = {Red, Red, Red, Blue, Red, Red, Blue, Red};
 
 // A 15 x 23 card with rounded corners on the black of its 16 x 24 cell.
 void CardBlank(Image& cell, std::uint8_t face, std::uint8_t light, std::uint8_t shade) {
@@ -253,15 +255,23 @@ Image CardFace(const Pieces& p, int kind) {
   Image cell(16, 24, Black);
   CardBlank(cell, Silver, White, Grey);
   cell.Blit(p.cards[kind - 1], 1, 1);
-  // The word under the picture, letter-spaced when it fits; the longer words
-  // run their letters together, told apart by alternating colours.
-  const Font& f = CardFont();
+  // The word sits on a white band across the foot of the card.
+  cell.Fill({0, 16, 15, 6}, White);
+  // The word under the picture: letter-spaced when it fits, else with the
+  // letters run together and told apart by alternating colours, and only
+  // when even that is too wide with the narrow forms of M, N, I and L.
   const std::u32string word = CardWords[kind - 1];
-  const int spacing = f.TextWidth(word, 1) <= 15 ? 1 : 0;
-  const int w = f.TextWidth(word, spacing);
+  const Font* font = &TinyFont();
+  int spacing = 1;
+  for (const auto& [f, sp] : {std::pair{&TinyFont(), 1}, {&TinyFont(), 0}, {&CardFont(), 1}, {&CardFont(), 0}}) {
+    font = f;
+    spacing = sp;
+    if (f->TextWidth(word, sp) <= 15) break;
+  }
+  const int w = font->TextWidth(word, spacing);
   const std::vector<std::uint8_t> ink =
       spacing ? std::vector<std::uint8_t>{Black} : std::vector<std::uint8_t>{Black, CardInk[kind - 1]};
-  DrawTextColours(cell, f, (15 - w) / 2, 17, word, ink, spacing);
+  DrawTextColours(cell, *font, (15 - w) / 2, 17, word, ink, spacing);
   return cell;
 }
 
