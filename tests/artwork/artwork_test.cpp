@@ -826,7 +826,8 @@ TEST(CardPictures, TurningFramesNarrowTowardsTheEdgeOnBar) {
     EXPECT_LT(w[2], w[3]);
     EXPECT_LT(w[3], w[4]);
     const Rect face = art::CardPicture(k, 0);
-    EXPECT_GT(Count(s, face, Silver), 15 * 23 / 4) << "face on a light grey card";
+    EXPECT_GT(Count(s, face, Silver), 40) << "face on a light grey card";
+    EXPECT_GT(Count(s, face, Silver) + Count(s, face, White), 15 * 23 / 2) << "a light card, not a dark one";
   }
 }
 
