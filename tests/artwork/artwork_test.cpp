@@ -827,7 +827,8 @@ TEST(CardPictures, TurningFramesNarrowTowardsTheEdgeOnBar) {
     EXPECT_LT(w[3], w[4]);
     const Rect face = art::CardPicture(k, 0);
     EXPECT_GT(Count(s, face, Silver), 40) << "face on a light grey card";
-    EXPECT_GT(Count(s, face, Silver) + Count(s, face, White), 15 * 23 / 2) << "a light card, not a dark one";
+    EXPECT_TRUE(AllOf(s, {face.x + 1, face.y, 13, 1}, White)) << "card lit along its top";
+    EXPECT_TRUE(AllOf(s, {face.x + 14, face.y + 1, 1, 15}, Grey)) << "card shaded along its right";
   }
 }
 
