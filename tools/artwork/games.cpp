@@ -97,7 +97,7 @@ Image SlotPanel(const Pieces& p, const Image& strip) {
 
   const art::Rect bet = InPanel(art::SlotBetBox);
   TextBox(img, bet);
-  DrawText(img, TinyFont(), bet.x + 2, bet.y + 6, U"×", Black);
+  DrawText(img, KeyFont(), bet.x + 3, bet.y + 4, U"×", Black);
   DrawText(img, TinyFont(), bet.x, bet.y - 7, U"BET", Yellow);
 
   const art::Rect up = InPanel(art::BetUpArrow), down = InPanel(art::BetDownArrow);
@@ -123,6 +123,7 @@ Image SlotPanel(const Pieces& p, const Image& strip) {
 
   // The bonus: BAR pays five times, the seven ten times.
   DrawText(img, TinyFont(), 2, 112, U"EXTRA", Yellow);
+  img.Fill({2, 118, 9, 9}, White);
   img.Blit(p.minis[1], 2, 118);
   DrawText(img, TinyFont(), 12, 120, U"×5", Yellow);
   img.Blit(p.minis[0], 24, 118);
@@ -336,6 +337,18 @@ Image ReversiPanel(const Pieces& p) {
   const art::Rect msg = InPanel(art::MessageLine);
   img.Fill(msg, White);
   img.Frame({msg.x - 1, msg.y - 1, msg.w + 2, msg.h + 2}, Black);
+
+  // Who plays which colour: the player red, the robot blue.
+  const struct {
+    int player, y;
+    const char32_t* name;
+  } sides[] = {{1, 12, U"YOU"}, {2, 30, U"COM"}};
+  for (const auto& side : sides) {
+    Image disc(art::SquareSize, art::SquareSize, Clear);
+    Disc(disc, 0, side.player == 1 ? RedDisc : BlueDisc, BlueDisc);
+    img.Blit(disc, 5, side.y - 2);
+    DrawText(img, TinyFont(), 19, side.y + 2, side.name, White);
+  }
   return img;
 }
 
