@@ -11,7 +11,6 @@ Bitmaps Compose(const Pieces& pieces) {
   Bitmaps b;
   const art::BitmapInfo& a = art::Info(art::BitmapId::Artwork);
   const art::BitmapInfo& s = art::Info(art::BitmapId::Sprite);
-  const art::BitmapInfo& r = art::Info(art::BitmapId::Reel);
 
   b.reels = ReelStrip(pieces);
 
@@ -22,7 +21,7 @@ Bitmaps Compose(const Pieces& pieces) {
   b.artwork.Blit(MenuPicture(MenuTitles()), art::MenuPicture.x, art::MenuPicture.y);
   const Image slot = SlotPanel(pieces, b.reels);
   b.artwork.Blit(slot, art::SlotMachinePanel.x, art::SlotMachinePanel.y);
-  b.artwork.Blit(ReversiPanel(pieces), art::ReversiPanel.x, art::ReversiPanel.y);
+  b.artwork.Blit(ReversiPanel(), art::ReversiPanel.x, art::ReversiPanel.y);
   b.artwork.Blit(PairsPanel(), art::PairsPanel.x, art::PairsPanel.y);
 
   b.sprites = Image(s.width, s.height, Black);
@@ -30,13 +29,12 @@ Bitmaps Compose(const Pieces& pieces) {
     const art::Rect cap = art::PressedCap(n);
     b.sprites.Blit(PressedCap(n), cap.x, cap.y);
   }
-  DrawSlotSprites(b.sprites, slot);
+  DrawSlotSprites(b.sprites);
   DrawDiscSprites(b.sprites);
   DrawFaceSprites(b.sprites, pieces);
   DrawCardSprites(b.sprites, pieces);
 
   b.icon = pieces.icon;
-  (void)r;
   return b;
 }
 
@@ -63,10 +61,10 @@ std::vector<NamedRegion> ArtworkRegions() {
 
 std::vector<NamedRegion> SpriteRegions() {
   static const char* const CapNames[19] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                           ".", "+", "-", "×", "÷", "=", "AC", "C", "D⇔G"};
+                                           ".", "+", "-", "X", "DIV", "=", "AC", "C", "DG"};
   std::vector<NamedRegion> out;
-  for (int n = 0; n < art::PressedCapCount; ++n) out.push_back({std::to_string(n), art::PressedCap(n)});
-  (void)CapNames;
+  for (int n = 0; n < art::PressedCapCount; ++n)
+    out.push_back({std::to_string(n) + " " + CapNames[n], art::PressedCap(n)});
   out.push_back({"STOP", art::StopPressedSprite});
   out.push_back({"START", art::StartPressedSprite});
   out.push_back({"UP", art::BetUpPressedSprite});

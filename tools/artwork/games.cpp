@@ -142,8 +142,7 @@ Image ReelStrip(const Pieces& p) {
   return img;
 }
 
-void DrawSlotSprites(Image& sprites, const Image& slotPanel) {
-  (void)slotPanel;
+void DrawSlotSprites(Image& sprites) {
   const art::Rect stop = art::StopPressedSprite;
   PressedButton(sprites, stop, DarkRed, Black);
   DrawTextCentred(sprites, TinyFont(), {stop.x + 1, stop.y + 2, stop.w, stop.h - 1}, U"STOP", Silver);
@@ -242,14 +241,12 @@ constexpr std::uint8_t CardInk[8] = {Red, Red, Red, Blue, Red, Red, Blue, Red};
 // A 15 x 23 card with rounded corners on the black of its 16 x 24 cell.
 void CardBlank(Image& cell, std::uint8_t face, std::uint8_t light, std::uint8_t shade) {
   cell.Fill({0, 0, 16, 24}, Black);
-  const art::Rect card{0, 0, 15, 23};
   cell.Fill({1, 0, 13, 23}, face);
   cell.Fill({0, 1, 15, 21}, face);
   cell.HLine(1, 0, 13, light);
   cell.VLine(0, 1, 21, light);
   cell.HLine(1, 22, 13, shade);
   cell.VLine(14, 1, 21, shade);
-  (void)card;
 }
 
 Image CardFace(const Pieces& p, int kind) {
@@ -318,8 +315,7 @@ void DrawCardSprites(Image& sprites, const Pieces& p) {
   }
 }
 
-Image ReversiPanel(const Pieces& p) {
-  (void)p;
+Image ReversiPanel() {
   Image img(art::ReversiPanel.w, art::ReversiPanel.h, DarkGreen);
   const Image sq = EmptySquare();
   for (int r = 1; r <= 8; ++r)
@@ -342,13 +338,15 @@ Image ReversiPanel(const Pieces& p) {
   const struct {
     int player, y;
     const char32_t* name;
-  } sides[] = {{1, 12, U"YOU"}, {2, 30, U"COM"}};
+  } sides[] = {{1, 40, U"YOU"}, {2, 58, U"COM"}};
   for (const auto& side : sides) {
     Image disc(art::SquareSize, art::SquareSize, Clear);
     Disc(disc, 0, side.player == 1 ? RedDisc : BlueDisc, BlueDisc);
     img.Blit(disc, 5, side.y - 2);
     DrawText(img, TinyFont(), 19, side.y + 2, side.name, White);
   }
+  DrawText(img, TinyFont(), 6, 14, U"REVERSI", Yellow);
+  img.HLine(6, 21, 27, Olive);
   return img;
 }
 
