@@ -604,6 +604,11 @@ TEST(SlotPanel, ButtonsUpInThePanelAndPressedInTheSprites) {
     EXPECT_TRUE(AllOf(s, {p.x + 1, p.y + 2, 1, p.h - 3}, Black)) << "pressed: left outline moved in";
     EXPECT_GE(Count(s, p, c.pressedFace), p.w * p.h / 5) << "pressed face " << Name(c.pressedFace);
     EXPECT_EQ(Count(s, p, c.highlight), 0) << "pressed: no highlight";
+    // Drawn over the button, the pressed picture's top row and left column,
+    // where the button moved away from, show the panel behind the button.
+    const int behind = a.At(u.x, u.y);
+    EXPECT_TRUE(AllOf(s, {p.x, p.y, p.w, 1}, behind)) << "pressed: panel colour along the top";
+    EXPECT_TRUE(AllOf(s, {p.x, p.y, 1, p.h}, behind)) << "pressed: panel colour along the left";
   }
 }
 

@@ -46,6 +46,8 @@ void Triangle(Image& img, int cx, int y, bool up, std::uint8_t colour) {
   }
 }
 
+constexpr std::uint8_t SlotBackground = Navy;
+
 constexpr int PaySymbolOrder[9][3] = {
     {6, -1, -1}, {6, 6, -1}, {6, 6, 6}, {5, 5, 5}, {4, 4, 4}, {3, 3, 3}, {2, 2, 2}, {1, 1, 1}, {0, 0, 0},
 };
@@ -54,7 +56,7 @@ const char32_t* const PayMultipliers[9] = {U"×2", U"×3", U"×5", U"×5", U"×1
 }  // namespace
 
 Image SlotPanel(const Pieces& p, const Image& strip) {
-  Image img(art::SlotMachinePanel.w, art::SlotMachinePanel.h, Navy);
+  Image img(art::SlotMachinePanel.w, art::SlotMachinePanel.h, SlotBackground);
 
   // Pay table: a white card; each row sits inside the box the game outlines
   // when that row pays, so those boxes are drawn faintly here.
@@ -143,6 +145,11 @@ Image ReelStrip(const Pieces& p) {
 }
 
 void DrawSlotSprites(Image& sprites) {
+  // Pressed pictures replace the whole button rectangle, so the corners and
+  // the strip the button moves away from show the panel behind it.
+  for (const art::Rect& r : {art::StopPressedSprite, art::StartPressedSprite, art::BetUpPressedSprite,
+                             art::BetDownPressedSprite})
+    sprites.Fill(r, SlotBackground);
   const art::Rect stop = art::StopPressedSprite;
   PressedButton(sprites, stop, DarkRed, Black);
   DrawTextCentred(sprites, TinyFont(), {stop.x + 1, stop.y + 2, stop.w, stop.h - 1}, U"STOP", Silver);
@@ -326,6 +333,9 @@ Image ReversiPanel() {
   const art::Rect board = InPanel(art::ReversiBoard);
   img.VLine(board.x + board.w - 1, board.y, board.h, Black);
   img.HLine(board.x, board.y + board.h - 1, board.w, Black);
+  // A shadow to the lower right lifts the board off the table.
+  img.VLine(board.x + board.w, board.y + 2, board.h - 1, Black);
+  img.HLine(board.x + 2, board.y + board.h, board.w - 1, Black);
 
   const art::Rect face = InPanel(art::FaceBox);
   img.Fill(face, White);
