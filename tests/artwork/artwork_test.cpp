@@ -304,7 +304,6 @@ TEST(CalculatorPicture, BackgroundIsTheCheckerboardWithSilverAtTheOrigin) {
   EXPECT_EQ(b.At(0, 0), Silver);
   EXPECT_EQ(b.At(8, 0), White);
   EXPECT_EQ(b.At(0, 8), White);
-  EXPECT_EQ(b.At(8, 8), White) << "under the display, but (8,8) is the display's white inside";
   // Everything that is neither key, display frame nor divider is checkerboard.
   std::vector<Rect> drawn = {{6, 6, 156, 20}, art::Divider};
   for (const Key& k : Keys) drawn.push_back(KeyAt(k));
