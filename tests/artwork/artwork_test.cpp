@@ -318,7 +318,7 @@ TEST(CalculatorPicture, BackgroundIsTheCheckerboardWithSilverAtTheOrigin) {
     }
 }
 
-TEST(CalculatorPicture, MenuPictureSharesTheCheckerboard) {
+TEST(MenuPicture, BackgroundIsTheSameCheckerboard) {
   const Bitmap& b = Artwork();
   std::vector<Rect> drawn = {{6, 6, 156, 20}, art::Divider, art::SlotMachineTitle, art::ReversiTitle, art::PairsTitle,
                              art::MenuLabel};

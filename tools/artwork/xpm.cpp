@@ -33,9 +33,9 @@ std::vector<std::string> QuotedStrings(const std::string& text) {
   return out;
 }
 
-std::uint8_t ColourNumber(const std::string& spec) {
+std::uint8_t ColourNumber(const std::string& value) {
   std::string lower;
-  for (char ch : spec) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (char ch : value) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   if (lower == "none") return Clear;
   if (lower.size() == 7 && lower[0] == '#') {
     const unsigned long v = std::stoul(lower.substr(1), nullptr, 16);
@@ -43,7 +43,7 @@ std::uint8_t ColourNumber(const std::string& spec) {
     for (int i = 0; i < 16; ++i)
       if (Palette[i] == rgb) return static_cast<std::uint8_t>(i);
   }
-  throw std::runtime_error("colour not in the palette: " + spec);
+  throw std::runtime_error("colour not in the palette: " + value);
 }
 
 }  // namespace
