@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -49,8 +50,18 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconPng)
   // The window must not see a release made outside it.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Only a desktop will do: SDL would otherwise fall back to drawing on a console or nowhere.
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
+      throw StartupError("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 != nullptr && *x11 != '\0' ? "x11" : "wayland");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    throw StartupError(std::string("cannot open a display: ") + SDL_GetError());
+    const std::string which = x11 != nullptr && *x11 != '\0' ? x11 : wayland != nullptr ? wayland : "";
+    throw StartupError("cannot open the display \"" + which + "\": " + SDL_GetError());
   }
   float dpi = 0;
   if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0) {
