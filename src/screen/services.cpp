@@ -155,27 +155,22 @@ void Services::DrawImage(double x, double y, double w, double h, art::BitmapId b
   Drew();
 }
 
-void Services::DrawBox(double x1, double y1, double x2, double y2, int colour) {
-  ServiceEvents();
-  CheckColour(colour);
-  const int px1 = ToPixel(x1), py1 = ToPixel(y1), px2 = ToPixel(x2), py2 = ToPixel(y2);
-  canvas_.Outline(px1, py1, px2, py2, DrawingPalette[colour]);
-  if (tracing_) {
-    std::ostringstream line;
-    line << "box " << px1 << ' ' << py1 << ' ' << px2 << ' ' << py2 << ' ' << colour;
-    TraceLine(line.str());
-  }
-  Drew();
-}
+void Services::DrawBox(double x1, double y1, double x2, double y2, int colour) { Box(false, x1, y1, x2, y2, colour); }
 
-void Services::FillBox(double x1, double y1, double x2, double y2, int colour) {
+void Services::FillBox(double x1, double y1, double x2, double y2, int colour) { Box(true, x1, y1, x2, y2, colour); }
+
+void Services::Box(bool filled, double x1, double y1, double x2, double y2, int colour) {
   ServiceEvents();
   CheckColour(colour);
   const int px1 = ToPixel(x1), py1 = ToPixel(y1), px2 = ToPixel(x2), py2 = ToPixel(y2);
-  canvas_.FillRect(px1, py1, px2, py2, DrawingPalette[colour]);
+  if (filled) {
+    canvas_.FillRect(px1, py1, px2, py2, DrawingPalette[colour]);
+  } else {
+    canvas_.Outline(px1, py1, px2, py2, DrawingPalette[colour]);
+  }
   if (tracing_) {
     std::ostringstream line;
-    line << "fill " << px1 << ' ' << py1 << ' ' << px2 << ' ' << py2 << ' ' << colour;
+    line << (filled ? "fill " : "box ") << px1 << ' ' << py1 << ' ' << px2 << ' ' << py2 << ' ' << colour;
     TraceLine(line.str());
   }
   Drew();

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -67,6 +66,7 @@ class Services final : private EventSink, private FrameSource {
   void ReadPoint();
   void CheckClosed();
   void Write(std::string_view text, bool stay);
+  void Box(bool filled, double x1, double y1, double x2, double y2, int colour);
   void TraceLine(const std::string& line);
   const Bitmap& Get(art::BitmapId id) const;
 
