@@ -1,0 +1,363 @@
+// The real quib window under a private Xvfb, clicked like a person with xdotool, against the
+// headless quib-replay run of the same input: equal pictures pixel for pixel, sizes, closing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pictures.h"
+#include "processes.h"
+#include "xserver.h"
+
+namespace window_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string Title = "Ｑｕｉｂ";
+constexpr Size Narrow{168, 128};
+constexpr Size Wide{320, 128};
+// Generous bounds, so that a loaded machine does not fail a test; none of them is a speed goal.
+constexpr auto StartTimeout = 10s;
+constexpr auto SettleTimeout = 3s;
+
+// One click, as a person makes it: move, a moment, press, a moment, release, a pause.
+struct Click {
+  int button;  // 1 left, 3 right, as xdotool numbers them
+  int x, y;
+};
+constexpr Click Left(int x, int y) { return {1, x, y}; }
+constexpr Click Right(int x, int y) { return {3, x, y}; }
+
+// The keys' centres in client pixels.
+constexpr Click Key1 = Left(20, 88), Key2 = Left(52, 88), Key7 = Left(20, 40), Plus = Left(116, 112),
+                Equals = Left(84, 112), GameKey = Left(148, 112);
+// The menu's back button covers the game key's place.
+constexpr Click Back = Left(148, 112);
+// The right button toggles the width wherever it is pressed over the window.
+constexpr Click RightClick = Right(84, 64);
+
+std::string OutputDirectory() {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : name) {
+    if (c == '/') c = '-';
+  }
+  const std::string directory = std::string(WINDOW_TEST_OUTPUT) + "/" + name;
+  std::filesystem::create_directories(directory);
+  return directory;
+}
+
+// The program's environment: our own display and nothing that could pick another video system.
+std::vector<std::string> QuibEnvironment(const std::string& display) {
+  return Environment({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_X11_VISUALID"}, {"DISPLAY=" + display});
+}
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = OutputDirectory();
+    screen_ = std::make_unique<VirtualScreen>(XVFB_EXECUTABLE, directory_ + "/xvfb.log");
+  }
+
+  void TearDown() override {
+    quib_.Stop();
+    screen_.reset();
+  }
+
+  std::string Path(const std::string& file) const { return directory_ + "/" + file; }
+
+  // Starts quib and finds its window by the title.
+  void Launch() {
+    quib_ = Child::Start({QUIB_EXECUTABLE}, QuibEnvironment(screen_->Name()), Path("quib.out"), Path("quib.err"));
+    window_ = screen_->FindByTitle(Title, std::chrono::duration_cast<std::chrono::milliseconds>(StartTimeout));
+    ASSERT_NE(window_, 0UL) << "no viewable window titled " << Title << " within 10 s; quib "
+                            << (quib_.Poll() ? quib_.Poll()->Describe() : std::string("still runs"))
+                            << ", stderr: " << ReadFile(Path("quib.err"));
+  }
+
+  void Xdotool(const std::vector<std::string>& commands) {
+    std::vector<std::string> argv{XDOTOOL_EXECUTABLE};
+    argv.insert(argv.end(), commands.begin(), commands.end());
+    const std::optional<Exit> done =
+        RunToEnd(argv, Environment({}, {"DISPLAY=" + screen_->Name()}), "", Path("xdotool.err"), 10s);
+    ASSERT_TRUE(done && done->normal && done->code == 0)
+        << "xdotool failed: " << (done ? done->Describe() : "no end") << ", " << ReadFile(Path("xdotool.err"));
+  }
+
+  void MoveTo(int x, int y) {
+    Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
+  }
+
+  void PerformClick(const Click& click) {
+    const std::string button = std::to_string(click.button);
+    Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(click.x), std::to_string(click.y),
+             "sleep", "0.1", "mousedown", button, "sleep", "0.1", "mouseup", button, "sleep", "0.3"});
+  }
+
+  // Presses and keeps the button down.
+  void Hold(const Click& click) {
+    const std::string button = std::to_string(click.button);
+    Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(click.x), std::to_string(click.y),
+             "sleep", "0.1", "mousedown", button, "sleep", "0.3"});
+  }
+
+  void ExpectClientSize(Size wanted, const std::string& when) {
+    const std::optional<Size> size =
+        screen_->AwaitClientSize(window_, wanted, std::chrono::duration_cast<std::chrono::milliseconds>(SettleTimeout));
+    ASSERT_TRUE(size.has_value()) << "the window is gone " << when;
+    EXPECT_EQ(*size, wanted) << when << ": client area " << size->width << "x" << size->height << ", expected "
+                             << wanted.width << "x" << wanted.height;
+  }
+
+  // The window shows the picture once it has settled; the actual picture is kept beside the expected one.
+  void ExpectScreenshotEquals(const std::string& expectedPng, const std::string& label) {
+    const Picture expected = LoadPng(expectedPng);
+    const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
+    Picture actual;
+    std::string difference;
+    for (;;) {
+      actual = screen_->Screenshot(window_);
+      difference = Difference(actual, expected);
+      if (difference.empty() || std::chrono::steady_clock::now() >= deadline) break;
+      std::this_thread::sleep_for(50ms);
+    }
+    const std::string actualPng = Path(label + "-window.png");
+    SavePng(actual, actualPng);
+    EXPECT_EQ(difference, "") << label << ": the window's client area differs from the quib-replay snapshot\n  window:  "
+                              << actualPng << "\n  replay:  " << expectedPng;
+  }
+
+  std::string directory_;
+  std::unique_ptr<VirtualScreen> screen_;
+  Child quib_;
+  Window window_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Journeys: the same clicks on the real window and in quib-replay; after each step the window's
+// size, the headless display text and the pictures are compared.
+
+struct Step {
+  std::string name;
+  std::vector<Click> clicks;
+  Size client;
+  std::string display;  // what quib-replay says the display box holds then
+};
+
+struct Journey {
+  std::string name;
+  std::vector<Step> steps;  // the first one is start-up itself
+};
+
+void PrintTo(const Journey& journey, std::ostream* out) { *out << journey.name; }
+
+const Step StartUp{"start", {}, Narrow, "0"};
+
+const Journey Journeys[] = {
+    {"StartUp", {StartUp}},
+    {"OnePlusTwoShowsThree", {StartUp, {"sum", {Key1, Plus, Key2, Equals}, Narrow, " 3"}}},
+    {"RightClickWidensThenNarrows", {StartUp, {"wide", {RightClick}, Wide, "0"}, {"narrow", {RightClick}, Narrow, "0"}}},
+    {"GameKeyOpensMenuAndBackReturns", {StartUp, {"menu", {GameKey}, Wide, "0"}, {"back", {Back}, Narrow, "0"}}},
+    {"RightClickOnMenu", {StartUp, {"menu", {GameKey}, Wide, "0"}, {"narrow", {RightClick}, Narrow, "0"},
+                          {"wide", {RightClick}, Wide, "0"}}},
+    {"PendingStepSurvivesMenu",
+     {StartUp, {"menu", {Key7, Plus, GameKey}, Wide, " 7"}, {"nine", {Back, Key2, Equals}, Narrow, " 9"}}},
+};
+
+std::string Unquote(const std::string& quoted) {
+  std::string text;
+  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+    if (quoted[i] == '\\' && i + 2 < quoted.size()) ++i;
+    text += quoted[i];
+  }
+  return text;
+}
+
+struct HeadlessRun {
+  std::vector<std::string> snapshots;  // one picture per step
+  std::vector<std::string> displays;   // the display text at each step
+};
+
+// The clicks as quib-replay script lines, at the pace the real clicks go.
+HeadlessRun RunHeadless(const Journey& journey, const std::string& directory) {
+  std::ostringstream script;
+  HeadlessRun run;
+  int t = 1000;
+  for (const Step& step : journey.steps) {
+    for (const Click& click : step.clicks) {
+      const char* button = click.button == 1 ? "left" : "right";
+      script << t << " move " << click.x << ' ' << click.y << '\n'
+             << t + 100 << " press " << button << '\n'
+             << t + 200 << " release " << button << '\n';
+      t += 500;
+    }
+    const std::string snapshot = directory + "/" + step.name + "-replay.png";
+    script << t << " snapshot " << snapshot << '\n' << t << " sync\n";
+    run.snapshots.push_back(snapshot);
+    t += 500;
+  }
+  script << t << " close\n";
+  const std::string scriptFile = directory + "/script.txt", traceFile = directory + "/trace.txt";
+  WriteFile(scriptFile, script.str());
+  const std::optional<Exit> done =
+      RunToEnd({QUIB_REPLAY_EXECUTABLE, scriptFile}, Environment({}, {}), traceFile, directory + "/replay.err", 60s);
+  if (!done || !done->normal || done->code != 0) {
+    throw std::runtime_error("quib-replay " + scriptFile + " failed: " + (done ? done->Describe() : "no end"));
+  }
+  std::istringstream trace(ReadFile(traceFile));
+  std::string line, display;
+  while (std::getline(trace, line)) {
+    const std::string event = line.substr(line.find(' ') + 1);
+    if (event.rfind("display ", 0) == 0) display = Unquote(event.substr(8));
+    if (event == "sync") run.displays.push_back(display);
+  }
+  return run;
+}
+
+class JourneyTest : public WindowTest, public testing::WithParamInterface<Journey> {};
+
+TEST_P(JourneyTest, WindowMatchesReplay) {
+  const Journey& journey = GetParam();
+  const HeadlessRun headless = RunHeadless(journey, directory_);
+  ASSERT_EQ(headless.displays.size(), journey.steps.size()) << "quib-replay answered too few syncs";
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  for (std::size_t i = 0; i < journey.steps.size(); ++i) {
+    const Step& step = journey.steps[i];
+    SCOPED_TRACE("step " + step.name);
+    for (const Click& click : step.clicks) {
+      ASSERT_NO_FATAL_FAILURE(PerformClick(click));
+    }
+    // The comparison means something only when the headless run shows what the step is for.
+    EXPECT_EQ(headless.displays[i], step.display) << "quib-replay's display after step " << step.name;
+    ASSERT_NO_FATAL_FAILURE(ExpectClientSize(step.client, "after step " + step.name));
+    ExpectScreenshotEquals(headless.snapshots[i], step.name);
+  }
+  EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, JourneyTest, testing::ValuesIn(Journeys),
+                         [](const testing::TestParamInfo<Journey>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(WindowTest, FoundByItsExactTitleAtItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  EXPECT_EQ(screen_->Title(window_), Title);
+  EXPECT_EQ(screen_->WindowPid(window_), static_cast<long>(quib_.Pid())) << "the window is not our quib's";
+  const std::optional<Size> size = screen_->ClientSize(window_);
+  ASSERT_TRUE(size.has_value());
+  EXPECT_EQ(*size, Narrow) << size->width << "x" << size->height;
+  // With no window manager there is no frame: the client area takes the frame's corner.
+  const std::optional<Point> place = screen_->ScreenPosition(window_);
+  ASSERT_TRUE(place.has_value());
+  EXPECT_EQ(*place, (Point{200, 120})) << "at (" << place->x << "," << place->y << ")";
+}
+
+// ---------------------------------------------------------------------------------------------
+// A close request ends the process with code 0 within half a second, whatever the program is doing.
+
+struct CloseCase {
+  std::string name;
+  std::vector<Click> clicks;  // made first
+  std::optional<Click> held;  // then this button is pressed and kept down
+  Size client;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+const CloseCase CloseCases[] = {
+    {"IdleOnCalculator", {}, std::nullopt, Narrow},
+    {"AfterASum", {Key1, Plus, Key2, Equals}, std::nullopt, Narrow},
+    {"WhileAKeyIsHeld", {}, Key1, Narrow},
+    {"WhileTheRightButtonIsHeld", {}, RightClick, Wide},
+    {"OnTheMenu", {GameKey}, std::nullopt, Wide},
+    {"WhileBackIsHeld", {GameKey}, Back, Narrow},
+};
+
+class CloseTest : public WindowTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, EndsWithCodeZeroWithinHalfASecond) {
+  const CloseCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  for (const Click& click : c.clicks) {
+    ASSERT_NO_FATAL_FAILURE(PerformClick(click));
+  }
+  if (c.held) {
+    ASSERT_NO_FATAL_FAILURE(Hold(*c.held));
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectClientSize(c.client, "before the close request"));
+  ASSERT_FALSE(quib_.Poll()) << "quib ended before the close request: " << quib_.Poll()->Describe();
+
+  const auto sent = std::chrono::steady_clock::now();
+  screen_->RequestClose(window_);
+  const std::optional<Exit> done = quib_.Wait(5s);
+  const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
+  ASSERT_TRUE(done.has_value()) << "quib still runs 5 s after the close request";
+  EXPECT_TRUE(done->normal && done->code == 0) << "quib ended with " << done->Describe()
+                                               << ", stderr: " << ReadFile(Path("quib.err"));
+  EXPECT_LE(elapsed, 500.0) << "quib took " << elapsed << " ms to end after the close request";
+  RecordProperty("close_to_exit_ms", std::to_string(elapsed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, CloseTest, testing::ValuesIn(CloseCases),
+                         [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Without a display quib says so in one line on standard error and exits with code 1.
+
+// A display number with no server behind it, neither a socket file nor an abstract socket.
+std::string UnusedDisplay() {
+  const std::string sockets = ReadFile("/proc/net/unix");
+  for (int n = 4000 + static_cast<int>(getpid() % 1000);; ++n) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    if (!std::filesystem::exists(socket) && !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
+        sockets.find(socket + "\n") == std::string::npos) {
+      return ":" + std::to_string(n);
+    }
+  }
+}
+
+struct NoDisplayCase {
+  std::string name;
+  bool unset;
+  std::string display;  // when set; "unused" picks a free display number
+};
+
+void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
+
+const NoDisplayCase NoDisplayCases[] = {
+    {"Unset", true, ""},
+    {"Empty", false, ""},
+    {"NoServerThere", false, "unused"},
+    {"Malformed", false, "no-such-display"},
+};
+
+class NoDisplayTest : public testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(NoDisplayTest, OneLineOnStandardErrorAndCodeOne) {
+  const NoDisplayCase& c = GetParam();
+  const std::string directory = OutputDirectory();
+  std::vector<std::string> add;
+  if (!c.unset) add.push_back("DISPLAY=" + (c.display == "unused" ? UnusedDisplay() : c.display));
+  const std::vector<std::string> environment =
+      Environment({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, add);
+  const std::optional<Exit> done =
+      RunToEnd({QUIB_EXECUTABLE}, environment, directory + "/quib.out", directory + "/quib.err", 5s);
+  ASSERT_TRUE(done.has_value()) << "quib still runs after 5 s without a display";
+  EXPECT_TRUE(done->normal && done->code == 1) << "quib ended with " << done->Describe();
+  const std::string errors = ReadFile(directory + "/quib.err");
+  EXPECT_TRUE(errors.size() > 1 && errors.back() == '\n' && errors.find('\n') == errors.size() - 1)
+      << "standard error is not one line: \"" << errors << "\"";
+  EXPECT_EQ(ReadFile(directory + "/quib.out"), "") << "quib wrote on standard output";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, NoDisplayTest, testing::ValuesIn(NoDisplayCases),
+                         [](const testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace window_test
