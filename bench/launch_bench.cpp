@@ -1,0 +1,202 @@
+// Launch to mapped window, quib beside xcalc in the same run, and close request to exit.
+// Runs on the X display in DISPLAY (bench/run.sh starts an Xvfb), with no window manager, so the
+// map of a program's top-level window is seen as a MapNotify on the root window.
+//
+//   launch_bench QUIB [RUNS] [XCALC]
+//
+// Prints one "figure NAME median MIN max MAX" line per figure, after the single runs.
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Launched {
+  pid_t pid = -1;
+  Window window = 0;
+  double mapMs = 0;
+};
+
+class Bench {
+ public:
+  Bench() {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) {
+      std::fprintf(stderr, "launch_bench: cannot open the display %s\n", std::getenv("DISPLAY"));
+      std::exit(1);
+    }
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+  }
+  ~Bench() { XCloseDisplay(display_); }
+
+  std::optional<Launched> Launch(const std::string& program) {
+    Drain();
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    Launched launched;
+    const auto start = Clock::now();
+    const int error = posix_spawnp(&launched.pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+      std::fprintf(stderr, "launch_bench: cannot start %s: %s\n", program.c_str(), std::strerror(error));
+      return std::nullopt;
+    }
+    const auto deadline = start + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == MapNotify && !event.xmap.override_redirect) {
+          launched.mapMs = Milliseconds(Clock::now() - start);
+          launched.window = event.xmap.window;
+          return launched;
+        }
+      }
+      int status = 0;
+      if (waitpid(launched.pid, &status, WNOHANG) == launched.pid) {
+        std::fprintf(stderr, "launch_bench: %s ended before it mapped a window\n", program.c_str());
+        return std::nullopt;
+      }
+      pollfd ready{.fd = ConnectionNumber(display_), .events = POLLIN, .revents = 0};
+      poll(&ready, 1, 5);
+    }
+    std::fprintf(stderr, "launch_bench: %s mapped no window within 10 s\n", program.c_str());
+    Kill(launched.pid);
+    return std::nullopt;
+  }
+
+  // Sends WM_DELETE_WINDOW as a window manager would; the time until the process has ended, or
+  // nothing when it does not end with code 0 within 5 s.
+  std::optional<double> Close(const Launched& launched) {
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = launched.window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const auto start = Clock::now();
+    XSendEvent(display_, launched.window, False, NoEventMask, &event);
+    XSync(display_, False);
+    while (Clock::now() - start < std::chrono::seconds(5)) {
+      int status = 0;
+      if (waitpid(launched.pid, &status, WNOHANG) == launched.pid) {
+        const double ms = Milliseconds(Clock::now() - start);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+          std::fprintf(stderr, "launch_bench: pid %d ended with status %d after the close request\n", launched.pid,
+                       status);
+          return std::nullopt;
+        }
+        return ms;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::fprintf(stderr, "launch_bench: pid %d still runs 5 s after the close request\n", launched.pid);
+    Kill(launched.pid);
+    return std::nullopt;
+  }
+
+  static void Kill(pid_t pid) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+
+ private:
+  void Drain() {
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+    }
+  }
+
+  Display* display_ = nullptr;
+};
+
+struct Figure {
+  std::string name;
+  std::vector<double> samples;
+};
+
+void Print(const Figure& figure) {
+  if (figure.samples.empty()) {
+    std::printf("figure %s none\n", figure.name.c_str());
+    return;
+  }
+  std::vector<double> sorted = figure.samples;
+  std::sort(sorted.begin(), sorted.end());
+  const std::size_t n = sorted.size();
+  const double median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+  std::printf("figure %s median %.3f min %.3f max %.3f runs %zu\n", figure.name.c_str(), median, sorted.front(),
+              sorted.back(), n);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: launch_bench QUIB [RUNS] [XCALC]\n");
+    return 2;
+  }
+  const std::string quib = argv[1];
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 10;
+  const std::string xcalc = argc > 3 ? argv[3] : "xcalc";
+  const std::string programs[2] = {quib, xcalc};
+  // A program that has just mapped its window is still starting up; a close request is measured
+  // once it sits in its idle loop.
+  constexpr auto Settle = std::chrono::milliseconds(300);
+
+  Bench bench;
+  Figure launchQuib{"launch_ms_quib", {}}, launchXcalc{"launch_ms_xcalc", {}}, closeQuib{"close_ms_quib", {}};
+  int failures = 0;
+  // The first run of each warms the file cache and is not counted.
+  for (int run = -1; run < runs; ++run) {
+    for (int k = 0; k < 2; ++k) {
+      // Alternate which goes first, so that neither always follows the other.
+      const int which = (run + k) % 2 == 0 ? 0 : 1;
+      const std::optional<Launched> launched = bench.Launch(programs[which]);
+      if (!launched) {
+        ++failures;
+        continue;
+      }
+      std::this_thread::sleep_for(Settle);
+      const std::optional<double> closed = bench.Close(*launched);
+      if (!closed) ++failures;
+      if (run < 0) continue;
+      std::printf("run %d %s launch_ms %.3f close_ms %.3f\n", run, which == 0 ? "quib" : "xcalc", launched->mapMs,
+                  closed ? *closed : -1.0);
+      (which == 0 ? launchQuib : launchXcalc).samples.push_back(launched->mapMs);
+      if (which == 0 && closed) closeQuib.samples.push_back(*closed);
+    }
+  }
+  Print(launchQuib);
+  Print(launchXcalc);
+  Print(closeQuib);
+  std::printf("failures %d\n", failures);
+  return failures == 0 ? 0 : 1;
+}

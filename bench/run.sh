@@ -1,0 +1,196 @@
+#!/bin/sh
+# Runs Quib's benchmarks and prints the figures beside their goals.
+#
+#   bench/run.sh BUILD_DIR      (make bench builds first; this script builds nothing)
+#
+# It starts its own Xvfb for everything that needs a display: the real backend's timing, quib idle
+# on the calculator (CPU over 10 s, from /proc), its peak memory, launch to mapped window beside
+# xcalc, and the close request to exit.
+set -eu
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+quib=$build/quib
+for program in "$quib" "$build/bench/engine_bench" "$build/bench/services_bench" "$build/bench/sdl_backend_bench" \
+  "$build/bench/launch_bench"; do
+  if [ ! -x "$program" ]; then
+    echo "$0: $program is missing: build with the test packages first (make bench)" >&2
+    exit 1
+  fi
+done
+for tool in Xvfb xdotool xcalc; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "$0: $tool is missing (make bench installs it)" >&2
+    exit 1
+  fi
+done
+
+out=$build/bench-output
+rm -rf "$out"
+mkdir -p "$out"
+xvfb_pid=""
+quib_pid=""
+cleanup() {
+  if [ -n "$quib_pid" ]; then kill "$quib_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT INT TERM
+
+# --- The display: the server picks a free number and writes it when it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb_pid=$!
+tries=0
+while ! grep -q . "$out/display" 2>/dev/null; do
+  tries=$((tries + 1))
+  if [ $tries -gt 200 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "$0: Xvfb did not start; see $out/xvfb.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+DISPLAY=:$(head -n 1 "$out/display")
+export DISPLAY
+# The program is measured as it ships: no video driver is forced on it.
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY || true
+echo "Xvfb on $DISPLAY; figures and logs in $out"
+
+# --- Google Benchmark programs.
+run_benchmark() {
+  name=$1
+  shift
+  echo
+  echo "== $name"
+  "$build/bench/$name" --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@"
+}
+run_benchmark engine_bench
+run_benchmark services_bench
+run_benchmark sdl_backend_bench
+
+# A value from Google Benchmark's JSON: FILE BENCHMARK-NAME KEY (one key per line in that format).
+json_value() {
+  awk -v want="$2" -v key="\"$3\":" '
+    $1 == "\"name\":" { name = $2; gsub(/[",]/, "", name) }
+    name == want && $1 == key { value = $2; gsub(/,/, "", value); print value; exit }
+  ' "$1"
+}
+
+# --- quib idle on the calculator, then its peak memory after some use.
+click() {  # X Y [BUTTON]: as a person clicks
+  xdotool mousemove --window "$window" "$1" "$2" sleep 0.1 mousedown "${3:-1}" sleep 0.1 mouseup "${3:-1}" sleep 0.3
+}
+cpu_ticks() {  # utime + stime of the process, in clock ticks; the name in brackets may hold spaces
+  sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+}
+cpu_ns() {  # the scheduler's count of the time on a processor, in nanoseconds: finer than ticks
+  awk '{ print $1 }' "/proc/$1/schedstat" 2>/dev/null || echo 0
+}
+idle_cpu_percent() {  # PID SECONDS: sets cpu_stat (from utime + stime) and cpu_fine (from schedstat)
+  ticks_before=$(cpu_ticks "$1")
+  ns_before=$(cpu_ns "$1")
+  sleep "$2"
+  ticks_after=$(cpu_ticks "$1")
+  ns_after=$(cpu_ns "$1")
+  cpu_stat=$(awk -v d=$((ticks_after - ticks_before)) -v hz="$(getconf CLK_TCK)" -v s="$2" \
+    'BEGIN { printf "%.2f", 100 * d / hz / s }')
+  cpu_fine=$(awk -v d=$((ns_after - ns_before)) -v s="$2" 'BEGIN { printf "%.3f", 100 * d / 1e9 / s }')
+}
+
+echo
+echo "== quib idle and its memory"
+"$quib" >"$out/quib.out" 2>"$out/quib.err" &
+quib_pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --class quib | head -n 1)
+if [ -z "$window" ]; then
+  echo "$0: quib showed no window; see $out/quib.err" >&2
+  exit 1
+fi
+sleep 1
+idle_cpu_percent "$quib_pid" 10
+idle_calculator=$cpu_stat
+idle_calculator_fine=$cpu_fine
+echo "CPU idle on the calculator over 10 s: $idle_calculator % of one core ($idle_calculator_fine % by schedstat)"
+click 148 112  # the game key: the menu
+sleep 1
+idle_cpu_percent "$quib_pid" 10
+idle_menu=$cpu_stat
+idle_menu_fine=$cpu_fine
+echo "CPU idle on the game menu over 10 s: $idle_menu % of one core ($idle_menu_fine % by schedstat)"
+click 148 112  # back
+for key in "20 88" "116 112" "52 88" "84 112"; do
+  # shellcheck disable=SC2086
+  click $key
+done
+click 84 64 3
+click 84 64 3
+peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$quib_pid/status")
+echo "peak RSS (VmHWM) after start-up, idling, the menu, a sum and two right clicks: $peak_kb kB"
+# SDL turns SIGTERM into a quit, which ends the program like a close.
+kill "$quib_pid"
+wait "$quib_pid" || true
+quib_pid=""
+
+# --- Launch to mapped window beside xcalc, and close request to exit.
+echo
+echo "== launch and close (10 runs each, alternating)"
+"$build/bench/launch_bench" "$quib" 10 xcalc | tee "$out/launch.txt"
+figure() {  # NAME: the median
+  awk -v want="$1" '$1 == "figure" && $2 == want { print $4 }' "$out/launch.txt"
+}
+launch_quib=$(figure launch_ms_quib)
+launch_xcalc=$(figure launch_ms_xcalc)
+close_quib=$(figure close_ms_quib)
+
+# --- The table.
+service_ns=$(json_value "$out/sdl_backend_bench.json" BM_ServicePointIdle median_ns)
+service_mean_ns=$(json_value "$out/sdl_backend_bench.json" BM_ServicePointIdle real_time)
+pause_ms=$(json_value "$out/sdl_backend_bench.json" BM_Pause1Overshoot/drawing:0/iterations:300/manual_time median_overshoot_ms)
+pause_drawing_ms=$(json_value "$out/sdl_backend_bench.json" BM_Pause1Overshoot/drawing:1/iterations:300/manual_time median_overshoot_ms)
+key_us=$(json_value "$out/services_bench.json" BM_KeyPress/digit_to_1000_chars/iterations:40/manual_time median_us)
+key_plus_us=$(json_value "$out/services_bench.json" BM_KeyPress/plus_on_1000_chars/iterations:40/manual_time median_us)
+compose_us=$(json_value "$out/services_bench.json" BM_ComposeFrame/narrow_same_display real_time)
+compose_new_us=$(json_value "$out/services_bench.json" BM_ComposeFrame/narrow_new_short_display real_time)
+peak_mb=$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
+ratio=$(awk -v q="$launch_quib" -v x="$launch_xcalc" 'BEGIN { if (x > 0) printf "%.3f", q / x; else print "?" }')
+
+fmt() {  # VALUE DECIMALS
+  awk -v v="$1" -v d="$2" 'BEGIN { if (v == "") print "?"; else printf(sprintf("%%.%df", d), v) }'
+}
+missed=0
+row() {  # FIGURE MEASURED GOAL VERDICT
+  printf '%-52s %-22s %-24s %s\n' "$1" "$2" "$3" "$4"
+  if [ "$4" = "MISSED" ]; then missed=$((missed + 1)); fi
+}
+verdict() {  # VALUE OP LIMIT
+  awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN {
+    if (v == "") { print "?"; exit }
+    ok = (op == "<") ? (v < l) : (v <= l)
+    print ok ? "met" : "MISSED" }'
+}
+echo
+echo "== figures"
+row "figure" "measured" "goal" ""
+row "service point, no pending event (real, median)" "$(fmt "$service_ns" 1) ns" "< 200 ns" "$(verdict "$service_ns" "<" 200)"
+row "  the same, mean over all calls, pumps included" "$(fmt "$service_mean_ns" 1) ns" "" ""
+row "Pause(1) overshoot (real, median)" "$(fmt "$pause_ms" 3) ms" "< 0.5 ms" "$(verdict "$pause_ms" "<" 0.5)"
+row "  the same, a frame presented in each pause" "$(fmt "$pause_drawing_ms" 3) ms" "< 0.5 ms" "$(verdict "$pause_drawing_ms" "<" 0.5)"
+row "key press, 1,000-character entry (headless)" "$(fmt "$key_us" 1) us" "well under 1 ms (< 0.1 ms)" "$(verdict "$key_us" "<" 100)"
+row "  + on a 1,000-character entry (headless)" "$(fmt "$key_plus_us" 1) us" "well under 1 ms (< 0.1 ms)" "$(verdict "$key_plus_us" "<" 100)"
+row "compositing one frame, display unchanged" "$(fmt "$compose_us" 1) us" "" ""
+row "compositing one frame, new display text" "$(fmt "$compose_new_us" 1) us" "" ""
+row "quib idle on the calculator, CPU over 10 s" "$idle_calculator %" "0 %, at most 0.5 %" "$(verdict "$idle_calculator" "<=" 0.5)"
+row "  the same by schedstat (ns of processor time)" "$idle_calculator_fine %" "" ""
+row "  idle on the game menu" "$idle_menu %" "0 %, at most 0.5 %" "$(verdict "$idle_menu" "<=" 0.5)"
+row "peak RSS (VmHWM)" "$peak_mb MB" "< 16 MB" "$(verdict "$peak_mb" "<" 16)"
+row "launch to mapped window, quib (median of 10)" "$(fmt "$launch_quib" 1) ms" "" ""
+row "launch to mapped window, xcalc (median of 10)" "$(fmt "$launch_xcalc" 1) ms" "" ""
+row "  quib / xcalc" "$ratio" "<= 0.6" "$(verdict "$ratio" "<=" 0.6)"
+row "close request to exit, quib (median of 10)" "$(fmt "$close_quib" 1) ms" "<= 500 ms" "$(verdict "$close_quib" "<=" 500)"
+echo
+if [ $missed -eq 0 ]; then
+  echo "every goal met"
+else
+  echo "$missed goal(s) missed"
+fi

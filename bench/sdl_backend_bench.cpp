@@ -1,0 +1,115 @@
+// The real SDL2 backend's timing: a service point with nothing pending, and how late Pause(1) ends.
+// It opens the real window, so it needs an X display (bench/run.sh starts an Xvfb for it).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "art/regions.h"
+#include "art/resources.h"
+#include "screen/sdl_backend.h"
+#include "screen/services.h"
+#include "screen/startup_error.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::unique_ptr<screen::SdlBackend> backend;
+std::unique_ptr<screen::Services> services;
+
+double Percentile(std::vector<double> samples, double fraction) {
+  if (samples.empty()) return 0.0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, static_cast<std::size_t>(fraction * samples.size()))];
+}
+
+// What every drawing and input call of the script pays first when no event is pending. Besides
+// the mean over all calls (which includes the pumps, one a millisecond), the median of short
+// batches gives the typical call.
+void BM_ServicePointIdle(benchmark::State& state) {
+  for (auto _ : state) {
+    services->ServiceEvents();
+  }
+  constexpr int Batch = 64;
+  std::vector<double> perCall;
+  for (int b = 0; b < 2000; ++b) {
+    const auto start = Clock::now();
+    for (int i = 0; i < Batch; ++i) services->ServiceEvents();
+    perCall.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count() / Batch);
+  }
+  state.counters["median_ns"] = Percentile(perCall, 0.5);
+  state.counters["p99_ns"] = Percentile(perCall, 0.99);
+}
+BENCHMARK(BM_ServicePointIdle);
+
+// Pause(1) waits at least 10 ms; the figure is how much longer it takes. With `drawing`, each
+// pause follows a change of the display, so a frame is presented during the pause.
+void BM_Pause1Overshoot(benchmark::State& state) {
+  const bool drawing = state.range(0) != 0;
+  std::vector<double> overshoot;
+  bool odd = false;
+  for (auto _ : state) {
+    if (drawing) {
+      services->SetDisplay(odd ? "1" : "2");
+      odd = !odd;
+    }
+    const auto start = Clock::now();
+    services->Pause(1);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    overshoot.push_back((seconds - 0.010) * 1e3);
+  }
+  state.counters["median_overshoot_ms"] = Percentile(overshoot, 0.5);
+  state.counters["p90_overshoot_ms"] = Percentile(overshoot, 0.9);
+  state.counters["max_overshoot_ms"] = Percentile(overshoot, 1.0);
+  state.counters["min_overshoot_ms"] = Percentile(overshoot, 0.0);
+}
+BENCHMARK(BM_Pause1Overshoot)->ArgName("drawing")->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(
+    benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  try {
+    backend = std::make_unique<screen::SdlBackend>(art::Resource("quib.png"));
+    services = std::make_unique<screen::Services>(*backend);
+    // Without a reachable display SDL may fall back to a window-less driver; that is not the real backend.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
+      std::cerr << "sdl_backend_bench: SDL runs on \"" << (driver ? driver : "nothing")
+                << "\", not x11: set DISPLAY to an X server\n";
+      return 1;
+    }
+    // The calculator as at start-up, so that a frame is what the program shows.
+    services->LoadBitmap(art::BitmapId::Artwork, art::Resource(art::Info(art::BitmapId::Artwork).fileName));
+    const art::Rect& picture = art::CalculatorPicture;
+    services->DrawImage(0, 0, picture.w, picture.h, art::BitmapId::Artwork, picture.x, picture.y);
+    services->SetDisplay("0");
+    services->Pause(20);
+  } catch (const screen::StartupError& error) {
+    std::cerr << "sdl_backend_bench: " << error.what() << " (it needs an X display; bench/run.sh starts one)\n";
+    return 1;
+  } catch (const screen::WindowClosed&) {
+    std::cerr << "sdl_backend_bench: the window was closed\n";
+    return 1;
+  }
+  try {
+    benchmark::RunSpecifiedBenchmarks();
+  } catch (const screen::WindowClosed&) {
+    std::cerr << "sdl_backend_bench: the window was closed\n";
+    return 1;
+  }
+  benchmark::Shutdown();
+  services.reset();
+  backend.reset();
+  return 0;
+}

@@ -1,0 +1,196 @@
+// The program's own costs on the headless backend: one key press with a long entry, driving the
+// whole program from launch, and the compositing of one frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "art/regions.h"
+#include "replay/script.h"
+#include "screen/headless_backend.h"
+#include "screen/services.h"
+#include "shell/program.h"
+#include "tests/screen/fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Centre {
+  int x, y;
+};
+
+// The keys' centres in client pixels, by the engine's key codes.
+Centre KeyCentre(char key) {
+  static constexpr std::string_view Rows[] = {"789/A", "456*C", "123- ", "0.=+G"};
+  for (int row = 0; row < 4; ++row) {
+    const std::size_t column = Rows[row].find(key);
+    if (column != std::string_view::npos) return {20 + 32 * static_cast<int>(column), 40 + 24 * row};
+  }
+  return {0, 0};
+}
+
+// Notes the wall time when the first scripted press from a given virtual time on is handed to the
+// program (a click presses a moment after its move).
+class TimedScript final : public screen::ScriptSource {
+ public:
+  TimedScript(replay::Script& inner, std::int64_t pressTime) : inner_(inner), pressTime_(pressTime) {}
+  const screen::ScriptEvent& Peek() override { return inner_.Peek(); }
+  void Pop() override {
+    const screen::ScriptEvent& event = inner_.Peek();
+    if (event.kind == screen::ScriptEvent::Input && event.input.kind == screen::InputEvent::Press &&
+        event.time >= pressTime_ && !armed) {
+      pressed = Clock::now();
+      armed = true;
+    }
+    inner_.Pop();
+  }
+  int ClockSeconds() override { return inner_.ClockSeconds(); }
+
+  Clock::time_point pressed;
+  bool armed = false;
+
+ private:
+  replay::Script& inner_;
+  std::int64_t pressTime_;
+};
+
+// The key is done when the calculator picture is drawn again: after the release for a key that is
+// taken, at once for one that is ignored. The trace is formatted as quib-replay's would be.
+class DoneTrace final : public screen::TraceSink {
+ public:
+  explicit DoneTrace(const TimedScript& script) : script_(script) {}
+  void Line(std::int64_t time, std::string_view text) override {
+    formatted_ = screen::FormatTime(time);
+    formatted_ += ' ';
+    formatted_ += text;
+    benchmark::DoNotOptimize(formatted_.data());
+    if (script_.armed && !finished && text.starts_with("image artwork")) {
+      done = Clock::now();
+      finished = true;
+    }
+  }
+  void Flush() override {}
+
+  Clock::time_point done;
+  bool finished = false;
+
+ private:
+  const TimedScript& script_;
+  std::string formatted_;
+};
+
+struct KeyCase {
+  const char* name;
+  std::string typed;  // typed first
+  char key;           // the press that is timed
+};
+
+const KeyCase KeyCases[] = {
+    {"digit_on_short_entry", "1", '2'},
+    // 999 characters, and the timed digit makes the entry 1,000 long, the longest accepted.
+    {"digit_to_1000_chars", "1" + std::string(998, '0'), '7'},
+    // A 1,000-character entry read as a number (zero, so that no error ends it) by an operator.
+    {"plus_on_1000_chars", "0." + std::string(998, '0'), '+'},
+    // A digit past the longest entry: ignored, no cap.
+    {"digit_past_1000_chars", "1" + std::string(999, '0'), '7'},
+};
+
+// Each iteration runs the program from launch through the typing; only the timed key counts.
+void BM_KeyPress(benchmark::State& state, const KeyCase& c) {
+  std::ostringstream text;
+  std::int64_t t = 500;
+  for (const char key : c.typed) {
+    const Centre at = KeyCentre(key);
+    text << t << " click left " << at.x << ' ' << at.y << " 60\n";
+    t += 100;
+  }
+  const Centre at = KeyCentre(c.key);
+  const std::int64_t pressTime = t;
+  text << t << " click left " << at.x << ' ' << at.y << " 60\n" << t + 200 << " close\n";
+  const std::string scriptText = text.str();
+
+  std::size_t displayLength = 0;
+  std::vector<double> samples;
+  for (auto _ : state) {
+    std::istringstream in(scriptText);
+    replay::Script inner(in);
+    TimedScript script(inner, pressTime * 1000);
+    DoneTrace trace(script);
+    screen::HeadlessBackend backend(script, &trace);
+    screen::Services services(backend);
+    try {
+      shell::Run(services);
+    } catch (const screen::WindowClosed&) {
+    }
+    if (!trace.finished) {
+      state.SkipWithError("the timed key was not seen through");
+      return;
+    }
+    const double seconds = std::chrono::duration<double>(trace.done - script.pressed).count();
+    state.SetIterationTime(seconds);
+    samples.push_back(seconds * 1e6);
+    displayLength = services.DisplayText().size();
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters["median_us"] = samples.empty() ? 0.0 : samples[samples.size() / 2];
+  state.counters["display_chars"] = static_cast<double>(displayLength);
+}
+
+// One frame of the client area: the canvas, the text layer and the display box.
+struct ComposeCase {
+  const char* name;
+  bool wide;
+  std::string first, second;  // the display alternates between these; equal texts stay rendered
+};
+
+const ComposeCase ComposeCases[] = {
+    {"narrow_same_display", false, "0", "0"},
+    {"wide_same_display", true, "0", "0"},
+    {"narrow_new_short_display", false, "12345", "123456"},
+    {"narrow_new_1000_char_display", false, "1" + std::string(999, '0'), "2" + std::string(999, '0')},
+};
+
+void BM_ComposeFrame(benchmark::State& state, const ComposeCase& c) {
+  testing_support::Headless headless;
+  screen::Services& services = headless.services;
+  const art::Rect& picture = art::CalculatorPicture;
+  services.DrawImage(0, 0, picture.w, picture.h, art::BitmapId::Artwork, picture.x, picture.y);
+  services.Locate(0, 0);
+  services.PrintText("Quib");
+  screen::Fonts fonts;
+  screen::Compositor compositor(fonts);
+  screen::Frame frame;
+  const int width = c.wide ? art::WideClientWidth : art::NarrowClientWidth;
+  bool second = false;
+  for (auto _ : state) {
+    compositor.Compose(services.GetCanvas(), services.GetText(), second ? c.second : c.first, width,
+                       art::ClientHeight, frame);
+    benchmark::DoNotOptimize(frame.pixels.data());
+    second = !second;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+int Register() {
+  for (const KeyCase& c : KeyCases) {
+    benchmark::RegisterBenchmark((std::string("BM_KeyPress/") + c.name).c_str(), BM_KeyPress, c)
+        ->UseManualTime()
+        ->Iterations(40)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  for (const ComposeCase& c : ComposeCases) {
+    benchmark::RegisterBenchmark((std::string("BM_ComposeFrame/") + c.name).c_str(), BM_ComposeFrame, c)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return 0;
+}
+const int registered = Register();
+
+}  // namespace
+
+BENCHMARK_MAIN();
