@@ -40,7 +40,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 # --- The display: the server picks a free number and writes it when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
 xvfb_pid=$!
 tries=0
 while ! grep -q . "$out/display" 2>/dev/null; do
@@ -160,7 +160,7 @@ fmt() {  # VALUE DECIMALS
 }
 missed=0
 row() {  # FIGURE MEASURED GOAL VERDICT
-  printf '%-52s %-22s %-24s %s\n' "$1" "$2" "$3" "$4"
+  printf '%-52s %-14s %-28s %s\n' "$1" "$2" "$3" "$4"
   if [ "$4" = "MISSED" ]; then missed=$((missed + 1)); fi
 }
 verdict() {  # VALUE OP LIMIT

@@ -34,9 +34,10 @@ VirtualScreen::VirtualScreen(const std::string& xvfb, const std::string& logFile
   int channel[2];
   if (pipe2(channel, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
   // -displayfd: the server takes the first free display number and writes it to us when it is ready.
+  // At 96 dpi the window shows each pixel once, as the snapshots do.
   try {
     server_ = Child::Start({xvfb, "-displayfd", std::to_string(channel[1]), "-screen", "0", "1024x768x24",
-                            "-nolisten", "tcp", "-noreset"},
+                            "-dpi", "96", "-nolisten", "tcp", "-noreset"},
                            Environment({}, {}), "", logFile, channel[1]);
   } catch (...) {
     close(channel[0]);

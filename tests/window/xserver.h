@@ -27,7 +27,7 @@ struct Point {
 
 class VirtualScreen {
  public:
-  // Starts Xvfb (1024x768x24) on a display number it picks itself, so tests may run side by side;
+  // Starts Xvfb (1024x768x24, 96 dpi) on a display number it picks itself, so tests may run side by side;
   // its messages go to logFile. Throws std::runtime_error when it does not come up.
   VirtualScreen(const std::string& xvfb, const std::string& logFile);
   ~VirtualScreen();
