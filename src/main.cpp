@@ -1,4 +1,6 @@
 // quib: the calculator and its games in a window on the desktop.
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -12,9 +14,14 @@ int main() {
   try {
     screen::SdlBackend backend(art::Resource("quib.png"));
     screen::Services services(backend);
-    shell::Run(services);
-  } catch (const screen::WindowClosed&) {
-    return 0;
+    try {
+      shell::Run(services);
+    } catch (const screen::WindowClosed&) {
+      // The program ends here with its window as it is: tearing the window down could still
+      // meet an X error for a request SDL had in flight, which Xlib turns into exit code 1.
+      std::fflush(nullptr);
+      std::_Exit(0);
+    }
   } catch (const screen::StartupError& error) {
     std::cerr << "quib: " << error.what() << "\n";
     return 1;
