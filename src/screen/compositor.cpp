@@ -18,8 +18,13 @@ void Compositor::Compose(const Canvas& canvas, const TextLayer& text, std::strin
   frame.width = width;
   frame.height = height;
   frame.pixels.resize(static_cast<std::size_t>(width) * height);
+  const auto& colours = canvas.Colours();
   for (int y = 0; y < height; ++y) {
-    std::copy(canvas.Row(y), canvas.Row(y) + width, &frame.pixels[static_cast<std::size_t>(y) * width]);
+    const std::uint8_t* from = canvas.Row(y);
+    Rgb* to = &frame.pixels[static_cast<std::size_t>(y) * width];
+    for (int x = 0; x < width; ++x) {
+      to[x] = colours[from[x]];
+    }
   }
 
   // Text has no background: only the strokes of each glyph cover the graphics.

@@ -82,7 +82,9 @@ Services::Services(Backend& backend)
 Services::~Services() = default;
 
 void Services::LoadBitmap(art::BitmapId id, std::span<const unsigned char> bmpFile) {
-  bitmaps_[static_cast<int>(id)] = DecodeBmp(bmpFile);
+  Bitmap& bitmap = bitmaps_[static_cast<int>(id)];
+  bitmap = DecodeBmp(bmpFile);
+  canvas_.Adopt(bitmap);
 }
 
 const Bitmap& Services::Get(art::BitmapId id) const { return bitmaps_[static_cast<int>(id)]; }
@@ -164,9 +166,9 @@ void Services::Box(bool filled, double x1, double y1, double x2, double y2, int 
   CheckColour(colour);
   const int px1 = ToPixel(x1), py1 = ToPixel(y1), px2 = ToPixel(x2), py2 = ToPixel(y2);
   if (filled) {
-    canvas_.FillRect(px1, py1, px2, py2, DrawingPalette[colour]);
+    canvas_.FillRect(px1, py1, px2, py2, colour);
   } else {
-    canvas_.Outline(px1, py1, px2, py2, DrawingPalette[colour]);
+    canvas_.Outline(px1, py1, px2, py2, colour);
   }
   if (tracing_) {
     std::ostringstream line;
@@ -178,7 +180,7 @@ void Services::Box(bool filled, double x1, double y1, double x2, double y2, int 
 
 void Services::ClearWindow() {
   ServiceEvents();
-  canvas_.Fill(DrawingPalette[White]);
+  canvas_.Fill(White);
   text_.Clear();
   textColumn_ = 0;
   textRow_ = 0;

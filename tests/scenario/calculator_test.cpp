@@ -167,10 +167,10 @@ TEST(GameMenu, TheGameKeyOpensTheMenuWideAndTheBackButtonReturnsNarrow) {
   EXPECT_EQ(run.lines[back + 2].event, "size 168 128");
 
   const screen::Bitmap artwork = screen::DecodeBmp(art::Resource("artwork.bmp"));
-  const screen::Bitmap menu = scenario::LoadPng(menuShot);
+  const scenario::Picture menu = scenario::LoadPng(menuShot);
   ASSERT_EQ(menu.width, 320);
   EXPECT_EQ(scenario::FirstDifference(menu, 0, 0, artwork, 0, 128, 320, 128, true), "");
-  const screen::Bitmap calculator = scenario::LoadPng(backShot);
+  const scenario::Picture calculator = scenario::LoadPng(backShot);
   ASSERT_EQ(calculator.width, 168);
   EXPECT_EQ(scenario::FirstDifference(calculator, 0, 0, artwork, 0, 0, 168, 128, true), "");
 }

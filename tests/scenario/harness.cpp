@@ -100,14 +100,14 @@ std::string OutputPath(const std::string& name) {
   return std::string(QUIB_TEST_OUTPUT) + "/" + name;
 }
 
-screen::Bitmap LoadPng(const std::string& path) {
+Picture LoadPng(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (loaded == nullptr) {
     throw std::runtime_error("cannot read " + path + ": " + IMG_GetError());
   }
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
   SDL_FreeSurface(loaded);
-  screen::Bitmap picture{.width = rgb->w, .height = rgb->h, .pixels = {}};
+  Picture picture{.width = rgb->w, .height = rgb->h, .pixels = {}};
   for (int y = 0; y < rgb->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch);
     for (int x = 0; x < rgb->w; ++x) picture.pixels.push_back(row[x] & 0xFFFFFF);
@@ -116,8 +116,8 @@ screen::Bitmap LoadPng(const std::string& path) {
   return picture;
 }
 
-std::string FirstDifference(const screen::Bitmap& actual, int ax, int ay, const screen::Bitmap& expected, int ex,
-                            int ey, int w, int h, bool skipDisplayBox) {
+std::string FirstDifference(const Picture& actual, int ax, int ay, const screen::Bitmap& expected, int ex, int ey,
+                            int w, int h, bool skipDisplayBox) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       if (skipDisplayBox && art::DisplayBox.Contains(ax + x, ay + y)) continue;

@@ -25,7 +25,7 @@ TEST(StartUp, ShowsTheCalculatorPictureAndZero) {
   EXPECT_EQ(run.lines.back().event, "end");
   EXPECT_EQ(run.lines.back().time, 200'000);
 
-  const screen::Bitmap picture = scenario::LoadPng(shot);
+  const scenario::Picture picture = scenario::LoadPng(shot);
   ASSERT_EQ(picture.width, 168);
   ASSERT_EQ(picture.height, 128);
   EXPECT_EQ(scenario::FirstDifference(picture, 0, 0, Artwork(), 0, 0, 168, 128, true), "");
@@ -117,7 +117,7 @@ TEST(ErrorTrap, LeavesAWideWindowWideAndShowsTheCalculatorOverItsFullWidth) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.Matching("size").size(), 1U);
   EXPECT_EQ(run.Displays().back(), "ERR");
-  const screen::Bitmap picture = scenario::LoadPng(shot);
+  const scenario::Picture picture = scenario::LoadPng(shot);
   ASSERT_EQ(picture.width, 320);
   EXPECT_EQ(scenario::FirstDifference(picture, 0, 0, Artwork(), 0, 0, 320, 128, true), "");
 }
