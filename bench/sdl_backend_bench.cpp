@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   try {
-    backend = std::make_unique<screen::SdlBackend>(art::Resource("quib.png"));
+    backend = std::make_unique<screen::SdlBackend>(art::Resource("quib-icon.bmp"));
     services = std::make_unique<screen::Services>(*backend);
     // Without a reachable display SDL may fall back to a window-less driver; that is not the real backend.
     const char* driver = SDL_GetCurrentVideoDriver();

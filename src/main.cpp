@@ -12,7 +12,7 @@
 
 int main() {
   try {
-    screen::SdlBackend backend(art::Resource("quib.png"));
+    screen::SdlBackend backend(art::Resource("quib-icon.bmp"));
     screen::Services services(backend);
     try {
       shell::Run(services);

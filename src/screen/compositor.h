@@ -31,7 +31,4 @@ class Compositor {
   DisplayImage displayImage_{};
 };
 
-// Writes the frame as a PNG file; false when it cannot be written.
-bool WritePng(const Frame& frame, const std::string& path);
-
 }  // namespace screen

@@ -1,6 +1,8 @@
 // The virtual clock and the delivery of scripted events.
 #include "screen/headless_backend.h"
 
+#include "screen/png_file.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>

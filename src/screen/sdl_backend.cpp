@@ -2,8 +2,8 @@
 #include "screen/sdl_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <canberra.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,15 +34,41 @@ int Unscale(int value, int scale) { return value >= 0 ? value / scale : -((-valu
 
 }  // namespace
 
+// The desktop's sound library is loaded at the first beep: most runs never beep, and it brings
+// a dozen libraries of its own.
+struct Bell {
+  using Create = int (*)(ca_context**);
+  using Play = int (*)(ca_context*, std::uint32_t, ...);
+
+  bool tried = false;
+  ca_context* context = nullptr;
+  Play play = nullptr;
+
+  void Ring() {
+    if (!tried) {
+      tried = true;
+      void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+      const auto create = library != nullptr ? reinterpret_cast<Create>(dlsym(library, "ca_context_create")) : nullptr;
+      play = library != nullptr ? reinterpret_cast<Play>(dlsym(library, "ca_context_play")) : nullptr;
+      if (create == nullptr || play == nullptr || create(&context) != CA_SUCCESS) {
+        context = nullptr;
+      }
+    }
+    if (context != nullptr) {
+      // Where the desktop has no bell sound the beep is silent.
+      play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Quib", nullptr);
+    }
+  }
+};
+
 struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
-  ca_context* bell = nullptr;
-  bool bellTried = false;
+  Bell bell;
   // Each logical pixel is shown as scale x scale screen pixels.
   int scale = 1;
 };
 
-SdlBackend::SdlBackend(std::span<const unsigned char> iconPng)
+SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp)
     : impl_(std::make_unique<Impl>()), start_(std::chrono::steady_clock::now()) {
   // A software framebuffer keeps OpenGL, and its tens of megabytes, out of the process.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -73,9 +99,9 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconPng)
   if (impl_->window == nullptr) {
     throw StartupError(std::string("cannot open the window: ") + SDL_GetError());
   }
-  if (!iconPng.empty()) {
-    SDL_RWops* stream = SDL_RWFromConstMem(iconPng.data(), static_cast<int>(iconPng.size()));
-    if (SDL_Surface* icon = IMG_LoadTyped_RW(stream, 1, "PNG")) {
+  if (!iconBmp.empty()) {
+    SDL_RWops* stream = SDL_RWFromConstMem(iconBmp.data(), static_cast<int>(iconBmp.size()));
+    if (SDL_Surface* icon = SDL_LoadBMP_RW(stream, 1)) {
       SDL_SetWindowIcon(impl_->window, icon);
       SDL_FreeSurface(icon);
     }
@@ -93,7 +119,6 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconPng)
 }
 
 SdlBackend::~SdlBackend() {
-  if (impl_->bell != nullptr) ca_context_destroy(impl_->bell);
   if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
   SDL_Quit();
 }
@@ -221,18 +246,7 @@ void SdlBackend::SetClientSize(int width, int height) {
   nextPresent_ = 0;
 }
 
-void SdlBackend::Beep() {
-  if (!impl_->bellTried) {
-    impl_->bellTried = true;
-    if (ca_context_create(&impl_->bell) != CA_SUCCESS) {
-      impl_->bell = nullptr;
-    }
-  }
-  if (impl_->bell != nullptr) {
-    // Where the desktop has no bell sound the beep is silent.
-    ca_context_play(impl_->bell, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Quib", nullptr);
-  }
-}
+void SdlBackend::Beep() { impl_->bell.Ring(); }
 
 int SdlBackend::ClockSeconds() {
   const std::time_t now = std::time(nullptr);

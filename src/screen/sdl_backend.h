@@ -14,7 +14,7 @@ namespace screen {
 class SdlBackend final : public Backend {
  public:
   // Opens the window narrow at its place; throws StartupError without a display.
-  explicit SdlBackend(std::span<const unsigned char> iconPng);
+  explicit SdlBackend(std::span<const unsigned char> iconBmp);
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;

@@ -2,7 +2,7 @@
 // code and the XPM pieces, and on request a labelled contact sheet of them.
 //
 //   quib-artwork XPM_DIR OUT_DIR            writes artwork.bmp, sprites.bmp,
-//                                           reels.bmp, quib.png, quib-64.png,
+//                                           reels.bmp, quib.png, quib-icon.bmp, quib-64.png,
 //                                           quib-128.png into OUT_DIR
 //   quib-artwork --sheet XPM_DIR SHEET.png  writes the contact sheet
 #include <cstdio>
@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     WriteBmp4(out + "/" + std::string(art::Info(art::BitmapId::Sprite).fileName), b.sprites, StandardPalette());
     WriteBmp4(out + "/" + std::string(art::Info(art::BitmapId::Reel).fileName), b.reels, ReelPalette());
     WritePng(out + "/quib.png", Upscale(b.icon, 1));
+    WriteBmp32(out + "/quib-icon.bmp", Upscale(b.icon, 1));
     WritePng(out + "/quib-64.png", Upscale(b.icon, 2));
     WritePng(out + "/quib-128.png", Upscale(b.icon, 4));
     return 0;

@@ -20,7 +20,9 @@ RgbaImage Upscale(const Image& img, int factor) {
   return out;
 }
 
-void WritePng(const std::string& path, const RgbaImage& img) {
+namespace {
+
+SDL_Surface* ToSurface(const RgbaImage& img) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) throw std::runtime_error(std::string("cannot make surface: ") + SDL_GetError());
   SDL_LockSurface(s);
@@ -29,9 +31,23 @@ void WritePng(const std::string& path, const RgbaImage& img) {
     for (int x = 0; x < img.width; ++x) row[x] = img.pixels[static_cast<std::size_t>(y) * img.width + x];
   }
   SDL_UnlockSurface(s);
+  return s;
+}
+
+}  // namespace
+
+void WritePng(const std::string& path, const RgbaImage& img) {
+  SDL_Surface* s = ToSurface(img);
   const int rc = IMG_SavePNG(s, path.c_str());
   SDL_FreeSurface(s);
   if (rc != 0) throw std::runtime_error("cannot write " + path + ": " + IMG_GetError());
+}
+
+void WriteBmp32(const std::string& path, const RgbaImage& img) {
+  SDL_Surface* s = ToSurface(img);
+  const int rc = SDL_SaveBMP(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) throw std::runtime_error("cannot write " + path + ": " + SDL_GetError());
 }
 
 }  // namespace artgen

@@ -29,5 +29,7 @@ std::uint32_t Argb(std::uint8_t colour);
 // Scales an indexed picture up by a whole factor; Clear pixels become transparent.
 RgbaImage Upscale(const Image& img, int factor);
 void WritePng(const std::string& path, const RgbaImage& img);
+// A 32-bit BMP with alpha: the window's icon, which SDL reads without an image library.
+void WriteBmp32(const std::string& path, const RgbaImage& img);
 
 }  // namespace artgen

@@ -1,0 +1,13 @@
+// Saving a frame as a PNG file, for snapshots of the headless window.
+#pragma once
+
+#include <string>
+
+#include "screen/compositor.h"
+
+namespace screen {
+
+// False when the file cannot be written.
+bool WritePng(const Frame& frame, const std::string& path);
+
+}  // namespace screen
