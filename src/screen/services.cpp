@@ -13,7 +13,7 @@ namespace {
 // A loop that keeps reading the mouse without drawing is waiting for the user: after this many
 // such reads the services wait for the next event instead of spinning.
 constexpr int IdleReads = 16;
-constexpr std::int64_t IdleWait = 100'000;  // microseconds
+constexpr std::int64_t IdleWait = 1'000'000;  // microseconds; any event ends the wait sooner
 
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
