@@ -2,6 +2,7 @@
 // headless quib-replay run of the same input: equal pictures pixel for pixel, sizes, closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -256,6 +257,21 @@ TEST_F(WindowTest, FoundByItsExactTitleAtItsPlace) {
   const std::optional<Point> place = screen_->ScreenPosition(window_);
   ASSERT_TRUE(place.has_value());
   EXPECT_EQ(*place, (Point{200, 120})) << "at (" << place->x << "," << place->y << ")";
+}
+
+TEST_F(WindowTest, WithoutItsFontsQuibSaysWhichInOneLineAndExitsWithCodeOne) {
+  // A font configuration that knows no fonts at all.
+  const std::string config = Path("no-fonts.conf");
+  WriteFile(config, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + Path("no-fonts") + "</dir><cachedir>" +
+                        Path("font-cache") + "</cachedir></fontconfig>\n");
+  std::vector<std::string> environment = QuibEnvironment(screen_->Name());
+  environment.push_back("FONTCONFIG_FILE=" + config);
+  const std::optional<Exit> done = RunToEnd({QUIB_EXECUTABLE}, environment, Path("quib.out"), Path("quib.err"), 10s);
+  ASSERT_TRUE(done.has_value()) << "quib still runs after 10 s without its fonts";
+  EXPECT_TRUE(done->normal && done->code == 1) << "quib ended with " << done->Describe();
+  const std::string errors = ReadFile(Path("quib.err"));
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "standard error is not one line: \"" << errors << "\"";
+  EXPECT_NE(errors.find("fonts-unifont"), std::string::npos) << errors;
 }
 
 // ---------------------------------------------------------------------------------------------
