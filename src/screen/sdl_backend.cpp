@@ -72,9 +72,12 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp)
     : impl_(std::make_unique<Impl>()), start_(std::chrono::steady_clock::now()) {
   // A software framebuffer keeps OpenGL, and its tens of megabytes, out of the process.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A desk accessory, not a game: the desktop's compositor and screen saver go on as usual.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The window must not see a release made outside it.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  // The click that brings the window to the front also presses the key under it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Only a desktop will do: SDL would otherwise fall back to drawing on a console or nowhere.
   const char* x11 = std::getenv("DISPLAY");
