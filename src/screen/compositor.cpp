@@ -2,6 +2,7 @@
 #include "screen/compositor.h"
 
 #include <algorithm>
+#include <array>
 
 #include "art/window.h"
 #include "screen/palette.h"
@@ -15,7 +16,8 @@ void Compositor::Compose(const Canvas& canvas, const TextLayer& text, std::strin
   frame.width = width;
   frame.height = height;
   frame.pixels.resize(static_cast<std::size_t>(width) * height);
-  const auto& colours = canvas.Colours();
+  // A copy of the colour table, which the frame's pixels cannot alias, lets the loop run unhindered.
+  const std::array<Rgb, 256> colours = canvas.Colours();
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* from = canvas.Row(y);
     Rgb* to = &frame.pixels[static_cast<std::size_t>(y) * width];
