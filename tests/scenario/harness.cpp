@@ -1,9 +1,6 @@
 // Replay runs and picture checks for the scenario tests.
 #include "tests/scenario/harness.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -98,22 +95,6 @@ std::string ClickKeys(std::string_view keys, int start, int gap, std::vector<int
 std::string OutputPath(const std::string& name) {
   std::filesystem::create_directories(QUIB_TEST_OUTPUT);
   return std::string(QUIB_TEST_OUTPUT) + "/" + name;
-}
-
-Picture LoadPng(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) {
-    throw std::runtime_error("cannot read " + path + ": " + IMG_GetError());
-  }
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-  SDL_FreeSurface(loaded);
-  Picture picture{.width = rgb->w, .height = rgb->h, .pixels = {}};
-  for (int y = 0; y < rgb->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch);
-    for (int x = 0; x < rgb->w; ++x) picture.pixels.push_back(row[x] & 0xFFFFFF);
-  }
-  SDL_FreeSurface(rgb);
-  return picture;
 }
 
 std::string FirstDifference(const Picture& actual, int ax, int ay, const screen::Bitmap& expected, int ex, int ey,

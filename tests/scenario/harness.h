@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen/bitmap.h"
+#include "tests/support/pictures.h"
 
 namespace scenario {
 
@@ -48,15 +49,9 @@ std::string ClickKeys(std::string_view keys, int start, int gap, std::vector<int
 // The directory where tests write their pictures.
 std::string OutputPath(const std::string& name);
 
-// A picture as a person sees it: any number of colours.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<screen::Rgb> pixels;
-  screen::Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
+using test_support::LoadPng;
+using test_support::Picture;
 
-Picture LoadPng(const std::string& path);
 // Compares a region of a picture with one of a bitmap; empty when equal, else where the first
 // difference is.
 std::string FirstDifference(const Picture& actual, int ax, int ay, const screen::Bitmap& expected, int ex, int ey,

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "pictures.h"
+#include "tests/support/pictures.h"
 #include "processes.h"
 #include "xserver.h"
 
@@ -18,6 +18,9 @@ namespace window_test {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::Difference;
+using test_support::LoadPng;
+using test_support::SavePng;
 
 const std::string Title = "Ｑｕｉｂ";
 constexpr Size Narrow{168, 128};

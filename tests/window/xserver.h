@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "pictures.h"
+#include "tests/support/pictures.h"
 #include "processes.h"
 
 namespace window_test {
+
+using test_support::Picture;
 
 struct Size {
   int width = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace window_test {
+namespace test_support {
 
 struct Picture {
   int width = 0;
@@ -24,4 +24,4 @@ void SavePng(const Picture& picture, const std::string& path);
 // differing pixel in reading order with both colours and the count of differing pixels.
 std::string Difference(const Picture& actual, const Picture& expected);
 
-}  // namespace window_test
+}  // namespace test_support

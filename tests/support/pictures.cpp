@@ -1,5 +1,5 @@
-// PNG through SDL_image, which the program links already.
-#include "pictures.h"
+// Pictures in PNG files, through SDL_image.
+#include "tests/support/pictures.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace window_test {
+namespace test_support {
 
 Picture LoadPng(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -70,4 +70,4 @@ std::string Difference(const Picture& actual, const Picture& expected) {
   return text;
 }
 
-}  // namespace window_test
+}  // namespace test_support
