@@ -259,12 +259,21 @@ void Services::Pause(int hundredths) {
   if (hundredths < 0 || hundredths > 3276) {
     throw quib::RunTimeError("invalid pause");
   }
-  const std::int64_t deadline = backend_.Now() + std::int64_t{hundredths} * 10'000;
+  WaitFor(std::int64_t{hundredths} * 10'000);
+  readsSinceDraw_ = 0;
+}
+
+void Services::WaitFor(std::int64_t microseconds) {
+  const std::int64_t deadline = backend_.Now() + microseconds;
   while (backend_.Now() < deadline) {
     backend_.WaitUntil(deadline, *this);
     CheckClosed();
   }
-  readsSinceDraw_ = 0;
+}
+
+void Services::PaceFrame(int microseconds) {
+  ServiceEvents();
+  WaitFor(microseconds);
 }
 
 void Services::Beep() {

@@ -41,6 +41,10 @@ class Services final : private EventSink, private FrameSource {
   int MouseY();
   bool ButtonDown(int button);
   void Pause(int hundredths);
+  // The frame time of an animation that draws with no pause of its own (the game-area
+  // transitions, the card sweeps, the bonus offer): so brief that no pause can give it, so that
+  // a person still sees the frames. Window events are handled meanwhile; nothing is traced.
+  void PaceFrame(int microseconds);
   void Beep();
   double Random();
   void SeedRandom(std::uint32_t n);
@@ -65,6 +69,8 @@ class Services final : private EventSink, private FrameSource {
   void Drew();
   void ReadPoint();
   void CheckClosed();
+  // Handles window events until the time has passed.
+  void WaitFor(std::int64_t microseconds);
   void Write(std::string_view text, bool stay);
   void Box(bool filled, double x1, double y1, double x2, double y2, int colour);
   void TraceLine(const std::string& line);

@@ -31,9 +31,14 @@ constexpr MenuArea ReversiArea{26, 35, 5, 7};
 constexpr MenuArea PairsArea{26, 35, 9, 11};
 constexpr MenuArea BackArea{17, 19, 13, 14};
 
+// Each box of a transition is held this long, so that the 65 boxes take about a quarter of a
+// second: drawn as fast as the machine can, the whole transition would be one flash.
+constexpr int TransitionFrameTime = 4'000;  // microseconds
+
 // The 65 boxes of the transitions, from the centre of the game area out to its edge.
 void GameAreaBox(Program& program, int v, int colour) {
   program.screen.DrawBox(208 - v / 2.0, 64 - v, 287 + v / 2.0, 63 + v, colour);
+  program.screen.PaceFrame(TransitionFrameTime);
 }
 
 }  // namespace
@@ -74,8 +79,15 @@ Entry ShowGameMenu(Program& program) {
     }
     const int column = program.pointerColumn;
     const int row = program.pointerRow;
-    if (SlotMachineArea.Contains(column, row) || ReversiArea.Contains(column, row) || PairsArea.Contains(column, row)) {
-      continue;  // the games open their titles as they come
+    // A title enters its game at once: no pressed picture, no wait for the release.
+    if (SlotMachineArea.Contains(column, row)) {
+      return Entry::PlaySlotMachine;
+    }
+    if (ReversiArea.Contains(column, row)) {
+      return Entry::PlayReversi;
+    }
+    if (PairsArea.Contains(column, row)) {
+      return Entry::PlayPairs;
     }
     if (BackArea.Contains(column, row)) {
       const art::Rect cap = art::PressedCap(art::GameKeyCap);

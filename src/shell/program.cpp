@@ -5,7 +5,10 @@
 #include "art/resources.h"
 #include "calculator/keypad.h"
 #include "core/run_time_error.h"
+#include "pairs/pairs.h"
+#include "reversi/reversi.h"
 #include "shell/game_menu.h"
+#include "slots/slot_machine.h"
 
 namespace shell {
 
@@ -21,6 +24,12 @@ Entry Enter(Program& program, Entry entry) {
       return OpenGameMenu(program);
     case Entry::ShowGameMenu:
       return ShowGameMenu(program);
+    case Entry::PlaySlotMachine:
+      return slots::PlaySlotMachine(program);
+    case Entry::PlayReversi:
+      return reversi::PlayReversi(program);
+    case Entry::PlayPairs:
+      return pairs::PlayPairs(program);
   }
   return Entry::ShowCalculator;
 }

@@ -10,7 +10,7 @@
 namespace shell {
 
 // Every screen is entered afresh and names the screen to enter next; nothing returns to the screen it left.
-enum class Entry { StartUp, ShowCalculator, OpenGameMenu, ShowGameMenu };
+enum class Entry { StartUp, ShowCalculator, OpenGameMenu, ShowGameMenu, PlaySlotMachine, PlayReversi, PlayPairs };
 
 struct Program {
   explicit Program(screen::Services& services) : screen(services) {}

@@ -176,14 +176,14 @@ TEST(GameMenu, TheGameKeyOpensTheMenuWideAndTheBackButtonReturnsNarrow) {
 }
 
 TEST(GameMenu, OnlyTheTitlesAndTheBackButtonAreActive) {
-  // The label, the inactive calculator and the divider do nothing; a long press on the back
-  // button does not reopen the menu.
+  // The label, the gap between two titles, the inactive calculator and the divider do nothing;
+  // a long press on the back button does not reopen the menu.
   const auto run = Replay(
       "500 click left 148 112\n"
       "900 click left 240 110\n"
       "1000 click left 20 88\n"
       "1100 click left 170 50\n"
-      "1200 click left 240 20\n"
+      "1200 click left 240 36\n"
       "1400 click left 148 112 1000\n"
       "2700 close\n");
   ASSERT_EQ(run.status, 0) << run.errors;

@@ -2,6 +2,7 @@
 #include "tests/scenario/harness.h"
 
 #include <filesystem>
+#include <streambuf>
 #include <sstream>
 #include <stdexcept>
 
@@ -10,21 +11,95 @@
 
 namespace scenario {
 
+namespace {
+
+TraceLine ParseTraceLine(const std::string& line) {
+  const std::size_t space = line.find(' ');
+  const std::string time = line.substr(0, space);
+  const std::size_t point = time.find('.');
+  const std::int64_t micros = std::stoll(time.substr(0, point)) * 1000 + std::stoll(time.substr(point + 1)) * 10;
+  return {micros, line.substr(space + 1)};
+}
+
+// The trace as it is printed: kept whole, and read into lines as they come.
+class TraceBuffer final : public std::streambuf {
+ public:
+  explicit TraceBuffer(ReplayRun& run) : run_(run) {}
+
+  // Reads every complete line printed since the last call.
+  void Parse() {
+    for (std::size_t end; (end = run_.trace.find('\n', parsed_)) != std::string::npos; parsed_ = end + 1) {
+      run_.lines.push_back(ParseTraceLine(run_.trace.substr(parsed_, end - parsed_)));
+    }
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) run_.trace += traits_type::to_char_type(c);
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    run_.trace.append(text, static_cast<std::size_t>(n));
+    return n;
+  }
+
+ private:
+  ReplayRun& run_;
+  std::size_t parsed_ = 0;
+};
+
+// The script as the driver writes it: asked for more only when the run needs the next line.
+class DriverBuffer final : public std::streambuf {
+ public:
+  DriverBuffer(const Driver& driver, TraceBuffer& trace, const ReplayRun& run)
+      : driver_(driver), trace_(trace), run_(run) {}
+
+ protected:
+  int_type underflow() override {
+    while (!ended_ && gptr() == egptr()) {
+      trace_.Parse();
+      text_ = driver_(run_);
+      if (text_.empty()) {
+        ended_ = true;
+      } else {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+      }
+    }
+    return gptr() == egptr() ? traits_type::eof() : traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  const Driver& driver_;
+  TraceBuffer& trace_;
+  const ReplayRun& run_;
+  std::string text_;
+  bool ended_ = false;
+};
+
+}  // namespace
+
 ReplayRun Replay(const std::string& script) {
   std::istringstream in(script);
-  std::ostringstream out, err;
+  std::ostringstream err;
   ReplayRun run;
+  TraceBuffer trace(run);
+  std::ostream out(&trace);
   run.status = replay::RunReplay(in, out, err);
-  run.trace = out.str();
   run.errors = err.str();
-  std::istringstream lines(run.trace);
-  for (std::string line; std::getline(lines, line);) {
-    const std::size_t space = line.find(' ');
-    const std::string time = line.substr(0, space);
-    const std::size_t point = time.find('.');
-    const std::int64_t micros = std::stoll(time.substr(0, point)) * 1000 + std::stoll(time.substr(point + 1)) * 10;
-    run.lines.push_back({micros, line.substr(space + 1)});
-  }
+  trace.Parse();
+  return run;
+}
+
+ReplayRun Drive(const Driver& driver) {
+  std::ostringstream err;
+  ReplayRun run;
+  TraceBuffer trace(run);
+  std::ostream out(&trace);
+  DriverBuffer script(driver, trace, run);
+  std::istream in(&script);
+  run.status = replay::RunReplay(in, out, err);
+  run.errors = err.str();
+  trace.Parse();
   return run;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,13 @@ struct ReplayRun {
 };
 
 ReplayRun Replay(const std::string& script);
+
+// A player that answers what it sees. It is asked for script lines first with an empty run and
+// then each time the run has used up what it was given, with the trace up to that point; a
+// `sync` line at the end of what it gives makes the trace reach that moment before it is asked
+// again. Returning "" ends the script, which closes the window at the time of its last line.
+using Driver = std::function<std::string(const ReplayRun& soFar)>;
+ReplayRun Drive(const Driver& driver);
 
 // Where a key of the calculator is, for a click: '0'-'9', '.', '+', '-', '*', '/', '=', 'A', 'C', 'G';
 // ' ' is a gap between keys.

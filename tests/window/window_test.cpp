@@ -10,137 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/pictures.h"
-#include "processes.h"
-#include "xserver.h"
+#include "window_fixture.h"
 
 namespace window_test {
 namespace {
 
 using namespace std::chrono_literals;
-using test_support::Difference;
-using test_support::LoadPng;
-using test_support::SavePng;
-
-const std::string Title = "Ｑｕｉｂ";
-constexpr Size Narrow{168, 128};
-constexpr Size Wide{320, 128};
-// Generous bounds, so that a loaded machine does not fail a test; none of them is a speed goal.
-constexpr auto StartTimeout = 10s;
-constexpr auto SettleTimeout = 3s;
-
-// One click, as a person makes it: move, a moment, press, a moment, release, a pause.
-struct Click {
-  int button;  // 1 left, 3 right, as xdotool numbers them
-  int x, y;
-};
-constexpr Click Left(int x, int y) { return {1, x, y}; }
-constexpr Click Right(int x, int y) { return {3, x, y}; }
-
-// The keys' centres in client pixels.
-constexpr Click Key1 = Left(20, 88), Key2 = Left(52, 88), Key7 = Left(20, 40), Plus = Left(116, 112),
-                Equals = Left(84, 112), GameKey = Left(148, 112);
-// The menu's back button covers the game key's place.
-constexpr Click Back = Left(148, 112);
-// The right button toggles the width wherever it is pressed over the window.
-constexpr Click RightClick = Right(84, 64);
-
-std::string OutputDirectory() {
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "." + test->name();
-  for (char& c : name) {
-    if (c == '/') c = '-';
-  }
-  const std::string directory = std::string(WINDOW_TEST_OUTPUT) + "/" + name;
-  std::filesystem::create_directories(directory);
-  return directory;
-}
-
-// The program's environment: our own display and nothing that could pick another video system.
-std::vector<std::string> QuibEnvironment(const std::string& display) {
-  return Environment({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_X11_VISUALID"}, {"DISPLAY=" + display});
-}
-
-class WindowTest : public testing::Test {
- protected:
-  void SetUp() override {
-    directory_ = OutputDirectory();
-    screen_ = std::make_unique<VirtualScreen>(XVFB_EXECUTABLE, directory_ + "/xvfb.log");
-  }
-
-  void TearDown() override {
-    quib_.Stop();
-    screen_.reset();
-  }
-
-  std::string Path(const std::string& file) const { return directory_ + "/" + file; }
-
-  // Starts quib and finds its window by the title.
-  void Launch() {
-    quib_ = Child::Start({QUIB_EXECUTABLE}, QuibEnvironment(screen_->Name()), Path("quib.out"), Path("quib.err"));
-    window_ = screen_->FindByTitle(Title, std::chrono::duration_cast<std::chrono::milliseconds>(StartTimeout));
-    ASSERT_NE(window_, 0UL) << "no viewable window titled " << Title << " within 10 s; quib "
-                            << (quib_.Poll() ? quib_.Poll()->Describe() : std::string("still runs"))
-                            << ", stderr: " << ReadFile(Path("quib.err"));
-  }
-
-  void Xdotool(const std::vector<std::string>& commands) {
-    std::vector<std::string> argv{XDOTOOL_EXECUTABLE};
-    argv.insert(argv.end(), commands.begin(), commands.end());
-    const std::optional<Exit> done =
-        RunToEnd(argv, Environment({}, {"DISPLAY=" + screen_->Name()}), "", Path("xdotool.err"), 10s);
-    ASSERT_TRUE(done && done->normal && done->code == 0)
-        << "xdotool failed: " << (done ? done->Describe() : "no end") << ", " << ReadFile(Path("xdotool.err"));
-  }
-
-  void MoveTo(int x, int y) {
-    Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
-  }
-
-  void PerformClick(const Click& click) {
-    const std::string button = std::to_string(click.button);
-    Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(click.x), std::to_string(click.y),
-             "sleep", "0.1", "mousedown", button, "sleep", "0.1", "mouseup", button, "sleep", "0.3"});
-  }
-
-  // Presses and keeps the button down.
-  void Hold(const Click& click) {
-    const std::string button = std::to_string(click.button);
-    Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(click.x), std::to_string(click.y),
-             "sleep", "0.1", "mousedown", button, "sleep", "0.3"});
-  }
-
-  void ExpectClientSize(Size wanted, const std::string& when) {
-    const std::optional<Size> size =
-        screen_->AwaitClientSize(window_, wanted, std::chrono::duration_cast<std::chrono::milliseconds>(SettleTimeout));
-    ASSERT_TRUE(size.has_value()) << "the window is gone " << when;
-    EXPECT_EQ(*size, wanted) << when << ": client area " << size->width << "x" << size->height << ", expected "
-                             << wanted.width << "x" << wanted.height;
-  }
-
-  // The window shows the picture once it has settled; the actual picture is kept beside the expected one.
-  void ExpectScreenshotEquals(const std::string& expectedPng, const std::string& label) {
-    const Picture expected = LoadPng(expectedPng);
-    const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
-    Picture actual;
-    std::string difference;
-    for (;;) {
-      actual = screen_->Screenshot(window_);
-      difference = Difference(actual, expected);
-      if (difference.empty() || std::chrono::steady_clock::now() >= deadline) break;
-      std::this_thread::sleep_for(50ms);
-    }
-    const std::string actualPng = Path(label + "-window.png");
-    SavePng(actual, actualPng);
-    EXPECT_EQ(difference, "") << label << ": the window's client area differs from the quib-replay snapshot\n  window:  "
-                              << actualPng << "\n  replay:  " << expectedPng;
-  }
-
-  std::string directory_;
-  std::unique_ptr<VirtualScreen> screen_;
-  Child quib_;
-  Window window_ = 0;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Journeys: the same clicks on the real window and in quib-replay; after each step the window's
@@ -173,15 +48,6 @@ const Journey Journeys[] = {
      {StartUp, {"menu", {Key7, Plus, GameKey}, Wide, " 7"}, {"nine", {Back, Key2, Equals}, Narrow, " 9"}}},
 };
 
-std::string Unquote(const std::string& quoted) {
-  std::string text;
-  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
-    if (quoted[i] == '\\' && i + 2 < quoted.size()) ++i;
-    text += quoted[i];
-  }
-  return text;
-}
-
 struct HeadlessRun {
   std::vector<std::string> snapshots;  // one picture per step
   std::vector<std::string> displays;   // the display text at each step
@@ -206,14 +72,7 @@ HeadlessRun RunHeadless(const Journey& journey, const std::string& directory) {
     t += 500;
   }
   script << t << " close\n";
-  const std::string scriptFile = directory + "/script.txt", traceFile = directory + "/trace.txt";
-  WriteFile(scriptFile, script.str());
-  const std::optional<Exit> done =
-      RunToEnd({QUIB_REPLAY_EXECUTABLE, scriptFile}, Environment({}, {}), traceFile, directory + "/replay.err", 60s);
-  if (!done || !done->normal || done->code != 0) {
-    throw std::runtime_error("quib-replay " + scriptFile + " failed: " + (done ? done->Describe() : "no end"));
-  }
-  std::istringstream trace(ReadFile(traceFile));
+  std::istringstream trace(RunReplayScript(script.str(), directory));
   std::string line, display;
   while (std::getline(trace, line)) {
     const std::string event = line.substr(line.find(' ') + 1);

@@ -1,0 +1,27 @@
+// The games' message line and its timed hold.
+#include "shell/message_line.h"
+
+#include "shell/game_menu.h"
+
+namespace shell {
+
+void ShowMessage(Program& program, std::string_view text) {
+  program.screen.Locate(MessageColumn, MessageRow);
+  program.screen.PrintText(text);
+}
+
+void HoldMessage(Program& program, int n) {
+  screen::Services& screen = program.screen;
+  for (;;) {
+    screen.Pause(1);
+    n = n - 1;
+    if (n < 1) {
+      ShowMessage(program, "                ");
+      screen.Pause(5);
+      return;
+    }
+    CheckRightButton(program);
+  }
+}
+
+}  // namespace shell

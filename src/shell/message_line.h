@@ -1,0 +1,22 @@
+// The games' message line under the reversi board and the pairs table, and its timed hold.
+#pragma once
+
+#include <string_view>
+
+#include "shell/program.h"
+
+namespace shell {
+
+// Every message is this many cells wide, so that each one covers the one before it.
+inline constexpr int MessageWidth = 16;
+inline constexpr int MessageColumn = 23;
+inline constexpr int MessageRow = 6;
+
+// Writes the text on the message line in the current text colour.
+void ShowMessage(Program& program, std::string_view text);
+
+// Keeps the message line as it is for n hundredths, the width toggle alive, then blanks it:
+// n + 5 hundredths in all for n of 1 or more.
+void HoldMessage(Program& program, int n);
+
+}  // namespace shell
