@@ -188,6 +188,17 @@ row "launch to mapped window, quib (median of 10)" "$(fmt "$launch_quib" 1) ms" 
 row "launch to mapped window, xcalc (median of 10)" "$(fmt "$launch_xcalc" 1) ms" "" ""
 row "  quib / xcalc" "$ratio" "<= 0.6" "$(verdict "$ratio" "<=" 0.6)"
 row "close request to exit, quib (median of 10)" "$(fmt "$close_quib" 1) ms" "<= 500 ms" "$(verdict "$close_quib" "<=" 500)"
+# --- Each game's own figures: bench/GAME.sh plays into the game on this display and adds rows.
+for game in slots reversi pairs; do
+  if [ -x "$build/bench/${game}_bench" ]; then
+    run_benchmark "${game}_bench" >"$out/${game}_bench.txt" 2>&1 || { cat "$out/${game}_bench.txt"; exit 1; }
+  fi
+  if [ -f "$(dirname "$0")/$game.sh" ]; then
+    # shellcheck disable=SC1090
+    . "$(dirname "$0")/$game.sh"
+  fi
+done
+
 echo
 if [ $missed -eq 0 ]; then
   echo "every goal met"
