@@ -14,6 +14,10 @@ namespace {
 // such reads the services wait for the next event instead of spinning.
 constexpr int IdleReads = 16;
 constexpr std::int64_t IdleWait = 1'000'000;  // microseconds; any event ends the wait sooner
+// A tap can be shorter than the gap between two reads of a polling loop (at most about 20 ms):
+// its press is held this long after its release, so that the next read still sees it, once.
+// Taps during a longer stretch that reads no input stay unseen.
+constexpr std::int64_t TapLatch = 20'000;  // microseconds
 
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
@@ -128,7 +132,16 @@ void Services::OnEvent(const InputEvent& event) {
     case InputEvent::Press:
     case InputEvent::Release:
       if (over && (event.button == 0 || event.button == 1)) {
-        held_[event.button] = event.kind == InputEvent::Press;
+        const int button = event.button;
+        if (event.kind == InputEvent::Press) {
+          held_[button] = true;
+          unseen_[button] = true;
+          releaseDue_[button] = 0;
+        } else if (held_[button] && unseen_[button]) {
+          releaseDue_[button] = backend_.Now() + TapLatch;
+        } else {
+          held_[button] = false;
+        }
       }
       break;
     case InputEvent::Close:
@@ -251,7 +264,17 @@ bool Services::ButtonDown(int button) {
   if (button != 0 && button != 1) {
     throw quib::RunTimeError("invalid button");
   }
-  return held_[button];
+  const bool latched = releaseDue_[button] != 0;
+  if (latched && backend_.Now() >= releaseDue_[button]) {
+    held_[button] = false;  // the tap came while nothing read the buttons
+  }
+  const bool held = held_[button];
+  unseen_[button] = false;
+  if (latched) {
+    held_[button] = false;
+    releaseDue_[button] = 0;
+  }
+  return held;
 }
 
 void Services::Pause(int hundredths) {

@@ -91,6 +91,10 @@ class Services final : private EventSink, private FrameSource {
   int mouseX_ = 0;
   int mouseY_ = 0;
   std::array<bool, 2> held_{};
+  // A press that no read has seen yet; and, once its release has come, until when the button
+  // still counts as held so that the next read sees the tap (0 while no release waits).
+  std::array<bool, 2> unseen_{};
+  std::array<std::int64_t, 2> releaseDue_{};
   bool closeRequested_ = false;
   int readsSinceDraw_ = 0;
   std::uint64_t randomState_ = 0x853C49E6748FEA9BULL;

@@ -269,6 +269,43 @@ TEST(MouseState, FollowsOnlyWhatHappensOverTheClientArea) {
   }
 }
 
+// Reads of the buttons at chosen moments after a script: a tap shorter than the gap between two
+// reads is still seen by the next read, once, unless that read comes more than 20 ms after it.
+struct TapCase {
+  const char* name;
+  const char* script;
+  struct Read {
+    int at;  // hundredths from the start
+    int button;
+    bool held;
+  };
+  std::vector<Read> reads;
+};
+
+TEST(MouseState, ATapBetweenTwoReadsIsSeenOnceByTheNextRead) {
+  const TapCase cases[] = {
+      {"a 1 ms tap, read 9 ms later", "10 click left 20 20 1\n", {{2, 0, true}, {2, 0, false}}},
+      {"a 1 ms tap, read 19 ms later", "10 click left 20 20 1\n", {{3, 0, true}, {3, 0, false}}},
+      {"a 1 ms tap, read 39 ms later: gone", "10 click left 20 20 1\n", {{5, 0, false}}},
+      {"a press seen while held ends at its release", "10 press left 20 20\n30 release left\n",
+       {{2, 0, true}, {4, 0, false}}},
+      {"the right button's tap waits for a read of the right button", "10 click right 20 20 1\n",
+       {{2, 0, false}, {2, 1, true}, {2, 1, false}}},
+      {"a tap outside the window is not seen", "10 click left 200 20 1\n", {{2, 0, false}}},
+      {"two taps before a read count as one", "10 click left 20 20 1\n15 click left 20 20 1\n",
+       {{2, 0, true}, {2, 0, false}}},
+      {"a tap pressed again is held until its release", "10 click left 20 20 1\n15 press left\n",
+       {{2, 0, true}, {4, 0, true}}},
+  };
+  for (const TapCase& c : cases) {
+    Headless h(std::string(c.script) + "1000 close\n");
+    for (const TapCase::Read& read : c.reads) {
+      h.services.Pause(read.at - static_cast<int>(h.backend.Now() / 10'000));
+      EXPECT_EQ(h.services.ButtonDown(read.button), read.held) << c.name << ", read at " << read.at << "0 ms";
+    }
+  }
+}
+
 TEST(MouseState, TheWideWindowSeesTheGameArea) {
   Headless h("10 press left 200 50\n30 release left 200 50\n40 press left 250 60\n1000 close\n");
   h.services.Pause(2);

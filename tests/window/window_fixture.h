@@ -36,9 +36,11 @@ constexpr auto SettleTimeout = 3s;
 struct Click {
   int button;  // 1 left, 3 right, as xdotool numbers them
   int x, y;
+  bool tap = false;  // released at once, as a touchpad tap is, instead of 100 ms later
 };
 constexpr Click Left(int x, int y) { return {1, x, y}; }
 constexpr Click Right(int x, int y) { return {3, x, y}; }
+constexpr Click Tap(Click click) { return {click.button, click.x, click.y, true}; }
 
 // The keys' centres in client pixels.
 constexpr Click Key1 = Left(20, 88), Key2 = Left(52, 88), Key7 = Left(20, 40), Plus = Left(116, 112),
@@ -102,6 +104,11 @@ class WindowTest : public testing::Test {
 
   void PerformClick(const Click& click) {
     const std::string button = std::to_string(click.button);
+    if (click.tap) {
+      Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(click.x), std::to_string(click.y),
+               "sleep", "0.1", "mousedown", button, "mouseup", button, "sleep", "0.4"});
+      return;
+    }
     Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(click.x), std::to_string(click.y),
              "sleep", "0.1", "mousedown", button, "sleep", "0.1", "mouseup", button, "sleep", "0.3"});
   }

@@ -40,6 +40,8 @@ const Step StartUp{"start", {}, Narrow, "0"};
 const Journey Journeys[] = {
     {"StartUp", {StartUp}},
     {"OnePlusTwoShowsThree", {StartUp, {"sum", {Key1, Plus, Key2, Equals}, Narrow, " 3"}}},
+    {"QuickTapsAreNotLost", {StartUp, {"sum", {Tap(Key1), Tap(Plus), Tap(Key2), Tap(Equals)}, Narrow, " 3"},
+                             {"wide", {Tap(RightClick)}, Wide, " 3"}}},
     {"RightClickWidensThenNarrows", {StartUp, {"wide", {RightClick}, Wide, "0"}, {"narrow", {RightClick}, Narrow, "0"}}},
     {"GameKeyOpensMenuAndBackReturns", {StartUp, {"menu", {GameKey}, Wide, "0"}, {"back", {Back}, Narrow, "0"}}},
     {"RightClickOnMenu", {StartUp, {"menu", {GameKey}, Wide, "0"}, {"narrow", {RightClick}, Narrow, "0"},
@@ -63,7 +65,7 @@ HeadlessRun RunHeadless(const Journey& journey, const std::string& directory) {
       const char* button = click.button == 1 ? "left" : "right";
       script << t << " move " << click.x << ' ' << click.y << '\n'
              << t + 100 << " press " << button << '\n'
-             << t + 200 << " release " << button << '\n';
+             << t + (click.tap ? 101 : 200) << " release " << button << '\n';
       t += 500;
     }
     const std::string snapshot = directory + "/" + step.name + "-replay.png";
