@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "art/resources.h"
 #include "screen/sdl_backend.h"
@@ -10,7 +11,37 @@
 #include "screen/startup_error.h"
 #include "shell/program.h"
 
-int main() {
+namespace {
+
+constexpr const char* Usage = "usage: quib [--help | --version]\n";
+constexpr const char* Help =
+    "usage: quib [--help | --version]\n"
+    "\n"
+    "An on-screen pocket calculator; a right click widens the window to a cabinet of three\n"
+    "mini-games, opened with the D<=>G key. It is worked with the mouse alone.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "QUIB_SCALE=N (1 to 8) shows the window N times its size; otherwise it follows the desktop's\n"
+    "GDK_SCALE or Xft.dpi.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const std::string_view option = argv[1];
+    if (argc == 2 && option == "--help") {
+      std::cout << Help;
+      return 0;
+    }
+    if (argc == 2 && option == "--version") {
+      std::cout << "quib " << QUIB_VERSION << "\n";
+      return 0;
+    }
+    std::cerr << Usage;
+    return 2;
+  }
   try {
     screen::SdlBackend backend(art::Resource("quib-icon.bmp"));
     screen::Services services(backend);

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: quib-replay SCRIPT    run Quib headless over a script (a file, or - for standard input)\n"
-    "       quib-replay --help\n";
+    "       quib-replay --help | --version\n";
 
 }  // namespace
 
@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   if (argc == 2 && std::string(argv[1]) == "--help") {
     std::cout << Usage;
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << "quib-replay " << QUIB_VERSION << "\n";
     return 0;
   }
   if (argc != 2 || (argv[1][0] == '-' && argv[1][1] != '\0')) {

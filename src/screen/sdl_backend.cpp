@@ -2,6 +2,7 @@
 #include "screen/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <canberra.h>
 #include <dlfcn.h>
 
@@ -9,10 +10,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 #include <string>
 #include <thread>
 
 #include "art/window.h"
+#include "screen/display_scale.h"
 #include "screen/startup_error.h"
 
 namespace screen {
@@ -24,10 +27,25 @@ namespace {
 constexpr std::int64_t PumpInterval = 1'000;
 // Below this much of a wait, sleeping is more exact than SDL's millisecond timeout.
 constexpr std::int64_t FineWait = 2'000;
-// From this density up, the window is shown at twice its size, or more, so it stays usable.
-constexpr float DenseDpi = 168;
-
-int ScaleFor(float dpi) { return dpi < DenseDpi ? 1 : static_cast<int>(std::lround(dpi / 96)); }
+// The desktop's X resources (where its Xft.dpi setting lives), as the X server gave them to the
+// window's connection; empty elsewhere. Xlib is the one SDL has already loaded.
+std::string XResources(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return "";
+  }
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (xlib == nullptr) {
+    return "";
+  }
+  using ResourceString = char* (*)(Display*);
+  const auto get = reinterpret_cast<ResourceString>(dlsym(xlib, "XResourceManagerString"));
+  const char* resources = get != nullptr ? get(info.info.x11.display) : nullptr;
+  std::string text = resources != nullptr ? resources : "";
+  dlclose(xlib);
+  return text;
+}
 
 // Screen pixels to logical ones, rounding down also left of and above the window.
 int Unscale(int value, int scale) { return value >= 0 ? value / scale : -((-value + scale - 1) / scale); }
@@ -92,15 +110,25 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp)
     const std::string which = x11 != nullptr && *x11 != '\0' ? x11 : wayland != nullptr ? wayland : "";
     throw StartupError("cannot open the display \"" + which + "\": " + SDL_GetError());
   }
-  float dpi = 0;
-  if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0) {
-    impl_->scale = ScaleFor(dpi);
-  }
   const std::string title(art::WindowTitle);
-  impl_->window = SDL_CreateWindow(title.c_str(), art::WindowLeft, art::WindowTop, art::NarrowClientWidth * impl_->scale,
-                                   art::ClientHeight * impl_->scale, SDL_WINDOW_HIDDEN);
+  impl_->window = SDL_CreateWindow(title.c_str(), art::WindowLeft, art::WindowTop, art::NarrowClientWidth,
+                                   art::ClientHeight, SDL_WINDOW_HIDDEN);
   if (impl_->window == nullptr) {
     throw StartupError(std::string("cannot open the window: ") + SDL_GetError());
+  }
+  // The scale is known once the window's connection is: it is sized before it is shown.
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) {
+    dpi = 0;
+  }
+  const ScaleChoice choice =
+      ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"), XResources(impl_->window), dpi);
+  if (!choice.warning.empty()) {
+    std::cerr << "quib: " << choice.warning << "\n";
+  }
+  impl_->scale = choice.scale;
+  if (impl_->scale != 1) {
+    SDL_SetWindowSize(impl_->window, art::NarrowClientWidth * impl_->scale, art::ClientHeight * impl_->scale);
   }
   if (!iconBmp.empty()) {
     SDL_RWops* stream = SDL_RWFromConstMem(iconBmp.data(), static_cast<int>(iconBmp.size()));

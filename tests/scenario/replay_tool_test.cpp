@@ -19,8 +19,8 @@ struct Result {
   std::string err;
 };
 
-// Runs quib-replay with the arguments, feeding it the input on standard input.
-Result RunTool(const std::vector<std::string>& args, const std::string& input = "") {
+// Runs the program with the arguments, feeding it the input on standard input.
+Result RunProgram(const char* program, const std::vector<std::string>& args, const std::string& input = "") {
   // Each test runs in its own process, maybe at the same time as the others: files of its own.
   const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
   const std::string outPath = scenario::OutputPath(name + ".out");
@@ -35,10 +35,10 @@ Result RunTool(const std::vector<std::string>& args, const std::string& input = 
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    std::vector<char*> argv{const_cast<char*>(QUIB_REPLAY)};
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(QUIB_REPLAY, argv.data());
+    execv(program, argv.data());
     _exit(127);
   }
   int status = 0;
@@ -48,6 +48,10 @@ Result RunTool(const std::vector<std::string>& args, const std::string& input = 
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   };
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(outPath), slurp(errPath)};
+}
+
+Result RunTool(const std::vector<std::string>& args, const std::string& input = "") {
+  return RunProgram(QUIB_REPLAY, args, input);
 }
 
 TEST(ReplayTool, RunsAScriptFromAFileOrStandardInput) {
@@ -62,15 +66,36 @@ TEST(ReplayTool, RunsAScriptFromAFileOrStandardInput) {
   EXPECT_NE(fromFile.out.find("800.00 end\n"), std::string::npos);
 }
 
-TEST(ReplayTool, HelpAndABadCommandLine) {
-  const Result help = RunTool({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("usage"), std::string::npos);
-  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"a", "b"}, {"--frobnicate"}, {"/no/such/file"}}) {
-    const Result bad = RunTool(args);
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_FALSE(bad.err.empty());
-    EXPECT_TRUE(bad.out.empty());
+// Both programs answer --help and --version and exit 0; anything else they do not know is a
+// usage line on standard error and exit code 2. None of these needs a display.
+TEST(CommandLine, HelpVersionAndUnknownOptions) {
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // what standard output starts with; "" for nothing at all
+    const char* err;
+  } cases[] = {
+      {QUIB, {"--help"}, 0, "usage: quib [--help | --version]\n", ""},
+      {QUIB, {"--version"}, 0, "quib 1.0\n", ""},
+      {QUIB, {"--frobnicate"}, 2, "", "usage: quib [--help | --version]\n"},
+      {QUIB, {"-h"}, 2, "", "usage: quib [--help | --version]\n"},
+      {QUIB, {"some-file"}, 2, "", "usage: quib [--help | --version]\n"},
+      {QUIB, {"--help", "--version"}, 2, "", "usage: quib [--help | --version]\n"},
+      {QUIB_REPLAY, {"--help"}, 0, "usage: quib-replay SCRIPT", ""},
+      {QUIB_REPLAY, {"--version"}, 0, "quib-replay 1.0\n", ""},
+      {QUIB_REPLAY, {}, 2, "", "usage: quib-replay SCRIPT"},
+      {QUIB_REPLAY, {"a", "b"}, 2, "", "usage: quib-replay SCRIPT"},
+      {QUIB_REPLAY, {"--frobnicate"}, 2, "", "usage: quib-replay SCRIPT"},
+      {QUIB_REPLAY, {"/no/such/file"}, 2, "", "quib-replay: cannot read /no/such/file\n"},
+  };
+  for (const auto& c : cases) {
+    std::string call = c.program;
+    for (const std::string& arg : c.args) call += " " + arg;
+    const Result result = RunProgram(c.program, c.args);
+    EXPECT_EQ(result.status, c.status) << call;
+    EXPECT_TRUE(result.out.starts_with(c.out) && (*c.out != '\0' || result.out.empty())) << call << ": " << result.out;
+    EXPECT_TRUE(result.err.starts_with(c.err) && (*c.err != '\0' || result.err.empty())) << call << ": " << result.err;
   }
 }
 

@@ -50,6 +50,16 @@ constexpr Click Back = Left(148, 112);
 // The right button toggles the width wherever it is pressed over the window.
 constexpr Click RightClick = Right(84, 64);
 
+// Each pixel as a k x k square, as the window shows it at scale k.
+inline Picture Upscale(const Picture& picture, int k) {
+  Picture big{.width = picture.width * k, .height = picture.height * k, .pixels = {}};
+  big.pixels.reserve(static_cast<std::size_t>(big.width) * big.height);
+  for (int y = 0; y < big.height; ++y) {
+    for (int x = 0; x < big.width; ++x) big.pixels.push_back(picture.At(x / k, y / k));
+  }
+  return big;
+}
+
 inline std::string OutputDirectory() {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(test->test_suite_name()) + "." + test->name();
@@ -63,7 +73,8 @@ inline std::string OutputDirectory() {
 
 // The program's environment: our own display and nothing that could pick another video system.
 inline std::vector<std::string> QuibEnvironment(const std::string& display) {
-  return Environment({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_X11_VISUALID"}, {"DISPLAY=" + display});
+  return Environment({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_X11_VISUALID", "QUIB_SCALE", "GDK_SCALE"},
+                     {"DISPLAY=" + display});
 }
 
 class WindowTest : public testing::Test {
@@ -80,9 +91,11 @@ class WindowTest : public testing::Test {
 
   std::string Path(const std::string& file) const { return directory_ + "/" + file; }
 
-  // Starts quib and finds its window by the title.
-  void Launch() {
-    quib_ = Child::Start({QUIB_EXECUTABLE}, QuibEnvironment(screen_->Name()), Path("quib.out"), Path("quib.err"));
+  // Starts quib, with these NAME=VALUE entries added to its environment, and finds its window by the title.
+  void Launch(const std::vector<std::string>& extraEnvironment = {}) {
+    std::vector<std::string> environment = QuibEnvironment(screen_->Name());
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    quib_ = Child::Start({QUIB_EXECUTABLE}, environment, Path("quib.out"), Path("quib.err"));
     window_ = screen_->FindByTitle(Title, std::chrono::duration_cast<std::chrono::milliseconds>(StartTimeout));
     ASSERT_NE(window_, 0UL) << "no viewable window titled " << Title << " within 10 s; quib "
                             << (quib_.Poll() ? quib_.Poll()->Describe() : std::string("still runs"))
@@ -128,9 +141,10 @@ class WindowTest : public testing::Test {
                              << wanted.width << "x" << wanted.height;
   }
 
-  // The window shows the picture once it has settled; the actual picture is kept beside the expected one.
-  void ExpectScreenshotEquals(const std::string& expectedPng, const std::string& label) {
-    const Picture expected = LoadPng(expectedPng);
+  // The window shows the picture, each pixel as scale x scale, once it has settled; the actual
+  // picture is kept beside the expected one.
+  void ExpectScreenshotEquals(const std::string& expectedPng, const std::string& label, int scale = 1) {
+    const Picture expected = Upscale(LoadPng(expectedPng), scale);
     const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
     Picture actual;
     std::string difference;

@@ -153,6 +153,16 @@ std::optional<Size> VirtualScreen::AwaitClientSize(Window window, Size wanted, s
   }
 }
 
+std::pair<std::string, std::string> VirtualScreen::WmClass(Window window) {
+  XClassHint hint{};
+  if (XGetClassHint(display_, window, &hint) == 0) return {};
+  std::pair<std::string, std::string> names{hint.res_name != nullptr ? hint.res_name : "",
+                                            hint.res_class != nullptr ? hint.res_class : ""};
+  if (hint.res_name != nullptr) XFree(hint.res_name);
+  if (hint.res_class != nullptr) XFree(hint.res_class);
+  return names;
+}
+
 Picture VirtualScreen::Screenshot(Window window) {
   const std::optional<Size> size = ClientSize(window);
   if (!size) throw std::runtime_error("the window is gone");

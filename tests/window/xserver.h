@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "tests/support/pictures.h"
 #include "processes.h"
@@ -42,6 +43,8 @@ class VirtualScreen {
   // The first viewable window whose _NET_WM_NAME is exactly the title; 0 when none comes in time.
   Window FindByTitle(const std::string& title, std::chrono::milliseconds timeout);
   std::string Title(Window window);
+  // The window's WM_CLASS: its instance name and its class name.
+  std::pair<std::string, std::string> WmClass(Window window);
   // The _NET_WM_PID of the window, or -1 without one.
   long WindowPid(Window window);
   std::optional<Size> ClientSize(Window window);
