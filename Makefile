@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_WERROR=ON
 
-.PHONY: run test build deps test-deps artwork-sheet bench test-clang test-sanitize clean
+.PHONY: run test build deps test-deps artwork-sheet bench test-clang test-sanitize install package clean
 
 run: deps build
 	./$(BUILD)/quib
@@ -35,6 +35,17 @@ test-clang: test-deps
 test-sanitize: test-deps
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  $(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQUIB_WERROR=ON -DQUIB_SANITIZE=ON"
+
+# Stages or installs the programs, desktop entry, icons, metadata and manual pages:
+# make install DESTDIR=/tmp/stage PREFIX=/usr needs no privileges.
+PREFIX ?= /usr/local
+install: deps build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD), checked by lintian.
+package: test-deps build
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/quib_*.deb
 
 clean:
 	rm -rf build build-clang build-sanitize

@@ -227,7 +227,8 @@ TEST(Icon, IsThirtyTwoPixelsWithLargerCopiesScaledByWholeFactors) {
     for (int x = 0; x < 32; ++x) opaque += (pixel(base, x, y) >> 24) == 0xff;
   EXPECT_GT(opaque, 32 * 32 / 2) << "the calculator fills most of the icon";
 
-  for (const auto& [file, factor] : {std::pair{"quib-64.png", 2}, std::pair{"quib-128.png", 4}}) {
+  for (const auto& [file, factor] :
+       {std::pair{"quib-64.png", 2}, std::pair{"quib-128.png", 4}, std::pair{"quib-256.png", 8}}) {
     SDL_Surface* r = IMG_Load(Path(file).c_str());
     ASSERT_NE(r, nullptr) << file << ": " << IMG_GetError();
     SDL_Surface* big = SDL_ConvertSurfaceFormat(r, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -3,7 +3,7 @@
 //
 //   quib-artwork XPM_DIR OUT_DIR            writes artwork.bmp, sprites.bmp,
 //                                           reels.bmp, quib.png, quib-icon.bmp, quib-64.png,
-//                                           quib-128.png into OUT_DIR
+//                                           quib-128.png, quib-256.png into OUT_DIR
 //   quib-artwork --sheet XPM_DIR SHEET.png  writes the contact sheet
 #include <cstdio>
 #include <exception>
@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     WriteBmp32(out + "/quib-icon.bmp", Upscale(b.icon, 1));
     WritePng(out + "/quib-64.png", Upscale(b.icon, 2));
     WritePng(out + "/quib-128.png", Upscale(b.icon, 4));
+    WritePng(out + "/quib-256.png", Upscale(b.icon, 8));
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quib-artwork: %s\n", e.what());
