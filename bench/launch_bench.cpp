@@ -1,10 +1,11 @@
-// Launch to mapped window, quib beside xcalc in the same run, and close request to exit.
+// Launch to mapped window, quib beside its peers in the same run, and close request to exit.
 // Runs on the X display in DISPLAY (bench/run.sh starts an Xvfb), with no window manager, so the
 // map of a program's top-level window is seen as a MapNotify on the root window.
 //
-//   launch_bench QUIB [RUNS] [XCALC]
+//   launch_bench RUNS NAME=PROGRAM...
 //
-// Prints one "figure NAME median MIN max MAX" line per figure, after the single runs.
+// Prints one "figure launch_ms_NAME median M min MIN max MAX runs N" line per program and one
+// "figure close_ms_NAME ..." line for each, after the single runs.
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -159,26 +160,39 @@ void Print(const Figure& figure) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: launch_bench QUIB [RUNS] [XCALC]\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: launch_bench RUNS NAME=PROGRAM...\n");
     return 2;
   }
-  const std::string quib = argv[1];
-  const int runs = argc > 2 ? std::atoi(argv[2]) : 10;
-  const std::string xcalc = argc > 3 ? argv[3] : "xcalc";
-  const std::string programs[2] = {quib, xcalc};
+  const int runs = std::atoi(argv[1]);
+  std::vector<std::string> names, programs;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const std::size_t equals = arg.find('=');
+    if (equals == std::string::npos) {
+      std::fprintf(stderr, "launch_bench: expected NAME=PROGRAM, not %s\n", argv[i]);
+      return 2;
+    }
+    names.push_back(arg.substr(0, equals));
+    programs.push_back(arg.substr(equals + 1));
+  }
+  const int count = static_cast<int>(programs.size());
   // A program that has just mapped its window is still starting up; a close request is measured
   // once it sits in its idle loop.
   constexpr auto Settle = std::chrono::milliseconds(300);
 
   Bench bench;
-  Figure launchQuib{"launch_ms_quib", {}}, launchXcalc{"launch_ms_xcalc", {}}, closeQuib{"close_ms_quib", {}};
+  std::vector<Figure> launches, closes;
+  for (const std::string& name : names) {
+    launches.push_back({"launch_ms_" + name, {}});
+    closes.push_back({"close_ms_" + name, {}});
+  }
   int failures = 0;
   // The first run of each warms the file cache and is not counted.
   for (int run = -1; run < runs; ++run) {
-    for (int k = 0; k < 2; ++k) {
-      // Alternate which goes first, so that neither always follows the other.
-      const int which = (run + k) % 2 == 0 ? 0 : 1;
+    for (int k = 0; k < count; ++k) {
+      // Rotate which goes first, so that none always follows the same other.
+      const int which = (run + 1 + k) % count;
       const std::optional<Launched> launched = bench.Launch(programs[which]);
       if (!launched) {
         ++failures;
@@ -188,15 +202,14 @@ int main(int argc, char** argv) {
       const std::optional<double> closed = bench.Close(*launched);
       if (!closed) ++failures;
       if (run < 0) continue;
-      std::printf("run %d %s launch_ms %.3f close_ms %.3f\n", run, which == 0 ? "quib" : "xcalc", launched->mapMs,
+      std::printf("run %d %s launch_ms %.3f close_ms %.3f\n", run, names[which].c_str(), launched->mapMs,
                   closed ? *closed : -1.0);
-      (which == 0 ? launchQuib : launchXcalc).samples.push_back(launched->mapMs);
-      if (which == 0 && closed) closeQuib.samples.push_back(*closed);
+      launches[which].samples.push_back(launched->mapMs);
+      if (closed) closes[which].samples.push_back(*closed);
     }
   }
-  Print(launchQuib);
-  Print(launchXcalc);
-  Print(closeQuib);
+  for (const Figure& figure : launches) Print(figure);
+  for (const Figure& figure : closes) Print(figure);
   std::printf("failures %d\n", failures);
   return failures == 0 ? 0 : 1;
 }

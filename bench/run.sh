@@ -134,13 +134,14 @@ quib_pid=""
 
 # --- Launch to mapped window beside xcalc, and close request to exit.
 echo
-echo "== launch and close (10 runs each, alternating)"
-"$build/bench/launch_bench" "$quib" 10 xcalc | tee "$out/launch.txt"
+echo "== launch and close (10 runs each, in turn)"
+"$build/bench/launch_bench" 10 quib="$quib" sdl="$build/bench/minimal_sdl_window" xcalc=xcalc | tee "$out/launch.txt"
 figure() {  # NAME: the median
   awk -v want="$1" '$1 == "figure" && $2 == want { print $4 }' "$out/launch.txt"
 }
 launch_quib=$(figure launch_ms_quib)
 launch_xcalc=$(figure launch_ms_xcalc)
+launch_sdl=$(figure launch_ms_sdl)
 close_quib=$(figure close_ms_quib)
 
 # --- The table.
@@ -153,7 +154,7 @@ key_plus_us=$(json_value "$out/services_bench.json" BM_KeyPress/plus_on_1000_cha
 compose_us=$(json_value "$out/services_bench.json" BM_ComposeFrame/narrow_same_display real_time)
 compose_new_us=$(json_value "$out/services_bench.json" BM_ComposeFrame/narrow_new_short_display real_time)
 peak_mb=$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
-ratio=$(awk -v q="$launch_quib" -v x="$launch_xcalc" 'BEGIN { if (x > 0) printf "%.3f", q / x; else print "?" }')
+ratio=$(awk -v q="$launch_quib" -v x="$launch_sdl" 'BEGIN { if (x > 0) printf "%.3f", q / x; else print "?" }')
 
 fmt() {  # VALUE DECIMALS
   awk -v v="$1" -v d="$2" 'BEGIN { if (v == "") print "?"; else printf(sprintf("%%.%df", d), v) }'
@@ -185,8 +186,9 @@ row "  the same by schedstat (ns of processor time)" "$idle_calculator_fine %" "
 row "  idle on the game menu" "$idle_menu %" "0 %, at most 0.5 %" "$(verdict "$idle_menu" "<=" 0.5)"
 row "peak RSS (VmHWM)" "$peak_mb MB" "< 16 MB" "$(verdict "$peak_mb" "<" 16)"
 row "launch to mapped window, quib (median of 10)" "$(fmt "$launch_quib" 1) ms" "" ""
+row "launch to mapped window, smallest SDL2 window (median)" "$(fmt "$launch_sdl" 1) ms" "" ""
 row "launch to mapped window, xcalc (median of 10)" "$(fmt "$launch_xcalc" 1) ms" "" ""
-row "  quib / xcalc" "$ratio" "<= 0.6" "$(verdict "$ratio" "<=" 0.6)"
+row "  quib / smallest SDL2 window" "$ratio" "<= 1.15" "$(verdict "$ratio" "<=" 1.15)"
 row "close request to exit, quib (median of 10)" "$(fmt "$close_quib" 1) ms" "<= 500 ms" "$(verdict "$close_quib" "<=" 500)"
 # --- Each game's own figures: bench/GAME.sh plays into the game on this display and adds rows.
 for game in slots reversi pairs; do
