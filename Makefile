@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_WERROR=ON
 
-.PHONY: run test build deps test-deps artwork-sheet bench test-clang test-sanitize install package clean
+.PHONY: run test build deps test-deps artwork-sheet bench test-clang test-sanitize install package fuzz clean
 
 run: deps build
 	./$(BUILD)/quib
@@ -47,5 +47,17 @@ package: test-deps build
 	cd $(BUILD) && cpack -G DEB
 	lintian --fail-on error $(BUILD)/quib_*.deb
 
+# Fuzzes the replay script reader for FUZZ_SECONDS, from the seeds here and every script the
+# tests have run (make test keeps them in $(BUILD)/test-output/scripts).
+FUZZ_SECONDS ?= 300
+fuzz: test-deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUIB_FUZZ=ON >/dev/null
+	cmake --build build-fuzz --target script_fuzzer -j $(JOBS)
+	rm -rf build-fuzz/seeds && mkdir -p build-fuzz/seeds build-fuzz/corpus
+	cp tests/fuzz/seeds/* build-fuzz/seeds/
+	if [ -d $(BUILD)/test-output/scripts ]; then cp $(BUILD)/test-output/scripts/* build-fuzz/seeds/; fi
+	./build-fuzz/tests/fuzz/script_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+	  -print_final_stats=1 build-fuzz/corpus build-fuzz/seeds
+
 clean:
-	rm -rf build build-clang build-sanitize
+	rm -rf build build-clang build-sanitize build-fuzz

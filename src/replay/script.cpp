@@ -31,12 +31,15 @@ bool ParseInt(const std::string& text, long long& value) {
   return ec == std::errc() && ptr == end;
 }
 
+// The latest time a script may name, in microseconds: over thirty years.
+constexpr std::int64_t LongestScript = 1'000'000'000'000'000LL;
+
 // Milliseconds, whole or with up to two decimals, as microseconds.
 bool ParseMilliseconds(const std::string& text, std::int64_t& micros) {
   const std::size_t point = text.find('.');
   long long whole = 0;
   if (!ParseInt(text.substr(0, point), whole) || whole < 0 || text[0] == '-' || text[0] == '+' ||
-      whole > 1'000'000'000'000LL) {
+      whole > LongestScript / 1000) {
     return false;
   }
   micros = whole * 1000;
@@ -134,6 +137,10 @@ void Script::ParseLine(const std::string& line) {
   }
   if (relative) {
     time += lastTime_;
+    // Relative times add up: without a bound, enough of them would overflow the clock.
+    if (time > LongestScript) {
+      Fail("time beyond " + std::to_string(LongestScript / 1000) + " ms");
+    }
   } else if (time < lastTime_) {
     Fail("time goes backwards");
   }

@@ -2,6 +2,7 @@
 #include "tests/scenario/harness.h"
 
 #include <filesystem>
+#include <fstream>
 #include <streambuf>
 #include <sstream>
 #include <stdexcept>
@@ -76,9 +77,17 @@ class DriverBuffer final : public std::streambuf {
   bool ended_ = false;
 };
 
+// Every script the tests run is kept, to seed the fuzzing of the script reader.
+void KeepScript(const std::string& script) {
+  const std::string directory = OutputPath("scripts");
+  std::filesystem::create_directories(directory);
+  std::ofstream(directory + "/" + std::to_string(std::hash<std::string>{}(script)) + ".txt") << script;
+}
+
 }  // namespace
 
 ReplayRun Replay(const std::string& script) {
+  KeepScript(script);
   std::istringstream in(script);
   std::ostringstream err;
   ReplayRun run;
@@ -95,11 +104,18 @@ ReplayRun Drive(const Driver& driver) {
   ReplayRun run;
   TraceBuffer trace(run);
   std::ostream out(&trace);
-  DriverBuffer script(driver, trace, run);
+  std::string given;
+  const Driver keeping = [&](const ReplayRun& soFar) {
+    std::string more = driver(soFar);
+    given += more;
+    return more;
+  };
+  DriverBuffer script(keeping, trace, run);
   std::istream in(&script);
   run.status = replay::RunReplay(in, out, err);
   run.errors = err.str();
   trace.Parse();
+  KeepScript(given);
   return run;
 }
 

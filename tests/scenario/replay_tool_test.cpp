@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "replay/script.h"
 #include "tests/scenario/harness.h"
 
 namespace {
@@ -119,6 +121,27 @@ TEST(ReplayTool, AMalformedLineIsNamedAndNothingRunsPastIt) {
     EXPECT_EQ(result.out.find("display \"1\""), std::string::npos) << c.script;
     EXPECT_EQ(result.out.find("end"), std::string::npos) << c.script;
   }
+}
+
+// The reader on its own, taking every event as a run would: relative times that add up past
+// thirty years are refused, where they would once have overflowed the clock.
+TEST(ReplayScript, RelativeTimesCannotAddUpPastTheLongestScript) {
+  std::string text;
+  for (int i = 0; i < 10'000; ++i) text += "+999999999999 move 1 1\n";
+  std::istringstream in(text);
+  replay::Script script(in);
+  std::string error;
+  try {
+    for (std::int64_t last = 0;; script.Pop()) {
+      const screen::ScriptEvent& event = script.Peek();
+      ASSERT_GE(event.time, last) << "events out of time order";
+      last = event.time;
+      if (event.kind == screen::ScriptEvent::Input && event.input.kind == screen::InputEvent::Close) break;
+    }
+  } catch (const replay::ScriptError& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "line 2: time beyond 1000000000000 ms");
 }
 
 TEST(ReplayTool, InteractiveDriversReadUpToEachSync) {

@@ -1,0 +1,72 @@
+// libFuzzer target: quib-replay's script reader, fed a line at a time as a pipe feeds it, must
+// take any text without crashing or hanging, and reject a malformed line by its number.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+#include "replay/script.h"
+
+namespace {
+
+// Hands the text over one line at a time, as an interactive driver writes it.
+class LineByLine final : public std::streambuf {
+ public:
+  explicit LineByLine(std::string_view text) : text_(text) {}
+  std::size_t LinesGiven() const { return lines_; }
+
+ protected:
+  int_type underflow() override {
+    if (next_ >= text_.size()) return traits_type::eof();
+    const std::size_t end = text_.find('\n', next_);
+    const std::size_t stop = end == std::string_view::npos ? text_.size() : end + 1;
+    line_.assign(text_.substr(next_, stop - next_));
+    next_ = stop;
+    ++lines_;
+    setg(line_.data(), line_.data(), line_.data() + line_.size());
+    return traits_type::to_int_type(line_[0]);
+  }
+
+ private:
+  std::string_view text_;
+  std::string line_;
+  std::size_t next_ = 0;
+  std::size_t lines_ = 0;
+};
+
+[[noreturn]] void Fault(const std::string& what) {
+  std::fprintf(stderr, "script reader fault: %s\n", what.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  LineByLine lines(text);
+  std::istream in(&lines);
+  replay::Script script(in);
+  std::int64_t last = -1;
+  try {
+    script.ClockSeconds();
+    // Every script ends in a close: at its own close line, or at the time of its last line.
+    for (std::size_t events = 0;; ++events) {
+      const screen::ScriptEvent& event = script.Peek();
+      if (event.time < last) Fault("events out of time order");
+      last = event.time;
+      if (event.kind == screen::ScriptEvent::Input && event.input.kind == screen::InputEvent::Close) break;
+      script.Pop();
+      // Each line gives at most three events: a bound on the work a script can ask for.
+      if (events > 3 * size + 3) Fault("more events than the script has lines");
+    }
+  } catch (const replay::ScriptError& error) {
+    const std::string message = error.what();
+    const std::string expected = "line " + std::to_string(lines.LinesGiven()) + ": ";
+    if (!message.starts_with(expected)) Fault("\"" + message + "\" does not name the last line read, " + expected);
+  }
+  return 0;
+}
