@@ -1,0 +1,383 @@
+// The random player and the checks it makes of every line the program traces.
+#include "tests/robustness/random_player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <sstream>
+#include <streambuf>
+#include <string_view>
+#include <vector>
+
+#include "art/regions.h"
+#include "art/window.h"
+#include "replay/script.h"
+#include "screen/headless_backend.h"
+#include "screen/services.h"
+#include "screen/text_layer.h"
+#include "shell/program.h"
+
+namespace robustness {
+
+namespace {
+
+// Every wall-clock second must play at least this many virtual ones: three minutes.
+constexpr double SlowestPace = 180;
+
+// The fields in which the games write their messages, each exactly this wide.
+struct MessageField {
+  int column, row, width;
+};
+constexpr MessageField MessageFields[] = {
+    {23, 6, 16},  // the message line under the reversi board and the pairs table
+};
+
+enum class Screen { Unknown, Calculator, Menu, SlotMachine, Reversi, Pairs };
+
+const char* Name(Screen screen) {
+  switch (screen) {
+    case Screen::Unknown:
+      return "unknown";
+    case Screen::Calculator:
+      return "calculator";
+    case Screen::Menu:
+      return "menu";
+    case Screen::SlotMachine:
+      return "slot machine";
+    case Screen::Reversi:
+      return "reversi";
+    case Screen::Pairs:
+      return "pairs";
+  }
+  return "?";
+}
+
+// The whole pictures that tell which screen is up.
+struct ScreenPicture {
+  std::string_view image;
+  Screen screen;
+};
+constexpr ScreenPicture ScreenPictures[] = {
+    {"image artwork 0 0 320 128 0 0", Screen::Calculator},
+    {"image artwork 0 128 320 128 0 0", Screen::Menu},
+    {"image artwork 320 0 144 128 176 0", Screen::SlotMachine},
+    {"image artwork 320 128 144 128 176 0", Screen::Reversi},
+    {"image artwork 320 256 144 128 176 0", Screen::Pairs},
+};
+
+// The texts that end each game.
+struct Ending {
+  std::string_view text;
+  std::string_view name;
+};
+constexpr Ending Endings[] = {
+    {"\"Game over.\"", "slot machine: game over"},
+    {"\" Give up! \"", "slot machine: the bank broken"},
+    {"\"またプレイしてね\"", "reversi: the farewell"},
+    {"\" ゲーム終了です \"", "pairs: the end"},
+};
+
+std::string Unquote(std::string_view quoted) {
+  std::string text;
+  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+    if (quoted[i] == '\\' && i + 2 < quoted.size()) ++i;
+    text += quoted[i];
+  }
+  return text;
+}
+
+std::vector<long long> Numbers(std::string_view words, int count) {
+  std::istringstream in{std::string(words)};
+  std::vector<long long> numbers(static_cast<std::size_t>(count));
+  for (long long& n : numbers) {
+    if (!(in >> n)) throw Failure("unreadable trace line: " + std::string(words));
+  }
+  return numbers;
+}
+
+// Watches the trace: checks each line, and keeps what the player needs to know.
+class Checker final : public screen::TraceSink {
+ public:
+  void Line(std::int64_t time, std::string_view text) override {
+    ++findings.traceLines;
+    if (ended) Fail(time, "a line after the end", text);
+    if (time < lastTime) Fail(time, "time went backwards", text);
+    lastTime = time;
+    if (text == "end") {
+      ended = true;
+    } else if (text.starts_with("image ")) {
+      CheckImage(time, text);
+    } else if (text.starts_with("box ") || text.starts_with("fill ")) {
+      const std::vector<long long> n = Numbers(text.substr(text.find(' ') + 1), 5);
+      if (std::min({n[0], n[2]}) < 0 || std::max({n[0], n[2]}) >= 640 || std::min({n[1], n[3]}) < 0 ||
+          std::max({n[1], n[3]}) >= 432) {
+        Fail(time, "a box outside the canvas", text);
+      }
+      if (n[4] < 0 || n[4] > 15) Fail(time, "a box colour outside the palette", text);
+    } else if (text.starts_with("text ")) {
+      CheckText(time, text);
+    } else if (text.starts_with("size ")) {
+      wide = text == "size 320 128";
+    }
+  }
+  void Flush() override {}
+
+  void CheckImage(std::int64_t time, std::string_view text) {
+    for (const ScreenPicture& picture : ScreenPictures) {
+      if (text == picture.image) {
+        screen = picture.screen;
+        findings.screens.insert(Name(screen));
+      }
+    }
+    const std::size_t nameEnd = text.find(' ', 6);
+    const std::string_view bitmap = text.substr(6, nameEnd - 6);
+    const std::vector<long long> n = Numbers(text.substr(nameEnd + 1), 6);
+    const art::BitmapInfo* info = nullptr;
+    for (const art::BitmapInfo& candidate : art::Bitmaps) {
+      if (candidate.traceName == bitmap) info = &candidate;
+    }
+    if (info == nullptr) Fail(time, "an image of an unknown bitmap", text);
+    if (n[0] < 0 || n[1] < 0 || n[2] < 0 || n[3] < 0 || n[0] + n[2] > info->width || n[1] + n[3] > info->height) {
+      Fail(time, "an image copied from outside its bitmap", text);
+    }
+    if (n[4] < 0 || n[5] < 0 || n[4] + n[2] > 640 || n[5] + n[3] > 432) {
+      Fail(time, "an image drawn outside the canvas", text);
+    }
+  }
+
+  void CheckText(std::int64_t time, std::string_view text) {
+    const std::size_t quote = text.find('"');
+    const std::vector<long long> n = Numbers(text.substr(5, quote - 5), 3);
+    const std::string written = Unquote(text.substr(quote));
+    const int cells = screen::CellCount(written);
+    if (n[0] < 0 || n[1] < 0 || n[1] >= screen::TextRows || n[0] + cells > screen::TextColumns) {
+      Fail(time, "a text outside the 80 x 24 cells", text);
+    }
+    for (const MessageField& field : MessageFields) {
+      if (n[0] == field.column && n[1] == field.row && cells != field.width) {
+        Fail(time, "a message of " + std::to_string(cells) + " cells in a field of " + std::to_string(field.width),
+             text);
+      }
+    }
+    for (const Ending& ending : Endings) {
+      if (text.substr(quote) == ending.text) ++findings.endings[std::string(ending.name)];
+    }
+  }
+
+  [[noreturn]] void Fail(std::int64_t time, const std::string& what, std::string_view line) const {
+    throw Failure(screen::FormatTime(time) + ": " + what + ": " + std::string(line));
+  }
+
+  Findings findings;
+  Screen screen = Screen::Unknown;
+  bool wide = false;
+  bool ended = false;
+  std::int64_t lastTime = 0;
+};
+
+struct Box {
+  int x, y, w, h;
+};
+constexpr Box FromRect(const art::Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// Writes the session a few actions at a time, each time the run has used up the last ones.
+class Player {
+ public:
+  Player(std::uint64_t seed, std::int64_t length, const Checker& seen, std::ostream& record)
+      : random_(seed), favourite_(static_cast<int>(seed % 3)), length_(length), seen_(seen), record_(record) {}
+
+  // The next lines, ending with a sync; "" once the session is long enough.
+  std::string Next() {
+    if (closed_) return "";
+    std::ostringstream out;
+    if (time_ >= length_) {
+      out << time_ << " close\n";
+      closed_ = true;
+    } else {
+      const int actions = Uniform(1, 4);
+      for (int i = 0; i < actions; ++i) Act(out);
+      out << time_ << " sync\n";
+    }
+    record_ << out.str();
+    record_.flush();
+    return out.str();
+  }
+
+ private:
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
+
+  std::pair<int, int> PointIn(const Box& box) {
+    return {box.x + Uniform(0, box.w - 1), box.y + Uniform(0, box.h - 1)};
+  }
+
+  // Somewhere worth pressing on the screen that is up.
+  Box Target() {
+    const int width = seen_.wide ? art::WideClientWidth : art::NarrowClientWidth;
+    const Box anywhere{0, 0, width, art::ClientHeight};
+    switch (seen_.screen) {
+      case Screen::Calculator: {
+        if (Chance(0.35)) return {136, 104, 24, 16};  // the game key
+        const int column = Uniform(0, 4), row = Uniform(0, 3);
+        if (Chance(0.05)) return anywhere;
+        return {art::KeyColumnX[column], art::KeyRowY[row], art::KeyWidth, art::KeyHeight};
+      }
+      case Screen::Menu: {
+        const art::Rect titles[3] = {art::SlotMachineTitle, art::ReversiTitle, art::PairsTitle};
+        const int pick = Uniform(0, 99);
+        // Each seed has a game it goes to most, so that a few short sessions reach every game.
+        if (pick < 60) return FromRect(titles[favourite_]);
+        if (pick < 85) return FromRect(titles[Uniform(0, 2)]);
+        if (pick < 92) return FromRect(art::BackButton);
+        return anywhere;
+      }
+      case Screen::SlotMachine: {
+        const int pick = Uniform(0, 99);
+        if (pick < 30) return FromRect(art::BetUpArrow);
+        if (pick < 35) return FromRect(art::BetDownArrow);
+        if (pick < 65) return FromRect(art::StartButton);
+        if (pick < 95) return FromRect(art::StopButton(Uniform(0, 2)));
+        return anywhere;
+      }
+      case Screen::Reversi:
+        if (Chance(0.88)) return FromRect(art::BoardSquare(Uniform(1, 8), Uniform(1, 8)));
+        return anywhere;
+      case Screen::Pairs:
+        if (Chance(0.92)) return FromRect(art::CardCell(Uniform(0, 7), Uniform(0, 3)));
+        return anywhere;
+      case Screen::Unknown:
+        break;
+    }
+    return anywhere;
+  }
+
+  void Click(std::ostream& out, const char* button, std::pair<int, int> at, int hold) {
+    out << time_ << " click " << button << ' ' << at.first << ' ' << at.second << ' ' << hold << '\n';
+    time_ += hold + 1;
+  }
+
+  void Act(std::ostream& out) {
+    const int pick = Uniform(0, 999);
+    const bool gameHidden = !seen_.wide && seen_.screen != Screen::Calculator && seen_.screen != Screen::Unknown;
+    if ((gameHidden && pick < 400) || pick < 40) {
+      // The right button, mostly to bring a hidden game back.
+      Click(out, "right", PointIn({0, 0, art::NarrowClientWidth, art::ClientHeight}), Uniform(1, 300));
+    } else if (pick < 600) {
+      const int kind = Uniform(0, 99);
+      const int hold = kind < 15 ? 1 : kind < 85 ? Uniform(20, 150) : Uniform(300, 3000);
+      Click(out, "left", PointIn(Target()), hold);
+    } else if (pick < 680) {
+      // A drag: pressed on one target, moved, released over another.
+      const auto from = PointIn(Target());
+      out << time_ << " press left " << from.first << ' ' << from.second << '\n';
+      for (int steps = Uniform(1, 5); steps > 0; --steps) {
+        time_ += Uniform(5, 300);
+        const auto to = PointIn(Target());
+        out << time_ << " move " << to.first << ' ' << to.second << '\n';
+      }
+      time_ += Uniform(5, 300);
+      out << time_ << " release left\n";
+    } else if (pick < 720) {
+      // A press held across whatever the press starts, released much later.
+      const auto at = PointIn(Target());
+      out << time_ << " press left " << at.first << ' ' << at.second << '\n';
+      time_ += Uniform(1000, 8000);
+      out << time_ << " release left\n";
+    } else if (pick < 750) {
+      // Outside the window: a press there, or a press inside released there.
+      const int x = Chance(0.5) ? Uniform(-50, -1) : Uniform(330, 400), y = Uniform(-20, 150);
+      if (Chance(0.5)) {
+        out << time_ << " press left " << x << ' ' << y << '\n';
+      } else {
+        const auto at = PointIn(Target());
+        out << time_ << " press " << (Chance(0.8) ? "left" : "right") << ' ' << at.first << ' ' << at.second << '\n';
+        time_ += Uniform(20, 500);
+      }
+      out << time_ << " release left " << x << ' ' << y << '\n';
+      time_ += Uniform(1, 200);
+      if (Chance(0.7)) out << time_ << " release right 10 10\n" << time_ << " release left 10 10\n";
+    } else if (pick < 790) {
+      // A burst of taps.
+      for (int taps = Uniform(3, 8); taps > 0; --taps) {
+        Click(out, "left", PointIn(Target()), Uniform(1, 10));
+        time_ += Uniform(5, 30);
+      }
+    } else if (pick < 830) {
+      const auto at = PointIn(Target());
+      out << time_ << " move " << at.first << ' ' << at.second << '\n';
+    } else if (pick < 990) {
+      time_ += Uniform(50, 4000);
+    } else {
+      time_ += Uniform(20'000, 120'000);  // a long idle stretch
+    }
+    time_ += Uniform(0, 400);
+  }
+
+  std::mt19937_64 random_;
+  int favourite_;
+  std::int64_t time_ = 100;  // milliseconds
+  std::int64_t length_;
+  const Checker& seen_;
+  std::ostream& record_;
+  bool closed_ = false;
+};
+
+// The script as the player writes it, read only when the run needs the next line.
+class PlayerBuffer final : public std::streambuf {
+ public:
+  explicit PlayerBuffer(Player& player) : player_(player) {}
+
+ protected:
+  int_type underflow() override {
+    if (gptr() == egptr()) {
+      text_ = player_.Next();
+      setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+    return gptr() == egptr() ? traits_type::eof() : traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  Player& player_;
+  std::string text_;
+};
+
+Findings Run(std::istream& in, Checker& checker) {
+  const auto start = std::chrono::steady_clock::now();
+  replay::Script script(in);
+  screen::HeadlessBackend backend(script, &checker);
+  try {
+    screen::Services services(backend);
+    shell::Run(services);
+  } catch (const screen::WindowClosed&) {
+    checker.Line(backend.Now(), "end");
+  } catch (const replay::ScriptError& error) {
+    throw Failure(std::string("the script is malformed: ") + error.what());
+  }
+  Findings findings = checker.findings;
+  findings.virtualTime = backend.Now();
+  findings.wallTime = std::max<std::int64_t>(
+      1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+  if (findings.virtualTime > 10'000'000 &&
+      static_cast<double>(findings.virtualTime) / static_cast<double>(findings.wallTime) < SlowestPace) {
+    throw Failure("the run played " + std::to_string(findings.virtualTime / 1000) + " virtual ms in " +
+                  std::to_string(findings.wallTime / 1000) + " wall ms, slower than 3 virtual minutes a second");
+  }
+  return findings;
+}
+
+}  // namespace
+
+Findings PlaySession(std::uint64_t seed, std::int64_t virtualMilliseconds, std::ostream& script) {
+  Checker checker;
+  Player player(seed, virtualMilliseconds, checker, script);
+  PlayerBuffer buffer(player);
+  std::istream in(&buffer);
+  return Run(in, checker);
+}
+
+Findings ReplaySession(std::istream& script) {
+  Checker checker;
+  return Run(script, checker);
+}
+
+}  // namespace robustness
