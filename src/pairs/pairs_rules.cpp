@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "art/regions.h"
+
 namespace pairs {
 
 namespace {
@@ -31,7 +33,8 @@ void ShuffleCardGrid(Cards& cards, const RandomSource& random) {
 }
 
 Cell CellAt(int x, int y) {
-  return {.column = FloorDiv(x - TableLeft, CellWidth), .row = FloorDiv(y - TableTop, CellHeight)};
+  return {.column = FloorDiv(x - art::CardTable.x, art::CardWidth),
+          .row = FloorDiv(y - art::CardTable.y, art::CardHeight)};
 }
 
 int Rating(int moveCount) {

@@ -12,11 +12,6 @@ inline constexpr int CellCount = TableColumns * TableRows;
 inline constexpr int KindCount = 8;
 inline constexpr int PairCount = CellCount / 2;
 inline constexpr int ShuffleExchanges = 50;
-// The card cells of the table in window pixels: cell (c, r) has its top-left at (184 + 16c, 8 + 24r).
-inline constexpr int TableLeft = 184;
-inline constexpr int TableTop = 8;
-inline constexpr int CellWidth = 16;
-inline constexpr int CellHeight = 24;
 
 // One entry per card cell, cell (c, r) at c + 8r: the kind 1 to 8 of the card lying face down
 // there, or 0 once its card has been removed.
@@ -36,8 +31,6 @@ struct Cell {
 
   bool OnTable() const { return column >= 0 && column < TableColumns && row >= 0 && row < TableRows; }
   int Index() const { return column + TableColumns * row; }
-  int X() const { return TableLeft + CellWidth * column; }
-  int Y() const { return TableTop + CellHeight * row; }
   bool operator==(const Cell&) const = default;
 };
 
@@ -50,7 +43,7 @@ using RandomSource = std::function<double()>;
 // 50 exchanges of two entries, each drawn as floor(random() x 32), i before j: exactly 100 draws.
 void ShuffleCardGrid(Cards& cards, const RandomSource& random);
 
-// The cell under the pointer, rounding towards minus infinity: x 183 lies in column -1.
+// The cell under the pointer (art::CardCell), rounding towards minus infinity: x 183 lies in column -1.
 Cell CellAt(int x, int y);
 
 // floor((moveCount - 16) / 5), at most 5: the index of the verdict.

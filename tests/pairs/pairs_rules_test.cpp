@@ -119,8 +119,6 @@ TEST(CellAt, RoundsTowardsMinusInfinity) {
     EXPECT_EQ(cell.OnTable(), c.onTable) << c.x << "," << c.y;
   }
   EXPECT_EQ(CellAt(311, 103).Index(), 31);
-  EXPECT_EQ((Cell{.column = 3, .row = 2}.X()), 232);
-  EXPECT_EQ((Cell{.column = 3, .row = 2}.Y()), 56);
 }
 
 TEST(Rating, IsTheFloorOfTurnsBeyond16OverFiveCappedAtFive) {
