@@ -119,12 +119,12 @@ std::function<std::string(const TableWatch&)> Lines(const std::string& lines) {
   return [lines](const TableWatch&) { return lines; };
 }
 
-TurnsPlayed PlayTurns(const std::string& start, const TurnChooser& chooser) {
+TurnsPlayed PlayTurns(const std::string& start, const TurnChooser& chooser, const Decide& aside) {
   TurnsPlayed played;
-  enum class Phase { Prompt, FirstFace, SecondFace, End } phase = Phase::Prompt;
+  enum class Phase { Prompt, FirstFace, SecondFace } phase = Phase::Prompt;
   int first = -1, second = -1, drawsBefore = 0;
   TableWatch last;
-  played.run = Play(start, [&](const TableWatch& watch) -> std::optional<std::string> {
+  const auto turn = [&](const TableWatch& watch) -> std::optional<std::string> {
     last = watch;
     switch (phase) {
       case Phase::Prompt:
@@ -145,10 +145,14 @@ TurnsPlayed PlayTurns(const std::string& start, const TurnChooser& chooser) {
         ++played.turns;
         phase = Phase::Prompt;
         return "";
-      case Phase::End:
-        break;
     }
     return std::nullopt;
+  };
+  played.run = Play(start, [&](const TableWatch& watch) -> std::optional<std::string> {
+    std::optional<std::string> lines = turn(watch);
+    if (!aside || !lines) return lines;
+    const std::optional<std::string> more = aside(watch);
+    return more ? *more + *lines : *lines;
   });
   played.deal = last.kinds;
   return played;

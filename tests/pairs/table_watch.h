@@ -87,7 +87,8 @@ struct TurnsPlayed {
   int turns = 0;
   std::array<int, pairs::CellCount> deal{};  // every card's kind as the faces showed it
 };
-TurnsPlayed PlayTurns(const std::string& start, const TurnChooser& chooser);
+// `aside` may add lines of its own (snapshots) at any step.
+TurnsPlayed PlayTurns(const std::string& start, const TurnChooser& chooser, const Decide& aside = nullptr);
 
 // A player that forgets nothing: it turns a known pair when it has one, else a card it has not
 // seen, and as its second card the partner of the first when it has seen one.
