@@ -224,6 +224,96 @@ TEST(PairsTable, TheSweepsArePacedAboutHalfASecondEach) {
   EXPECT_LT(columnSweep, 143 * 4'000 + 20'000);
 }
 
+// Each gap between the times, in hundredths, rounded to the nearest: the pauses between frames.
+std::vector<int> Hundredths(const std::vector<std::int64_t>& times) {
+  std::vector<int> gaps;
+  for (std::size_t i = 1; i < times.size(); ++i)
+    gaps.push_back(static_cast<int>((times[i] - times[i - 1] + 5'000) / 10'000));
+  return gaps;
+}
+
+TEST(PairsTable, TheOpeningShowsItsMessagesForTheirTimes) {
+  const ReplayRun run = PlaySteps(EnterPairs(), {{PromptNumber(1), Lines("")}});
+  const int panel = FindExact(run, "image artwork 320 256 144 128 176 0");
+  ASSERT_GE(panel, 0);
+  // The show: 312 frames of two copies of column c's face, each frame then a pause of 1.
+  std::vector<std::string> show;
+  for (std::size_t i = panel + 1; i < run.lines.size() && show.size() < 625; ++i) {
+    if (run.lines[i].event.starts_with("image ")) show.push_back(run.lines[i].event);
+  }
+  EXPECT_EQ(show[0], "image sprite 48 0 16 0 184 8");
+  EXPECT_EQ(show[1], "image sprite 48 0 16 24 184 8");
+  EXPECT_EQ(show[25], "image sprite 48 0 16 24 184 32") << "the last step of the first cell";
+  EXPECT_EQ(show[623], "image sprite 48 168 16 24 296 80") << "kind 8 reaches the bottom of column 7";
+  EXPECT_TRUE(show[624].starts_with("image sprite 64 0 16 24 184 8")) << "then the turn-down; " << show[624];
+  struct Shown {
+    std::string text;
+    int hundredths;  // until the next text of the message line
+  };
+  const std::vector<Shown> expected = {
+      {" ８種類のカード ", 200},
+      {Blank16, 5 + 128 * 2},                            // the turn-down, 4 pictures of 32 cards
+      {" シャフル中です ", 57 + 57 + 20 + 32 * 2 + 20},  // sweeps, a pause, the deal, a pause
+      {"では始めましょう", 180},
+      {Blank16, 5},
+  };
+  const TableWatch watch = Watch(run);
+  ASSERT_EQ(watch.messages.size(), expected.size() + 1);
+  // A little more than 3.12 s: each service point of the frames moves the clock on a little too.
+  EXPECT_NEAR(watch.messages[0].time - run.lines[panel].time, 312 * 10'000, 20'000);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(watch.messages[i].text, expected[i].text);
+    EXPECT_NEAR(watch.messages[i + 1].time - watch.messages[i].time, expected[i].hundredths * 10'000, 20'000)
+        << expected[i].text;
+  }
+  EXPECT_EQ(watch.messages.back().text, Prompt);
+}
+
+TEST(PairsTurns, CardsTurnFlashAndHoldForTheirHundredths) {
+  const ReplayRun& run = PerfectGame().run;
+  // The first match: the second card's turn-up, eleven flashes quicker each time, the hold of 80.
+  const int match = run.Find("text 23 6 0 \"" + MatchText + "\"");
+  ASSERT_GE(match, 0);
+  int face = match;
+  while (!run.lines[face].event.starts_with("image sprite 48 ")) ++face;
+  std::vector<std::int64_t> first;  // the first card's face, then its black box, eleven times
+  for (std::size_t i = match; i < run.lines.size() && first.size() < 22; ++i) {
+    const std::string& e = run.lines[i].event;
+    if (e == run.lines[face].event) first.push_back(run.lines[i].time);
+    if (e.starts_with("fill ") && first.size() % 2 == 1) first.push_back(run.lines[i].time);
+  }
+  std::vector<int> expected;
+  for (int i = 0; i <= 10; ++i) {
+    expected.push_back(12 - i);
+    if (i < 10) expected.push_back(12 - i);
+  }
+  EXPECT_EQ(Hundredths(first), expected);
+  const int blank = run.Find("text 23 6 0 \"" + Blank16 + "\"", match);
+  EXPECT_NEAR(run.lines[blank].time - first.back(), (2 + 80) * 10'000, 3'000) << "the last pause of 2, the hold of 80";
+
+  // The first miss: the four pictures of each turn-up 8 apart, the hold of 120, the turn-back 6 apart.
+  const int miss = run.Find("text 23 6 0 \"" + MissText + "\"");
+  ASSERT_GE(miss, 0);
+  int turned = miss;
+  while (!run.lines[turned].event.starts_with("image sprite 48 ")) --turned;
+  const std::string second = run.lines[turned].event.substr(run.lines[turned].event.size() - 6);
+  std::vector<std::int64_t> up;
+  for (int i = turned; i >= 0 && up.size() < 4; --i) {
+    if (run.lines[i].event.starts_with("image sprite ") && run.lines[i].event.ends_with(second))
+      up.insert(up.begin(), run.lines[i].time);
+  }
+  EXPECT_EQ(Hundredths(up), (std::vector<int>{8, 8, 8}));
+  std::vector<std::int64_t> back;
+  for (std::size_t i = miss; i < run.lines.size() && back.size() < 4; ++i) {
+    if (run.lines[i].event.starts_with("image sprite ") && run.lines[i].event.ends_with(second))
+      back.push_back(run.lines[i].time);
+  }
+  EXPECT_EQ(Hundredths(back), (std::vector<int>{6, 6, 6}));
+  const int missBlank = run.Find("text 23 6 0 \"" + Blank16 + "\"", miss);
+  EXPECT_NEAR(run.lines[missBlank].time - run.lines[miss].time, 120 * 10'000, 15'000);
+  EXPECT_NEAR(back[0] - run.lines[missBlank].time, 5 * 10'000, 1'000);
+}
+
 TEST(PairsTurns, PressesOffTheCardsOnRemovedCardsAndOnTheFirstCardDoNothing) {
   const int a = 0, b = CellOfKind(Kind(0), 0), c = OtherKind(0);
   std::int64_t pressedB = 0, pressedC = 0;

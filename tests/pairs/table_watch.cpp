@@ -40,8 +40,9 @@ void TableWatch::Update(const ReplayRun& run) {
   for (; cursor < run.lines.size(); ++cursor) {
     const std::string& event = run.lines[cursor].event;
     now = run.lines[cursor].time;
-    if (const std::optional<TextLine> text = ParseText(event)) {
+    if (std::optional<TextLine> text = ParseText(event)) {
       if (text->row != 6 || text->column < 23) continue;
+      text->time = now;
       messages.push_back(*text);
       message = text->text;
       if (message == Prompt) {

@@ -36,6 +36,7 @@ Cell CellOf(int index);
 struct TextLine {
   int column = 0, row = 0, colour = 0;
   std::string text;
+  std::int64_t time = 0;  // microseconds, filled in by TableWatch
 };
 std::optional<TextLine> ParseText(const std::string& event);
 
