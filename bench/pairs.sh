@@ -1,0 +1,38 @@
+# Pairs figures, sourced by bench/run.sh on its Xvfb: a whole game headless against real time, and
+# quib's CPU while it waits for a pick.
+
+echo
+echo "== pairs: quib waiting for a pick"
+"$quib" >"$out/pairs-quib.out" 2>"$out/pairs-quib.err" &
+quib_pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --class quib | head -n 1)
+if [ -z "$window" ]; then
+  echo "$0: quib showed no window; see $out/pairs-quib.err" >&2
+  exit 1
+fi
+click 148 112  # the game key: the menu
+click 248 84   # the pairs title: the show, the sweeps and the deal take about 12 s
+sleep 14
+idle_cpu_percent "$quib_pid" 10
+pairs_first=$cpu_stat
+pairs_first_fine=$cpu_fine
+echo "CPU waiting for the first pick over 10 s: $pairs_first % of one core ($pairs_first_fine % by schedstat)"
+click 192 20  # the top left card turns face up
+sleep 1
+idle_cpu_percent "$quib_pid" 10
+pairs_second=$cpu_stat
+pairs_second_fine=$cpu_fine
+echo "CPU waiting for the second pick over 10 s: $pairs_second % of one core ($pairs_second_fine % by schedstat)"
+kill "$quib_pid"
+wait "$quib_pid" || true
+quib_pid=""
+
+pairs_speed=$(json_value "$out/pairs_bench.json" BM_WholeGame times_real_time)
+pairs_game_ms=$(json_value "$out/pairs_bench.json" BM_WholeGame real_time)
+pairs_speed_verdict=$(awk -v v="$pairs_speed" 'BEGIN { if (v == "") print "?"; else print (v >= 1000) ? "met" : "MISSED" }')
+row "pairs: a whole game headless, x real time" "$(fmt "$pairs_speed" 0) x" ">= 1000 x" "$pairs_speed_verdict"
+row "  the same, one game of 98 s (real time per run)" "$(fmt "$pairs_game_ms" 1) ms" "" ""
+row "pairs: quib waiting for the first pick, CPU 10 s" "$pairs_first %" "at most 0.5 %" "$(verdict "$pairs_first" "<=" 0.5)"
+row "  the same by schedstat" "$pairs_first_fine %" "" ""
+row "  waiting for the second pick, one card face up" "$pairs_second %" "at most 0.5 %" "$(verdict "$pairs_second" "<=" 0.5)"
+row "  the same by schedstat" "$pairs_second_fine %" "" ""

@@ -1,0 +1,45 @@
+// The pairs game's rules: the deck's fill and shuffle, the cell under the pointer, the rating.
+#include "pairs/pairs_rules.h"
+
+#include <cmath>
+#include <utility>
+
+#include "art/regions.h"
+
+namespace pairs {
+
+namespace {
+
+int FloorDiv(int value, int divisor) { return static_cast<int>(std::floor(static_cast<double>(value) / divisor)); }
+
+int RandomEntry(const RandomSource& random) { return static_cast<int>(std::floor(random() * CellCount)); }
+
+}  // namespace
+
+void FillCardGrid(Cards& cards) {
+  for (int k = 1; k <= KindCount; ++k) {
+    for (int n = 4 * k - 4; n <= 4 * k - 1; ++n) {
+      cards[n] = k;
+    }
+  }
+}
+
+void ShuffleCardGrid(Cards& cards, const RandomSource& random) {
+  for (int n = 0; n < ShuffleExchanges; ++n) {
+    const int i = RandomEntry(random);
+    const int j = RandomEntry(random);
+    std::swap(cards[i], cards[j]);
+  }
+}
+
+Cell CellAt(int x, int y) {
+  return {.column = FloorDiv(x - art::CardTable.x, art::CardWidth),
+          .row = FloorDiv(y - art::CardTable.y, art::CardHeight)};
+}
+
+int Rating(int moveCount) {
+  const int rating = FloorDiv(moveCount - 16, 5);
+  return rating > 5 ? 5 : rating;
+}
+
+}  // namespace pairs

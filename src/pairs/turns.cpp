@@ -1,0 +1,128 @@
+// The pairs game's turns: the two picks, a miss, a match, and the end with its verdict.
+#include "pairs/turns.h"
+
+#include <optional>
+
+#include "calculator/engine.h"
+#include "pairs/cards.h"
+#include "screen/palette.h"
+#include "screen/services.h"
+#include "shell/game_menu.h"
+#include "shell/message_line.h"
+
+namespace pairs {
+
+namespace {
+
+int KindAt(const PairsGame& game, Cell cell) { return game.CardGrid[cell.Index()]; }
+
+// Polls until the left button is found held over a cell that still has its card, other than
+// the first pick. The release is not waited for: a press still held counts again at once.
+Cell Pick(shell::Program& program, const PairsGame& game, std::optional<Cell> first) {
+  screen::Services& screen = program.screen;
+  for (;;) {
+    const int x = screen.MouseX();
+    const int y = screen.MouseY();
+    const Cell cell = CellAt(x, y);
+    program.pointerColumn = cell.column;
+    program.pointerRow = cell.row;
+    shell::CheckRightButton(program);
+    if (!screen.ButtonDown(0) || !cell.OnTable()) continue;
+    if (KindAt(game, cell) == 0) continue;
+    if (first && cell == *first) continue;
+    return cell;
+  }
+}
+
+// From the back through the half-turned pictures to the face.
+void TurnFaceUp(shell::Program& program, const PairsGame& game, Cell cell) {
+  for (int i = 1; i <= 4; ++i) {
+    DrawCard(program, cell, KindAt(game, cell), BackStage - i);
+    program.screen.Pause(8);
+    shell::CheckRightButton(program);
+  }
+}
+
+void Miss(shell::Program& program, const PairsGame& game, Cell first, Cell second) {
+  shell::ShowMessage(program, "    外れです    ");
+  shell::HoldMessage(program, 120);
+  // Both cards turn back together.
+  for (int i = 1; i <= 4; ++i) {
+    DrawCard(program, first, KindAt(game, first), FaceStage + i);
+    DrawCard(program, second, KindAt(game, second), FaceStage + i);
+    program.screen.Pause(6);
+    shell::CheckRightButton(program);
+  }
+}
+
+void Blacken(shell::Program& program, Cell cell) {
+  const art::Rect box = art::CardCell(cell.column, cell.row);
+  // The picture's right column and bottom row are black already.
+  program.screen.FillBox(box.x, box.y, box.x + 14, box.y + 22, screen::Black);
+}
+
+void Match(shell::Program& program, PairsGame& game, Cell first, Cell second) {
+  screen::Services& screen = program.screen;
+  shell::ShowMessage(program, "    当たり！    ");
+  // Eleven flashes, quicker each time, ending on black cells.
+  for (int i = 0; i <= 10; ++i) {
+    DrawCard(program, first, KindAt(game, first), FaceStage);
+    DrawCard(program, second, KindAt(game, second), FaceStage);
+    screen.Pause(12 - i);
+    shell::CheckRightButton(program);
+    Blacken(program, first);
+    Blacken(program, second);
+    screen.Pause(12 - i);
+    shell::CheckRightButton(program);
+  }
+  shell::HoldMessage(program, 80);
+  game.CardGrid[first.Index()] = 0;
+  game.CardGrid[second.Index()] = 0;
+  game.pairsFound = game.pairsFound + 1;
+}
+
+}  // namespace
+
+void PlayTurns(shell::Program& program, PairsGame& game) {
+  while (game.pairsFound < PairCount) {
+    shell::ShowMessage(program, "２枚選んで下さい");
+    const Cell first = Pick(program, game, std::nullopt);
+    TurnFaceUp(program, game, first);
+    const Cell second = Pick(program, game, first);
+    TurnFaceUp(program, game, second);
+    game.moveCount = game.moveCount + 1;
+    if (KindAt(game, first) == KindAt(game, second)) {
+      Match(program, game, first, second);
+    } else {
+      Miss(program, game, first, second);
+    }
+  }
+}
+
+std::string TurnCountText(int moveCount) {
+  return screen::ToFullWidth(calculator::NumberToText(static_cast<float>(moveCount)));
+}
+
+void EndGame(shell::Program& program, const PairsGame& game) {
+  screen::Services& screen = program.screen;
+  screen.Locate(shell::MessageColumn, shell::MessageRow);
+  screen.PrintText(TurnCountText(game.moveCount), true);
+  screen.PrintText(EndWords);
+  shell::HoldMessage(program, 300);
+
+  const int rating = Rating(game.moveCount);
+  // The roulette: the six verdicts run past seven times, slower each time.
+  for (int d = 2; d <= 8; ++d) {
+    for (int k = 0; k <= 5; ++k) {
+      shell::ShowMessage(program, program.RatingTexts[k]);
+      shell::HoldMessage(program, d);
+    }
+  }
+  shell::ShowMessage(program, program.RatingTexts[rating]);
+  shell::HoldMessage(program, 370);
+  shell::ShowMessage(program, " ゲーム終了です ");
+  shell::HoldMessage(program, 370);
+  shell::WhiteoutGameArea(program);
+}
+
+}  // namespace pairs
