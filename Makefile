@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_WERROR=ON
 
-.PHONY: run test build deps test-deps artwork-sheet bench test-clang test-sanitize install package fuzz clean
+.PHONY: run test build deps test-deps artwork-sheet bench test-clang test-sanitize install package fuzz soak soak-window clean
 
 run: deps build
 	./$(BUILD)/quib
@@ -46,6 +46,26 @@ install: deps build
 package: test-deps build
 	cd $(BUILD) && cpack -G DEB
 	lintian --fail-on error $(BUILD)/quib_*.deb
+
+# Random play under AddressSanitizer and UndefinedBehaviorSanitizer: SOAK_SEEDS sessions of
+# SOAK_MINUTES virtual minutes, then SOAK_CLOSINGS sessions closed at random moments.
+SOAK_SEEDS ?= 100
+SOAK_MINUTES ?= 60
+SOAK_CLOSINGS ?= 1000
+soak: test-deps
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUIB_WERROR=ON -DQUIB_SANITIZE=ON >/dev/null
+	cmake --build build-sanitize --target quib-random-player quib-replay -j $(JOBS)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  ./build-sanitize/quib-random-player --seeds $(SOAK_SEEDS) --minutes $(SOAK_MINUTES) --every-screen \
+	  --out build-sanitize/soak
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  ./build-sanitize/quib-random-player --closing $(SOAK_CLOSINGS) --replay build-sanitize/quib-replay \
+	  --out build-sanitize/soak-closing
+
+# The real window under Xvfb, clicked at random for SOAK_WINDOW_SECONDS (make test does a minute).
+SOAK_WINDOW_SECONDS ?= 600
+soak-window: test-deps build
+	QUIB_SOAK_SECONDS=$(SOAK_WINDOW_SECONDS) ./$(BUILD)/tests/window/window_test --gtest_filter='*Soak*'
 
 # Fuzzes the replay script reader for FUZZ_SECONDS, from the seeds here and every script the
 # tests have run (make test keeps them in $(BUILD)/test-output/scripts).
