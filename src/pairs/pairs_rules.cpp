@@ -37,6 +37,18 @@ Cell CellAt(int x, int y) {
           .row = FloorDiv(y - art::CardTable.y, art::CardHeight)};
 }
 
+bool Consistent(const PairsGame& game) {
+  std::array<int, KindCount + 1> counts{};
+  for (const int kind : game.CardGrid) {
+    if (kind < 0 || kind > KindCount) return false;
+    ++counts[kind];
+  }
+  for (int kind = 1; kind <= KindCount; ++kind) {
+    if (counts[kind] != 0 && counts[kind] != 2 && counts[kind] != 4) return false;
+  }
+  return counts[0] == 2 * game.pairsFound && game.pairsFound <= game.moveCount && game.pairsFound <= PairCount;
+}
+
 int Rating(int moveCount) {
   const int rating = FloorDiv(moveCount - 16, 5);
   return rating > 5 ? 5 : rating;

@@ -46,6 +46,10 @@ void ShuffleCardGrid(Cards& cards, const RandomSource& random);
 // The cell under the pointer (art::CardCell), rounding towards minus infinity: x 183 lies in column -1.
 Cell CellAt(int x, int y);
 
+// What holds at every turn: each kind lies on the table four times, or twice, or not at all once
+// both its pairs are removed; the removed cells are the pairs found, and every pair took a turn.
+bool Consistent(const PairsGame& game);
+
 // floor((moveCount - 16) / 5), at most 5: the index of the verdict.
 int Rating(int moveCount);
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calculator/engine.h"
+#include "core/invariant.h"
 #include "pairs/cards.h"
 #include "screen/palette.h"
 #include "screen/services.h"
@@ -79,12 +80,14 @@ void Match(shell::Program& program, PairsGame& game, Cell first, Cell second) {
   game.CardGrid[first.Index()] = 0;
   game.CardGrid[second.Index()] = 0;
   game.pairsFound = game.pairsFound + 1;
+  QUIB_INVARIANT(Consistent(game), "each kind four times, or twice, or gone; a removed pair for each found");
 }
 
 }  // namespace
 
 void PlayTurns(shell::Program& program, PairsGame& game) {
   while (game.pairsFound < PairCount) {
+    QUIB_INVARIANT(Consistent(game), "each kind four times, or twice, or gone; a removed pair for each found");
     shell::ShowMessage(program, "２枚選んで下さい");
     const Cell first = Pick(program, game, std::nullopt);
     TurnFaceUp(program, game, first);

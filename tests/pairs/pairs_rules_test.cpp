@@ -134,3 +134,38 @@ TEST(Rating, IsTheFloorOfTurnsBeyond16OverFiveCappedAtFive) {
 
 }  // namespace
 }  // namespace pairs
+
+namespace pairs {
+namespace {
+
+TEST(Consistent, HoldsForAFullTableAndForPairsRemovedAsFound) {
+  PairsGame game;
+  FillCardGrid(game.CardGrid);
+  EXPECT_TRUE(Consistent(game));
+  game.CardGrid[0] = game.CardGrid[1] = 0;  // a pair of kind 1
+  game.pairsFound = 1;
+  game.moveCount = 3;
+  EXPECT_TRUE(Consistent(game));
+  game.CardGrid[2] = game.CardGrid[3] = 0;  // the other pair of kind 1
+  game.pairsFound = 2;
+  EXPECT_TRUE(Consistent(game));
+
+  const struct {
+    const char* name;
+    void (*spoil)(PairsGame&);
+  } broken[] = {
+      {"a kind three times", [](PairsGame& g) { g.CardGrid[4] = 1; }},
+      {"a removed cell without a pair found", [](PairsGame& g) { g.CardGrid[5] = g.CardGrid[6] = 0; }},
+      {"a pair found without its cells removed", [](PairsGame& g) { g.pairsFound = 3; }},
+      {"more pairs than turns", [](PairsGame& g) { g.moveCount = 1; }},
+      {"a kind that does not exist", [](PairsGame& g) { g.CardGrid[8] = 9; }},
+  };
+  for (const auto& c : broken) {
+    PairsGame spoilt = game;
+    c.spoil(spoilt);
+    EXPECT_FALSE(Consistent(spoilt)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace pairs
