@@ -26,8 +26,8 @@ inline constexpr std::string_view Draw = "  引き分けだね  ";
 inline constexpr std::string_view PlayAgain = "またプレイしてね";
 
 inline constexpr std::array AllMessages = {
-    YouBegin,     IBegin, YourTurn,  CannotPlace, YouCanPlace, YouPass, Thinking, PlacingHere, IPass, MatchOver,
-    YouCrushedMe, IGiveUp, YouWin,   ICrushedYou, TryHarder,   IWin,    Draw,     PlayAgain,
+    YouBegin,  IBegin,       YourTurn, CannotPlace, YouCanPlace, YouPass,   Thinking, PlacingHere, IPass,
+    MatchOver, YouCrushedMe, IGiveUp,  YouWin,      ICrushedYou, TryHarder, IWin,     Draw,        PlayAgain,
 };
 
 // The running score of the count, in two colours: " Ｒ:", two digits, "   Ｂ:", two digits.
