@@ -1,9 +1,11 @@
 // A player that follows a reversi match in the trace and answers its prompts.
 #include "tests/reversi/match_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
+#include "art/regions.h"
 #include "art/resources.h"
 #include "reversi/messages.h"
 #include "tests/screen/fixture.h"
@@ -67,6 +69,18 @@ void MatchPlayer::Follow(const scenario::TraceLine& line) {
     return;
   }
   int sx = 0, sy = 0, w = 0, h = 0, x = 0, y = 0;
+  if (std::sscanf(event.c_str(), "image sprite %d %d %d %d %d %d", &sx, &sy, &w, &h, &x, &y) == 6 && w == 24 &&
+      x == art::FaceBox.x && y == art::FaceBox.y && !snapshotPrefix.empty()) {
+    const bool glasses = sx == art::FaceGlasses.x && sy == art::FaceGlasses.y;
+    counting_ = counting_ || glasses;
+    if (counting_) {
+      // The sweep takes 64 x 6 hundredths: half-way is 2 s on; a face is looked at just after it comes.
+      const std::string file = snapshotPrefix + "-face-" + std::to_string(sx) + "-" + std::to_string(sy) + ".png";
+      pendingShots_.push_back({line.time / 1000 + 100, file});
+      if (glasses) pendingShots_.push_back({line.time / 1000 + 2000, snapshotPrefix + "-count.png"});
+    }
+    return;
+  }
   if (std::sscanf(event.c_str(), "image sprite %d %d %d %d %d %d", &sx, &sy, &w, &h, &x, &y) == 6 && w == 12 &&
       h == 12 && (x - 204) % 12 == 0 && (y + 5) % 12 == 0) {
     const Square s{(x - 204) / 12, (y + 5) / 12};
@@ -127,6 +141,13 @@ std::string MatchPlayer::Next(const scenario::ReplayRun& run) {
     script << now_ << " click left " << p.x << ' ' << p.y << "\n";
   }
   now_ += 100;
+  std::sort(pendingShots_.begin(), pendingShots_.end());
+  while (!pendingShots_.empty() && pendingShots_.front().first <= now_) {
+    const std::int64_t at = std::max(pendingShots_.front().first, now_ - 99);
+    script << at << " snapshot " << pendingShots_.front().second << "\n";
+    snapshots.push_back(pendingShots_.front().second);
+    pendingShots_.erase(pendingShots_.begin());
+  }
   script << now_ << " sync\n";
   return script.str();
 }

@@ -53,6 +53,10 @@ class MatchPlayer {
   int passRequests = 0;
   std::vector<std::string> mismatches;  // prompts at which the drawn board was not the played one
   bool menuBack = false;
+  // When set, snapshots of the ending are written to files with this prefix: half-way through
+  // the count, and each face of the verdict.
+  std::string snapshotPrefix;
+  std::vector<std::string> snapshots;
 
  private:
   void Follow(const scenario::TraceLine& line);
@@ -67,6 +71,8 @@ class MatchPlayer {
   bool promptPending_ = false;  // a prompt not answered yet
   bool robotAnnounced_ = false;
   int mover_ = 0;  // the player whose move is being drawn
+  bool counting_ = false;
+  std::vector<std::pair<std::int64_t, std::string>> pendingShots_;  // ms, file
   std::string lastChoice_;
   std::int64_t lastChoiceTime_ = 0;  // microseconds
 };

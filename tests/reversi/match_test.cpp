@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "art/regions.h"
@@ -91,6 +92,41 @@ void ExpectEnding(const scenario::ReplayRun& run, const MatchPlayer& player, int
     if (messages[i].text == expected) verdict = static_cast<int>(i);
   }
   ASSERT_GE(verdict, 0) << "the verdict \"" << expected << "\" for " << counts.red << " to " << counts.blue;
+  // Its faces, and after a crushing win the second text, each held 350 + 5 hundredths.
+  std::vector<std::string> faces;
+  for (const scenario::TraceLine& line : run.Matching("image sprite ")) {
+    if (line.event.ends_with(" 24 24 184 80") && line.time / 1000.0 >= messages[verdict].ms - 1)
+      faces.push_back(line.event);
+  }
+  std::vector<std::string> wanted;
+  const reversi::Verdict judged = reversi::JudgeMatch(counts.red, counts.blue);
+  switch (judged) {
+    case reversi::Verdict::UserCrushes:
+      wanted = {FaceLine(art::FaceFromBehind), FaceLine(art::FaceCollapsed)};
+      break;
+    case reversi::Verdict::UserWins:
+      wanted = {FaceLine(art::FaceFromBehind)};
+      break;
+    case reversi::Verdict::RobotCrushes:
+      wanted = {FaceLine(art::FaceCheering), FaceLine(art::FaceSunglasses)};
+      break;
+    case reversi::Verdict::RobotWins:
+      wanted = {FaceLine(art::FaceCheering)};
+      break;
+    case reversi::Verdict::Draw:
+      wanted = {FaceLine(art::FaceIdleB)};
+      break;
+  }
+  wanted.push_back(FaceLine(art::FaceWaving));
+  EXPECT_EQ(faces, wanted);
+  const bool crushing = judged == reversi::Verdict::UserCrushes || judged == reversi::Verdict::RobotCrushes;
+  if (crushing) {
+    EXPECT_EQ(messages[verdict + 1].text, std::string(16, ' '));
+    EXPECT_EQ(messages[verdict + 2].text, judged == reversi::Verdict::UserCrushes ? text::IGiveUp : text::TryHarder);
+    EXPECT_NEAR(messages[verdict + 2].ms - messages[verdict].ms, 3550, 10);
+  }
+  EXPECT_EQ(static_cast<int>(messages.size()), verdict + (crushing ? 6 : 4))
+      << "the verdict, its blank, the farewell, its blank";
   EXPECT_NEAR(messages[verdict].ms - blues.back().time / 1000.0, 60 + 100 + 3550, 15);
   ASSERT_GE(static_cast<int>(messages.size()), verdict + 2);
   const Message& farewell = messages[messages.size() - 2];
@@ -112,19 +148,62 @@ int MirrorOf(int clock) {
   return -1;
 }
 
-TEST(Match, AWholeMatchIsPlayedToTheVerdictAndTheMenu) {
-  for (const auto& [mirror, begin] :
-       {std::pair{0, MatchPlayer::Begin::User}, std::pair{3, MatchPlayer::Begin::Robot}}) {
-    SCOPED_TRACE("copy " + std::to_string(mirror));
-    const int clock = ClockForMirror(mirror);
-    ASSERT_EQ(MirrorOf(clock), mirror);
-    MatchPlayer player(clock, begin, Greedy);
-    const scenario::ReplayRun run = scenario::Drive(player.AsDriver());
-    ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_GE(player.userMoves.size() + player.robotMoves.size(), 50U);
-    ExpectEnding(run, player, mirror);
-  }
+// A player who picks any of its legal squares, by a seeded draw.
+Strategy RandomPlayer(unsigned seed) {
+  return [random = std::mt19937(seed)](const ReversiBoard& board) mutable -> std::optional<Square> {
+    std::vector<Square> legal;
+    for (int row = 1; row <= 8; ++row) {
+      for (int column = 1; column <= 8; ++column) {
+        if (board.At(column, row) == reversi::Empty && reversi::CanPlace(board, column, row, Red)) {
+          legal.push_back({column, row});
+        }
+      }
+    }
+    if (legal.empty()) return std::nullopt;
+    return legal[random() % legal.size()];
+  };
 }
+
+struct MatchCase {
+  std::string name;
+  int mirror;
+  MatchPlayer::Begin begin;
+  std::function<Strategy()> strategy;
+  std::optional<reversi::Verdict> verdict;  // what these moves come to
+};
+
+void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
+
+const MatchCase MatchCases[] = {
+    {"GreedyUserBegins", 0, MatchPlayer::Begin::User, [] { return Strategy(Greedy); }, std::nullopt},
+    {"GreedyRobotBegins", 3, MatchPlayer::Begin::Robot, [] { return Strategy(Greedy); }, std::nullopt},
+    {"UserCrushes", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(37); }, reversi::Verdict::UserCrushes},
+    {"UserWins", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(6); }, reversi::Verdict::UserWins},
+    {"RobotCrushes", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(1); }, reversi::Verdict::RobotCrushes},
+    {"RobotWins", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(2); }, reversi::Verdict::RobotWins},
+    {"Draw", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(71); }, reversi::Verdict::Draw},
+};
+
+class WholeMatch : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(WholeMatch, IsPlayedToTheVerdictAndTheMenu) {
+  const MatchCase& c = GetParam();
+  const int clock = ClockForMirror(c.mirror);
+  ASSERT_EQ(MirrorOf(clock), c.mirror);
+  MatchPlayer player(clock, c.begin, c.strategy());
+  player.snapshotPrefix = scenario::OutputPath("reversi-" + c.name);
+  const scenario::ReplayRun run = scenario::Drive(player.AsDriver());
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_GE(player.userMoves.size() + player.robotMoves.size(), 50U);
+  if (c.verdict) {
+    const reversi::DiscCounts counts = reversi::CountDiscs(player.played);
+    ASSERT_EQ(reversi::JudgeMatch(counts.red, counts.blue), *c.verdict) << counts.red << " to " << counts.blue;
+  }
+  ExpectEnding(run, player, c.mirror);
+}
+
+INSTANTIATE_TEST_SUITE_P(Match, WholeMatch, testing::ValuesIn(MatchCases),
+                         [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
 
 // A line of user moves, found by search, after which neither side can move; none if there is no
 // short one. The robot's replies follow from its copy of the list.
