@@ -62,6 +62,7 @@ Entry StartUp(Program& program) {
       "  天才です！！  ", " なかなか鋭い！ ", "   普通ですね   ", "もう少し頑張ろう", "ちょっと鈍いです", "  頭悪いですよ  ",
   };
   program.KeypadRows = calculator::BuildKeypadRows();
+  program.SquareOrder = reversi::BuildSquareOrder();
   return Entry::ShowCalculator;
 }
 

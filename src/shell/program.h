@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calculator/engine.h"
+#include "reversi/reversi_rules.h"
 #include "screen/services.h"
 
 namespace shell {
@@ -24,6 +25,7 @@ struct Program {
   calculator::Registers registers;
   std::array<std::string, 11> KeypadRows;
   std::array<std::string, 6> RatingTexts;
+  reversi::SquareOrder SquareOrder;  // the robot's preference lists
 };
 
 // Starts the program and runs it until the window is closed (screen::WindowClosed).

@@ -1,0 +1,89 @@
+// Reversi's board on screen: the faces, a move's blink and turning discs, the counting sweep.
+#include "art/regions.h"
+#include "reversi/match.h"
+#include "reversi/messages.h"
+#include "screen/palette.h"
+#include "shell/game_menu.h"
+#include "shell/message_line.h"
+
+namespace reversi {
+
+namespace {
+
+void DrawSprite(Match& match, const art::Rect& where, const art::Rect& sprite) {
+  match.screen.DrawImage(where.x, where.y, sprite.w, sprite.h, art::BitmapId::Sprite, sprite.x, sprite.y);
+}
+
+// A disc turns to the mover's colour through these frames, each held this many hundredths.
+constexpr int TurningFrames[] = {3, 2, 1, 0};
+constexpr int TurningHolds[] = {2, 2, 2, 3};
+constexpr int Blinks = 7;
+
+}  // namespace
+
+void ShowFace(Match& match, const art::Rect& face) {
+  DrawSprite(match, art::FaceBox, face);
+  match.faceShown = face;
+}
+
+const art::Rect& IdleFace(int idleFrame) { return idleFrame == 0 ? art::FaceIdleA : art::FaceIdleB; }
+
+void DrawIdleFace(Match& match) {
+  // The user's turn asks for its face a hundred times a second: the same picture again would
+  // only cost a frame, so it is drawn when it changes.
+  const art::Rect& face = IdleFace(match.idleFrame);
+  if (match.faceShown.x != face.x || match.faceShown.y != face.y) {
+    ShowFace(match, face);
+  }
+}
+
+void PlaceDisc(Match& match, int column, int row, int player) {
+  screen::Services& screen = match.screen;
+  // The lines run apart from the new disc, so what they capture can be read before it is set.
+  const TurnedDiscs turned = DiscsTurned(match.board, column, row, player);
+  match.board.Set(column, row, player);
+  const art::Rect square = art::BoardSquare(column, row);
+  for (int blink = 0; blink < Blinks; ++blink) {
+    screen.FillBox(square.x + 1, square.y + 1, square.x + 11, square.y + 11, screen::White);
+    screen.Pause(3);
+    DrawSprite(match, square, art::DiscSprite(player, 0));
+    screen.Pause(5);
+    shell::CheckRightButton(match.program);
+  }
+  for (const Square& s : turned) {
+    match.board.Set(s.column, s.row, player);
+    for (int i = 0; i < art::DiscFrameCount; ++i) {
+      DrawSprite(match, art::BoardSquare(s.column, s.row), art::DiscSprite(player, TurningFrames[i]));
+      // The first hold blanks the message line: the prompt or the announcement goes then.
+      shell::HoldMessage(match.program, TurningHolds[i]);
+    }
+  }
+  ++match.movesMade;
+}
+
+void CountDiscs(Match& match) {
+  screen::Services& screen = match.screen;
+  match.redCount = 0;
+  match.blueCount = 0;
+  for (int column = 1; column <= 8; ++column) {
+    for (int row = 1; row <= 8; ++row) {
+      match.redCount += match.board.At(column, row) == Red;
+      match.blueCount += match.board.At(column, row) == Blue;
+      // A white frame over the square's four grid lines; the frames stay.
+      const art::Rect square = art::BoardSquare(column, row);
+      screen.DrawBox(square.x, square.y, square.x + art::SquareSize, square.y + art::SquareSize, screen::White);
+      screen.Locate(shell::MessageColumn, shell::MessageRow);
+      screen.SetTextColors(screen::TextRed);
+      screen.PrintText(text::RedScore, true);
+      screen.PrintNumber(match.redCount, text::ScoreDigits, true);
+      screen.SetTextColors(screen::TextBlue);
+      screen.PrintText(text::BlueScore, true);
+      screen.PrintNumber(match.blueCount, text::ScoreDigits);
+      screen.SetTextColors(screen::TextBlack);
+      shell::CheckRightButton(match.program);
+      screen.Pause(6);
+    }
+  }
+}
+
+}  // namespace reversi

@@ -1,0 +1,107 @@
+// Reversi's turns: the user's clicks and pass requests, the robot's search, what follows a move.
+#include <cmath>
+
+#include "art/regions.h"
+#include "reversi/match.h"
+#include "reversi/messages.h"
+#include "shell/game_menu.h"
+#include "shell/message_line.h"
+
+namespace reversi {
+
+namespace {
+
+// The board's squares in window pixels: square (c, r) has its top-left corner at (12c + 204, 12r - 5).
+int ColumnAt(int x) { return static_cast<int>(std::floor((x - 204) / 12.0)); }
+int RowAt(int y) { return static_cast<int>(std::floor((y + 5) / 12.0)); }
+bool OnBoard(int column, int row) { return column >= 1 && column <= 8 && row >= 1 && row <= 8; }
+
+constexpr int RefusalHold = 200;
+constexpr int PassHold = 200;
+constexpr int ThinkingHold = 120;
+constexpr int RobotPassHold = 100;
+
+void Refuse(Match& match) {
+  ShowFace(match, art::FaceRefusing);
+  shell::ShowMessage(match.program, text::CannotPlace);
+  shell::HoldMessage(match.program, RefusalHold);
+}
+
+}  // namespace
+
+Step AfterMove(const Match& match) {
+  if (match.movesMade == MovesToFill) return Step::EndOfMatch;
+  return match.currentPlayer == Red ? Step::RobotTurn : Step::UserTurn;
+}
+
+Step UserTurn(Match& match) {
+  shell::Program& program = match.program;
+  screen::Services& screen = match.screen;
+  for (;;) {
+    shell::ShowMessage(program, text::YourTurn);
+    match.currentPlayer = Red;
+    bool prompt = false;
+    while (!prompt) {
+      // The left button is read as held: while it stays down, each pass acts on it again.
+      int column = 0, row = 0;
+      do {
+        DrawIdleFace(match);
+        screen.Pause(1);
+        // About one pass in a hundred, about once a second.
+        if (screen.Random() * 100 < 1) match.idleFrame = 1 - match.idleFrame;
+        column = ColumnAt(screen.MouseX());
+        row = RowAt(screen.MouseY());
+        shell::CheckRightButton(program);
+      } while (!screen.ButtonDown(0));
+
+      if (!OnBoard(column, row)) {
+        // A pass request; the user is not told where the move is.
+        if (FirstLegalSquare(match.board, Red)) {
+          shell::ShowMessage(program, text::YouCanPlace);
+          shell::HoldMessage(program, PassHold);
+          prompt = true;
+          continue;
+        }
+        match.userPassed = true;
+        if (match.robotPassed) return Step::EndOfMatch;
+        shell::ShowMessage(program, text::YouPass);
+        shell::HoldMessage(program, PassHold);
+        return Step::RobotTurn;
+      }
+      if (match.board.At(column, row) != Empty) {
+        Refuse(match);
+        prompt = true;
+      } else if (CanPlace(match.board, column, row, Red)) {
+        match.userPassed = false;
+        PlaceDisc(match, column, row, Red);
+        return AfterMove(match);
+      } else {
+        // An empty square that captures nothing: no prompt, the line stays blank.
+        Refuse(match);
+      }
+    }
+  }
+}
+
+Step RobotTurn(Match& match) {
+  shell::Program& program = match.program;
+  match.currentPlayer = Blue;
+  ShowFace(match, art::FaceThinking);
+  shell::ShowMessage(program, text::Thinking);
+  shell::HoldMessage(program, ThinkingHold);
+  if (const std::optional<Square> move = ChooseRobotMove(match.board, program.SquareOrder, match.mirror)) {
+    ShowFace(match, art::FacePointing);
+    // The announcement stays until the first turning frame blanks it.
+    shell::ShowMessage(program, text::PlacingHere);
+    match.robotPassed = false;
+    PlaceDisc(match, move->column, move->row, Blue);
+    return AfterMove(match);
+  }
+  ShowFace(match, art::FaceIdleA);
+  shell::ShowMessage(program, text::IPass);
+  shell::HoldMessage(program, RobotPassHold);
+  match.robotPassed = true;
+  return match.userPassed ? Step::EndOfMatch : Step::UserTurn;
+}
+
+}  // namespace reversi

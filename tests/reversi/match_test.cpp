@@ -1,0 +1,281 @@
+// Whole reversi matches played by a player that reads the board from what is drawn: to the
+// verdict and back to the menu, and a match ended by two passes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "art/regions.h"
+#include "reversi/messages.h"
+#include "tests/reversi/match_player.h"
+
+namespace reversi_test {
+namespace {
+
+namespace text = reversi::text;
+using reversi::Blue;
+using reversi::Red;
+
+struct Message {
+  double ms;
+  std::string text;
+};
+
+std::vector<Message> Messages(const scenario::ReplayRun& run) {
+  std::vector<Message> messages;
+  for (const scenario::TraceLine& line : run.Matching("text 23 6 ")) {
+    const std::size_t quote = line.event.find('"');
+    messages.push_back({line.time / 1000.0, line.event.substr(quote + 1, line.event.size() - quote - 2)});
+  }
+  return messages;
+}
+
+std::string FaceLine(const art::Rect& face) {
+  return "image sprite " + std::to_string(face.x) + " " + std::to_string(face.y) + " 24 24 184 80";
+}
+
+std::string_view VerdictText(reversi::Verdict verdict) {
+  switch (verdict) {
+    case reversi::Verdict::UserCrushes:
+      return text::YouCrushedMe;
+    case reversi::Verdict::UserWins:
+      return text::YouWin;
+    case reversi::Verdict::RobotCrushes:
+      return text::ICrushedYou;
+    case reversi::Verdict::RobotWins:
+      return text::IWin;
+    case reversi::Verdict::Draw:
+      return text::Draw;
+  }
+  return "";
+}
+
+std::string TwoDigits(int n) { return (n < 10 ? " " : "") + std::to_string(n); }
+
+// Checks what every match shows from its last move on: the count, the verdict, the farewell, the menu.
+void ExpectEnding(const scenario::ReplayRun& run, const MatchPlayer& player, int mirror) {
+  EXPECT_TRUE(player.menuBack) << "the game menu came back";
+  EXPECT_TRUE(player.mismatches.empty()) << player.mismatches.front();
+  // The robot played, every time, the first capturing square of its copy.
+  const reversi::SquareOrder order = reversi::BuildSquareOrder();
+  for (const RobotMove& move : player.robotMoves) {
+    const std::optional<reversi::Square> expected = reversi::ChooseRobotMove(move.before, order, mirror);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(*expected, move.square) << "robot at (" << move.square.column << "," << move.square.row << ")";
+  }
+  const reversi::DiscCounts counts = reversi::CountDiscs(player.played);
+  const std::vector<Message> messages = Messages(run);
+  int over = -1;
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    if (messages[i].text == text::MatchOver) over = static_cast<int>(i);
+  }
+  ASSERT_GE(over, 0);
+  // "終了です" for 280 + 5 hundredths, then the count: 64 frames, each a score line of four pieces.
+  const int glasses = run.Find(FaceLine(art::FaceGlasses));
+  ASSERT_GE(glasses, 0);
+  EXPECT_NEAR(run.lines[glasses].time / 1000.0 - messages[over].ms, 2850, 10);
+  EXPECT_EQ(run.Matching("box ").size(), 64U + 65 + 65) << "the count's frames and the two transitions";
+  const std::vector<scenario::TraceLine> reds = run.Matching("text 27 6 2 ");
+  const std::vector<scenario::TraceLine> blues = run.Matching("text 35 6 1 ");
+  ASSERT_EQ(reds.size(), 64U);
+  ASSERT_EQ(blues.size(), 64U);
+  EXPECT_EQ(reds.back().event, "text 27 6 2 \"" + TwoDigits(counts.red) + "\"");
+  EXPECT_EQ(blues.back().event, "text 35 6 1 \"" + TwoDigits(counts.blue) + "\"");
+  EXPECT_EQ(run.Count("text 23 6 2 \" Ｒ:\""), 64);
+  EXPECT_EQ(run.Count("text 29 6 1 \"   Ｂ:\""), 64);
+  // After the last square's 6 hundredths the score stays 10 + 350 + 5, then the verdict.
+  int verdict = -1;
+  const std::string_view expected = VerdictText(reversi::JudgeMatch(counts.red, counts.blue));
+  for (std::size_t i = over; i < messages.size(); ++i) {
+    if (messages[i].text == expected) verdict = static_cast<int>(i);
+  }
+  ASSERT_GE(verdict, 0) << "the verdict \"" << expected << "\" for " << counts.red << " to " << counts.blue;
+  // Its faces, and after a crushing win the second text, each held 350 + 5 hundredths.
+  std::vector<std::string> faces;
+  for (const scenario::TraceLine& line : run.Matching("image sprite ")) {
+    if (line.event.ends_with(" 24 24 184 80") && line.time / 1000.0 >= messages[verdict].ms - 1)
+      faces.push_back(line.event);
+  }
+  std::vector<std::string> wanted;
+  const reversi::Verdict judged = reversi::JudgeMatch(counts.red, counts.blue);
+  switch (judged) {
+    case reversi::Verdict::UserCrushes:
+      wanted = {FaceLine(art::FaceFromBehind), FaceLine(art::FaceCollapsed)};
+      break;
+    case reversi::Verdict::UserWins:
+      wanted = {FaceLine(art::FaceFromBehind)};
+      break;
+    case reversi::Verdict::RobotCrushes:
+      wanted = {FaceLine(art::FaceCheering), FaceLine(art::FaceSunglasses)};
+      break;
+    case reversi::Verdict::RobotWins:
+      wanted = {FaceLine(art::FaceCheering)};
+      break;
+    case reversi::Verdict::Draw:
+      wanted = {FaceLine(art::FaceIdleB)};
+      break;
+  }
+  wanted.push_back(FaceLine(art::FaceWaving));
+  EXPECT_EQ(faces, wanted);
+  const bool crushing = judged == reversi::Verdict::UserCrushes || judged == reversi::Verdict::RobotCrushes;
+  if (crushing) {
+    EXPECT_EQ(messages[verdict + 1].text, std::string(16, ' '));
+    EXPECT_EQ(messages[verdict + 2].text, judged == reversi::Verdict::UserCrushes ? text::IGiveUp : text::TryHarder);
+    EXPECT_NEAR(messages[verdict + 2].ms - messages[verdict].ms, 3550, 10);
+  }
+  EXPECT_EQ(static_cast<int>(messages.size()), verdict + (crushing ? 6 : 4))
+      << "the verdict, its blank, the farewell, its blank";
+  EXPECT_NEAR(messages[verdict].ms - blues.back().time / 1000.0, 60 + 100 + 3550, 15);
+  ASSERT_GE(static_cast<int>(messages.size()), verdict + 2);
+  const Message& farewell = messages[messages.size() - 2];
+  EXPECT_EQ(farewell.text, text::PlayAgain);
+  EXPECT_EQ(messages.back().text, std::string(16, ' '));
+  const int waving = run.Find(FaceLine(art::FaceWaving));
+  ASSERT_GE(waving, 0);
+  // The whiteout follows the farewell's 370 + 5 hundredths, then the menu.
+  const int whiteout = run.Find("box 176 0 319 127 15");
+  ASSERT_GE(whiteout, 0);
+  EXPECT_NEAR(run.lines[whiteout].time / 1000.0 - farewell.ms, 3750, 10);
+  EXPECT_GE(run.Find("image artwork 0 128 320 128 0 0", whiteout), 0);
+}
+
+int MirrorOf(int clock) {
+  for (int mirror = 0; mirror < reversi::MirrorCount; ++mirror) {
+    if (ClockForMirror(mirror) == clock) return mirror;
+  }
+  return -1;
+}
+
+// A player who picks any of its legal squares, by a seeded draw.
+Strategy RandomPlayer(unsigned seed) {
+  return [random = std::mt19937(seed)](const ReversiBoard& board) mutable -> std::optional<Square> {
+    std::vector<Square> legal;
+    for (int row = 1; row <= 8; ++row) {
+      for (int column = 1; column <= 8; ++column) {
+        if (board.At(column, row) == reversi::Empty && reversi::CanPlace(board, column, row, Red)) {
+          legal.push_back({column, row});
+        }
+      }
+    }
+    if (legal.empty()) return std::nullopt;
+    return legal[random() % legal.size()];
+  };
+}
+
+struct MatchCase {
+  std::string name;
+  int mirror;
+  MatchPlayer::Begin begin;
+  std::function<Strategy()> strategy;
+  std::optional<reversi::Verdict> verdict;  // what these moves come to
+};
+
+void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
+
+const MatchCase MatchCases[] = {
+    {"GreedyUserBegins", 0, MatchPlayer::Begin::User, [] { return Strategy(Greedy); }, std::nullopt},
+    {"GreedyRobotBegins", 3, MatchPlayer::Begin::Robot, [] { return Strategy(Greedy); }, std::nullopt},
+    {"UserCrushes", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(37); }, reversi::Verdict::UserCrushes},
+    {"UserWins", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(6); }, reversi::Verdict::UserWins},
+    {"RobotCrushes", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(1); }, reversi::Verdict::RobotCrushes},
+    {"RobotWins", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(2); }, reversi::Verdict::RobotWins},
+    {"Draw", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(71); }, reversi::Verdict::Draw},
+};
+
+class WholeMatch : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(WholeMatch, IsPlayedToTheVerdictAndTheMenu) {
+  const MatchCase& c = GetParam();
+  const int clock = ClockForMirror(c.mirror);
+  ASSERT_EQ(MirrorOf(clock), c.mirror);
+  MatchPlayer player(clock, c.begin, c.strategy());
+  player.snapshotPrefix = scenario::OutputPath("reversi-" + c.name);
+  const scenario::ReplayRun run = scenario::Drive(player.AsDriver());
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_GE(player.userMoves.size() + player.robotMoves.size(), 50U);
+  if (c.verdict) {
+    const reversi::DiscCounts counts = reversi::CountDiscs(player.played);
+    ASSERT_EQ(reversi::JudgeMatch(counts.red, counts.blue), *c.verdict) << counts.red << " to " << counts.blue;
+  }
+  ExpectEnding(run, player, c.mirror);
+}
+
+INSTANTIATE_TEST_SUITE_P(Match, WholeMatch, testing::ValuesIn(MatchCases),
+                         [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
+
+// A line of user moves, found by search, after which neither side can move; none if there is no
+// short one. The robot's replies follow from its copy of the list.
+std::optional<Square> TowardsTwoPasses(const ReversiBoard& board, int mirror) {
+  const reversi::SquareOrder order = reversi::BuildSquareOrder();
+  std::function<bool(const ReversiBoard&, int, int)> ends = [&](const ReversiBoard& b, int moves, int depth) {
+    if (!reversi::FirstLegalSquare(b, Red)) return !reversi::ChooseRobotMove(b, order, mirror);
+    if (depth == 0) return false;
+    for (int row = 1; row <= 8; ++row) {
+      for (int column = 1; column <= 8; ++column) {
+        if (b.At(column, row) != reversi::Empty || !reversi::CanPlace(b, column, row, Red)) continue;
+        ReversiBoard next = b;
+        reversi::PlayMove(next, column, row, Red);
+        const std::optional<Square> reply = reversi::ChooseRobotMove(next, order, mirror);
+        if (!reply) {
+          if (!reversi::FirstLegalSquare(next, Red)) return true;
+        } else {
+          reversi::PlayMove(next, reply->column, reply->row, Blue);
+        }
+        if (moves + 2 < reversi::MovesToFill && ends(next, moves + 2, depth - 1)) return true;
+      }
+    }
+    return false;
+  };
+  // The shortest line first: a deep search down the first moves would take minutes.
+  for (int depth = 0; depth <= 7; ++depth) {
+    for (int row = 1; row <= 8; ++row) {
+      for (int column = 1; column <= 8; ++column) {
+        if (board.At(column, row) != reversi::Empty || !reversi::CanPlace(board, column, row, Red)) continue;
+        ReversiBoard next = board;
+        reversi::PlayMove(next, column, row, Red);
+        const std::optional<Square> reply = reversi::ChooseRobotMove(next, order, mirror);
+        if (!reply && !reversi::FirstLegalSquare(next, Red)) return Square{column, row};
+        if (reply) reversi::PlayMove(next, reply->column, reply->row, Blue);
+        if (ends(next, 2, depth)) return Square{column, row};
+      }
+    }
+  }
+  return reversi::FirstLegalSquare(board, Red);
+}
+
+TEST(Match, TwoPassesInARowEndTheMatchBeforeTheBoardIsFull) {
+  for (int mirror = 0; mirror < reversi::MirrorCount; ++mirror) {
+    SCOPED_TRACE("copy " + std::to_string(mirror));
+    MatchPlayer player(ClockForMirror(mirror), MatchPlayer::Begin::User,
+                       [mirror](const ReversiBoard& board) { return TowardsTwoPasses(board, mirror); });
+    const scenario::ReplayRun run = scenario::Drive(player.AsDriver());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const int moves = static_cast<int>(player.userMoves.size() + player.robotMoves.size());
+    EXPECT_LT(moves, reversi::MovesToFill);
+    EXPECT_FALSE(reversi::FirstLegalSquare(player.played, Red));
+    EXPECT_FALSE(reversi::FirstLegalSquare(player.played, Blue));
+    // Either the user asks to pass after the robot's pass, and the match ends at once, without
+    // "パスですね"; or the robot passes after the user's pass.
+    const std::vector<Message> messages = Messages(run);
+    std::vector<std::string> tail;
+    for (const Message& m : messages) {
+      if (m.text == text::MatchOver) break;
+      tail.push_back(m.text);
+    }
+    const std::string blank(16, ' ');
+    const std::vector<std::string> userLast = {std::string(text::IPass), blank, std::string(text::YourTurn)};
+    const std::vector<std::string> robotLast = {std::string(text::YouPass), blank, std::string(text::Thinking), blank,
+                                                std::string(text::IPass),   blank};
+    const auto endsWith = [&](const std::vector<std::string>& pattern) {
+      return tail.size() >= pattern.size() && std::equal(pattern.rbegin(), pattern.rend(), tail.rbegin());
+    };
+    EXPECT_TRUE(endsWith(userLast) || endsWith(robotLast)) << "\"" << tail.back() << "\" before the end";
+    EXPECT_EQ(player.passRequests, 1) << "the user asked to pass once, with no move left";
+    ExpectEnding(run, player, mirror);
+  }
+}
+
+}  // namespace
+}  // namespace reversi_test

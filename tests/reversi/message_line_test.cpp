@@ -1,0 +1,98 @@
+// The games' message line: where it writes, how long a hold lasts, the toggle during a hold, and
+// reversi's texts, each exactly 16 bytes in code page 932 so that it covers the one before.
+#include "shell/message_line.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+#include "reversi/messages.h"
+#include "tests/screen/fixture.h"
+
+namespace {
+
+using testing_support::Headless;
+
+// The text as code page 932 bytes; empty when a character is not in the code page.
+std::string ToCp932(std::string_view utf8) {
+  iconv_t converter = iconv_open("CP932", "UTF-8");
+  EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1)) << "iconv knows no CP932";
+  std::string in(utf8), out(4 * utf8.size() + 4, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  std::size_t inLeft = in.size(), outLeft = out.size();
+  const bool ok = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(converter);
+  return ok ? out.substr(0, out.size() - outLeft) : std::string();
+}
+
+std::string LineText(const screen::Services& services) {
+  std::string text;
+  for (int column = shell::MessageColumn; column < shell::MessageColumn + shell::MessageWidth; ++column) {
+    const screen::Cell& cell = services.GetText().At(column, shell::MessageRow);
+    if (cell.ch != 0) text += screen::EncodeUtf8(cell.ch);
+  }
+  return text;
+}
+
+TEST(MessageTexts, EachIsSixteenBytesInCodePage932AndSixteenCells) {
+  for (const std::string_view message : reversi::text::AllMessages) {
+    const std::string bytes = ToCp932(message);
+    EXPECT_EQ(bytes.size(), 16U) << "\"" << message << "\"";
+    EXPECT_EQ(screen::CellCount(message), shell::MessageWidth) << "\"" << message << "\"";
+  }
+  // The count's score line: " Ｒ:", two digits, "   Ｂ:", two digits.
+  using namespace reversi::text;
+  EXPECT_EQ(ToCp932(RedScore).size() + ScoreDigits.size() + ToCp932(BlueScore).size() + ScoreDigits.size(), 14U);
+  EXPECT_EQ(screen::CellCount(RedScore) + screen::CellCount(BlueScore), 10);
+}
+
+TEST(MessageLine, ShowMessageWritesAtColumn23Row6InTheCurrentColour) {
+  Headless headless;
+  shell::Program program(headless.services);
+  headless.services.SetTextColors(screen::TextBlue);
+  shell::ShowMessage(program, reversi::text::IBegin);
+  ASSERT_FALSE(headless.trace.texts.empty());
+  EXPECT_EQ(headless.trace.texts.back(), "text 23 6 1 \"［ ボクが先攻 ］\"");
+  EXPECT_EQ(LineText(headless.services), "［ ボクが先攻 ］");
+  EXPECT_EQ(headless.services.GetText().At(23, 6).colour, screen::TextBlue);
+}
+
+TEST(MessageLine, AHoldLastsNPlusFiveHundredthsAndEndsBlankInTheSameColour) {
+  for (const int n : {1, 2, 3, 100, 120, 200, 370}) {
+    SCOPED_TRACE("HoldMessage(" + std::to_string(n) + ")");
+    Headless headless;
+    shell::Program program(headless.services);
+    headless.services.SetTextColors(screen::TextRed);
+    shell::ShowMessage(program, reversi::text::CannotPlace);
+    const std::int64_t start = headless.backend.Now();
+    shell::HoldMessage(program, n);
+    const std::int64_t elapsed = headless.backend.Now() - start;
+    // Each service point moves the virtual clock on by a few microseconds: far less than a hundredth.
+    EXPECT_GE(elapsed, (n + 5) * 10'000);
+    EXPECT_LT(elapsed, (n + 6) * 10'000);
+    EXPECT_EQ(LineText(headless.services), std::string(16, ' '));
+    EXPECT_EQ(headless.trace.texts.back(), "text 23 6 2 \"                \"") << "blanked in the colour in force";
+    // The message stood until the hold had nearly run out.
+    const std::string& blanked = headless.trace.lines.back();
+    EXPECT_GE(std::stod(blanked.substr(0, blanked.find(' '))) * 1000, n * 10'000.0 + start);
+  }
+}
+
+TEST(MessageLine, TheRightButtonTogglesTheWidthDuringAHoldWhichStandsStillMeanwhile) {
+  Headless headless("500 press right 100 50\n800 release right\n");
+  shell::Program program(headless.services);
+  shell::ShowMessage(program, reversi::text::Thinking);
+  shell::HoldMessage(program, 100);
+  const std::vector<std::string>& lines = headless.trace.lines;
+  ASSERT_GE(lines.size(), 3U);
+  EXPECT_EQ(lines[1].substr(lines[1].find(' ') + 1), "size 320 128");
+  EXPECT_NEAR(std::stod(lines[1]), 500.0, 10.0);
+  EXPECT_EQ(program.wideWindow, 1);
+  // 50 hundredths before the press, the button held until 800 ms, then the other 50 and the 5 of blank.
+  EXPECT_NEAR(headless.backend.Now() / 1000.0, 1350.0, 10.0);
+  EXPECT_EQ(LineText(headless.services), std::string(16, ' '));
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Reversi in the real window, clicked with xdotool, against quib-replay's snapshots of the same
+// clicks. The user begins by keeping the press on the title down: the choice finds it held at its
+// first look, so the flicker of the two texts cannot change who begins; the held press beside the
+// board then asks for a pass. Both comparisons fall inside timed holds (the answer to the pass
+// request, the robot's thinking) whose pictures the random seed does not touch.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "window_fixture.h"
+
+namespace window_test {
+namespace {
+
+// The left end of the reversi title lies beside the board; (5,3) is a move of the user's.
+constexpr Click ReversiTitleBesideTheBoard = Left(210, 52);
+constexpr Click SquareFiveThree = Left(270, 37);
+
+// The last message-line text written before the time, from a quib-replay trace.
+std::string MessageBefore(const std::string& trace, double ms) {
+  std::istringstream lines(trace);
+  std::string line, message;
+  while (std::getline(lines, line)) {
+    const std::size_t space = line.find(' ');
+    if (std::stod(line.substr(0, space)) >= ms) break;
+    if (line.compare(space + 1, 10, "text 23 6 ") == 0) message = Unquote(line.substr(line.find('"')));
+  }
+  return message;
+}
+
+TEST_F(WindowTest, ReversiTheUserBeginsAsksToPassAndPlaysAMoveAsTheReplayDoes) {
+  // The same clicks at the pace of the real ones: move, press 100 ms later, release 100 ms after.
+  const std::string canPlace = Path("can-place-replay.png"), thinking = Path("thinking-replay.png");
+  const std::string trace = RunReplayScript(
+      "1000 move 148 112\n1100 press left\n1200 release left\n"
+      "1600 move 210 52\n1700 press left\n"
+      "4200 snapshot " + canPlace + "\n4300 release left\n"
+      "7000 move 270 37\n7100 press left\n7200 release left\n"
+      "8500 snapshot " + thinking + "\n9000 close\n",
+      directory_);
+  // The pictures mean something only when they show what they are for.
+  ASSERT_EQ(MessageBefore(trace, 4200), "    置けるよ    ");
+  ASSERT_EQ(MessageBefore(trace, 8500), "   考えてます   ");
+
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(PerformClick(GameKey));
+  ASSERT_NO_FATAL_FAILURE(ExpectClientSize(Wide, "on the menu"));
+  ASSERT_NO_FATAL_FAILURE(Hold(ReversiTitleBesideTheBoard));
+  ExpectScreenshotEquals(canPlace, "can-place");
+  ASSERT_NO_FATAL_FAILURE(Xdotool({"mouseup", "1"}));
+  // Until the answer's hold is over, a click would not be looked at.
+  std::this_thread::sleep_for(2500ms);
+  ASSERT_NO_FATAL_FAILURE(PerformClick(SquareFiveThree));
+  ExpectScreenshotEquals(thinking, "thinking");
+  EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
+}
+
+}  // namespace
+}  // namespace window_test
