@@ -1,11 +1,14 @@
 // The games' message line and its timed hold.
 #include "shell/message_line.h"
 
+#include "core/invariant.h"
+#include "screen/text_layer.h"
 #include "shell/game_menu.h"
 
 namespace shell {
 
 void ShowMessage(Program& program, std::string_view text) {
+  QUIB_INVARIANT(screen::CellCount(text) == MessageWidth, "a message as wide as the message line");
   program.screen.Locate(MessageColumn, MessageRow);
   program.screen.PrintText(text);
 }

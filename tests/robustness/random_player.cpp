@@ -2,6 +2,7 @@
 #include "tests/robustness/random_player.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <random>
 #include <sstream>
@@ -24,7 +25,8 @@ namespace {
 // Every wall-clock second must play at least this many virtual ones: three minutes.
 constexpr double SlowestPace = 180;
 
-// The fields in which the games write their messages, each exactly this wide.
+// The fields in which the games write their messages: whatever is written there stays inside.
+// (That each message is exactly as wide as its field is checked where the games show them.)
 struct MessageField {
   int column, row, width;
 };
@@ -127,11 +129,19 @@ class Checker final : public screen::TraceSink {
       if (text == picture.image) {
         screen = picture.screen;
         findings.screens.insert(Name(screen));
+        occupied = {};  // a new game
       }
     }
     const std::size_t nameEnd = text.find(' ', 6);
     const std::string_view bitmap = text.substr(6, nameEnd - 6);
     const std::vector<long long> n = Numbers(text.substr(nameEnd + 1), 6);
+    // A disc drawn on a square of the board: the player aims next to the discs.
+    const art::Rect firstDisc = art::DiscSprite(1, 0);
+    if (screen == Screen::Reversi && bitmap == "sprite" && n[0] >= firstDisc.x && n[0] < firstDisc.x + 24 &&
+        n[1] >= firstDisc.y && n[1] < firstDisc.y + 48 && n[2] == art::SquareSize) {
+      const long long column = (n[4] - 204) / 12, row = (n[5] + 5) / 12;
+      if (column >= 1 && column <= 8 && row >= 1 && row <= 8) occupied[column][row] = true;
+    }
     const art::BitmapInfo* info = nullptr;
     for (const art::BitmapInfo& candidate : art::Bitmaps) {
       if (candidate.traceName == bitmap) info = &candidate;
@@ -153,10 +163,11 @@ class Checker final : public screen::TraceSink {
     if (n[0] < 0 || n[1] < 0 || n[1] >= screen::TextRows || n[0] + cells > screen::TextColumns) {
       Fail(time, "a text outside the 80 x 24 cells", text);
     }
+    // A message fills its field; a line written in pieces (a count, then its words) stays inside it.
     for (const MessageField& field : MessageFields) {
-      if (n[0] == field.column && n[1] == field.row && cells != field.width) {
-        Fail(time, "a message of " + std::to_string(cells) + " cells in a field of " + std::to_string(field.width),
-             text);
+      if (n[1] != field.row || n[0] < field.column || n[0] >= field.column + field.width) continue;
+      if (n[0] + cells > field.column + field.width) {
+        Fail(time, "a message running past its field of " + std::to_string(field.width) + " cells", text);
       }
     }
     for (const Ending& ending : Endings) {
@@ -170,6 +181,7 @@ class Checker final : public screen::TraceSink {
 
   Findings findings;
   Screen screen = Screen::Unknown;
+  std::array<std::array<bool, 10>, 10> occupied{};  // the reversi squares with a disc, as the trace shows them
   bool wide = false;
   bool ended = false;
   std::int64_t lastTime = 0;
@@ -239,9 +251,23 @@ class Player {
         if (pick < 95) return FromRect(art::StopButton(Uniform(0, 2)));
         return anywhere;
       }
-      case Screen::Reversi:
-        if (Chance(0.88)) return FromRect(art::BoardSquare(Uniform(1, 8), Uniform(1, 8)));
+      case Screen::Reversi: {
+        // Mostly an empty square beside a disc, where a move may capture; now and then any square.
+        std::vector<art::Rect> beside;
+        for (int c = 1; c <= 8; ++c) {
+          for (int r = 1; r <= 8; ++r) {
+            bool near = false;
+            for (int dc = -1; dc <= 1; ++dc) {
+              for (int dr = -1; dr <= 1; ++dr) near = near || seen_.occupied[c + dc][r + dr];
+            }
+            if (!seen_.occupied[c][r] && near) beside.push_back(art::BoardSquare(c, r));
+          }
+        }
+        const int pick = Uniform(0, 99);
+        if (pick < 75 && !beside.empty()) return FromRect(beside[static_cast<std::size_t>(Uniform(0, static_cast<int>(beside.size()) - 1))]);
+        if (pick < 92) return FromRect(art::BoardSquare(Uniform(1, 8), Uniform(1, 8)));
         return anywhere;
+      }
       case Screen::Pairs:
         if (Chance(0.92)) return FromRect(art::CardCell(Uniform(0, 7), Uniform(0, 3)));
         return anywhere;
