@@ -5,6 +5,7 @@
 #include <SDL_syswm.h>
 #include <canberra.h>
 #include <dlfcn.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,28 +28,37 @@ namespace {
 constexpr std::int64_t PumpInterval = 1'000;
 // Below this much of a wait, sleeping is more exact than SDL's millisecond timeout.
 constexpr std::int64_t FineWait = 2'000;
-// The desktop's X resources (where its Xft.dpi setting lives), as the X server gave them to the
-// window's connection; empty elsewhere. Xlib is the one SDL has already loaded.
-std::string XResources(SDL_Window* window) {
+// Screen pixels to logical ones, rounding down also left of and above the window.
+int Unscale(int value, int scale) { return value >= 0 ? value / scale : -((-value + scale - 1) / scale); }
+
+// What quib asks of the window's X connection, through the Xlib that SDL has already loaded;
+// nothing where the window is not on X.
+struct XConnection {
+  std::string resources;  // the desktop's X resources, where its Xft.dpi setting lives
+  int fd = -1;            // the connection's socket, to sleep on until the server has something
+};
+
+XConnection InspectX(SDL_Window* window) {
+  XConnection connection;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return "";
+    return connection;
   }
   void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (xlib == nullptr) {
-    return "";
+    return connection;
   }
   using ResourceString = char* (*)(Display*);
-  const auto get = reinterpret_cast<ResourceString>(dlsym(xlib, "XResourceManagerString"));
-  const char* resources = get != nullptr ? get(info.info.x11.display) : nullptr;
-  std::string text = resources != nullptr ? resources : "";
+  using ConnectionNumber = int (*)(Display*);
+  const auto resources = reinterpret_cast<ResourceString>(dlsym(xlib, "XResourceManagerString"));
+  const auto number = reinterpret_cast<ConnectionNumber>(dlsym(xlib, "XConnectionNumber"));
+  const char* text = resources != nullptr ? resources(info.info.x11.display) : nullptr;
+  connection.resources = text != nullptr ? text : "";
+  connection.fd = number != nullptr ? number(info.info.x11.display) : -1;
   dlclose(xlib);
-  return text;
+  return connection;
 }
-
-// Screen pixels to logical ones, rounding down also left of and above the window.
-int Unscale(int value, int scale) { return value >= 0 ? value / scale : -((-value + scale - 1) / scale); }
 
 }  // namespace
 
@@ -121,8 +131,9 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp)
   if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) {
     dpi = 0;
   }
-  const ScaleChoice choice =
-      ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"), XResources(impl_->window), dpi);
+  const XConnection x = InspectX(impl_->window);
+  xFd_ = x.fd;
+  const ScaleChoice choice = ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"), x.resources, dpi);
   if (!choice.warning.empty()) {
     std::cerr << "quib: " << choice.warning << "\n";
   }
@@ -253,22 +264,50 @@ void SdlBackend::WaitUntil(std::int64_t deadline, EventSink& sink) {
   for (;;) {
     std::int64_t now = Now();
     PresentIfDue(now);
-    if (SDL_PollEvent(nullptr) != 0) {
-      Pump(sink);
+    // Looking at the events costs a trip through SDL and the X connection: once a pump interval
+    // is enough, however many short waits a polling loop makes.
+    if (now >= nextPump_) {
       nextPump_ = now + PumpInterval;
-      return;
+      if (SDL_PollEvent(nullptr) != 0) {
+        Pump(sink);
+        return;
+      }
     }
+    // Showing a frame takes a while: the sleep is measured from after it.
+    now = Now();
     if (now >= deadline) {
       return;
     }
     // A frame still to show wakes us at its refresh; otherwise only an event or the deadline.
     const std::int64_t wake = dirty_ ? std::min(deadline, nextPresent_) : deadline;
-    if (wake - now > FineWait) {
+    if (xFd_ >= 0 && wake > now) {
+      if (SleepOnConnection(wake - now)) {
+        Pump(sink);
+        nextPump_ = Now() + PumpInterval;
+        return;
+      }
+      // Nothing came meanwhile: the events need no look until a pump interval from now.
+      nextPump_ = wake + PumpInterval;
+    } else if (wake - now > FineWait) {
       SDL_WaitEventTimeout(nullptr, static_cast<int>((wake - now - FineWait / 2) / 1000));
+      nextPump_ = 0;
     } else if (wake > now) {
       std::this_thread::sleep_for(std::chrono::microseconds(wake - now));
     }
   }
+}
+
+bool SdlBackend::SleepOnConnection(std::int64_t microseconds) {
+  // One poll of the X connection, to the microsecond: SDL's own wait looks at the events twice
+  // more and keeps only milliseconds, which a fine sleep must then make up, a hundred times a
+  // second in a game's turn.
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+    return true;
+  }
+  pollfd server{.fd = xFd_, .events = POLLIN, .revents = 0};
+  const timespec timeout{.tv_sec = static_cast<time_t>(microseconds / 1'000'000),
+                         .tv_nsec = static_cast<long>(microseconds % 1'000'000) * 1000};
+  return ppoll(&server, 1, &timeout, nullptr) != 0;
 }
 
 void SdlBackend::SetClientSize(int width, int height) {

@@ -32,6 +32,8 @@ class SdlBackend final : public Backend {
   void Pump(EventSink& sink);
   void PresentIfDue(std::int64_t now);
   void Present();
+  // Sleeps on the X connection until input may have come (true) or the time is up (false).
+  bool SleepOnConnection(std::int64_t microseconds);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
@@ -41,6 +43,7 @@ class SdlBackend final : public Backend {
   std::int64_t nextPresent_ = 0;
   std::int64_t refreshInterval_ = 16'667;
   bool dirty_ = true;
+  int xFd_ = -1;  // the X connection, when the window is on X
   Frame frame_;
 };
 
