@@ -13,8 +13,6 @@ namespace {
 
 std::optional<long> startingCreditsForTests;
 
-constexpr std::string_view BlankMessage = "          ";
-
 void DrawPanel(shell::Program& program) {
   DrawPiece(program, art::GameArea, art::BitmapId::Artwork, art::SlotMachinePanel);
 }
@@ -26,7 +24,7 @@ void StartPlay(shell::Program& program, SlotMachine& machine) {
   machine.CutBetToCredits();
   ShowBetField(program, machine.bet);
   ShowCreditField(program, machine.credits);
-  ShowSlotMessage(program, BlankMessage);
+  ShowSlotMessage(program, "          ");
 }
 
 // Shows an arrow press: the bet, the pressed arrow for a moment, both arrows up again.
@@ -123,9 +121,9 @@ void ShowCreditField(shell::Program& program, long credits) {
   program.screen.PrintNumber(credits, "########");
 }
 
-void ShowSlotMessage(shell::Program& program, std::string_view text) {
+void ShowSlotMessage(shell::Program& program, SlotMessage message) {
   program.screen.Locate(29, 6);
-  program.screen.PrintText(text);
+  program.screen.PrintText(message.text);
 }
 
 shell::Entry PlaySlotMachine(shell::Program& program) {

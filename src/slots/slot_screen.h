@@ -29,8 +29,13 @@ void SpinReels(shell::Program& program, SlotMachine& machine, ReelSet set, int s
 // The panel's text fields.
 void ShowBetField(shell::Program& program, long value);
 void ShowCreditField(shell::Program& program, long credits);
-// Every message is ten cells wide, so that each covers the one before it.
-void ShowSlotMessage(shell::Program& program, std::string_view text);
+// Every message is ten cells wide, so that each covers the one before it: a text of another
+// length does not compile.
+struct SlotMessage {
+  consteval SlotMessage(const char (&message)[11]) : text(message, 10) {}
+  std::string_view text;
+};
+void ShowSlotMessage(shell::Program& program, SlotMessage message);
 
 // The gamble after a win; returns the multiplier to pay.
 int OfferBonus(shell::Program& program, SlotMachine& machine, int multiplier, int winRowTop);
