@@ -221,7 +221,11 @@ TEST_F(SlotsWindowTest, AStoppedSpinShowsWhatTheReplayOfTheSameGameShows) {
                                    << " gives the panel the window shows; see " << Path("entered-window.png");
 
   // One credit, START, and the three STOP buttons in turn.
-  for (const Click& click : {UpArrow, Start, Stop(0), Stop(1), Stop(2)}) {
+  ASSERT_NO_FATAL_FAILURE(PerformClick(UpArrow));
+  ASSERT_NO_FATAL_FAILURE(PerformClick(Start));
+  // Past the spin-up, which reads no STOP press.
+  std::this_thread::sleep_for(300ms);
+  for (const Click& click : {Stop(0), Stop(1), Stop(2)}) {
     ASSERT_NO_FATAL_FAILURE(PerformClick(click));
   }
   Picture rested = Settled(236, 4, 80, 32, 5s);
