@@ -1,6 +1,4 @@
 // The reels on screen: their random start, their drawing, and a spin with its STOP buttons.
-#include <cmath>
-
 #include "shell/game_menu.h"
 #include "slots/slot_screen.h"
 
