@@ -1,14 +1,163 @@
-// The slot machine: its screen.
+// The slot machine as a game: the panel, bets and credits, each play, the payout and the two endings.
 #include "slots/slot_machine.h"
 
+#include <cmath>
+
+#include "screen/palette.h"
 #include "shell/game_menu.h"
+#include "slots/slot_screen.h"
 
 namespace slots {
 
-shell::Entry PlaySlotMachine(shell::Program& program) {
-  shell::BlackoutGameArea(program);
+namespace {
+
+std::optional<long> startingCreditsForTests;
+
+void DrawPanel(shell::Program& program) {
+  DrawPiece(program, art::GameArea, art::BitmapId::Artwork, art::SlotMachinePanel);
+}
+
+void StartPlay(shell::Program& program, SlotMachine& machine) {
+  for (int reel = 0; reel < art::ReelCount; ++reel) {
+    DrawStopUp(program, reel);
+  }
+  machine.CutBetToCredits();
+  ShowBetField(program, machine.bet);
+  ShowCreditField(program, machine.credits);
+  ShowSlotMessage(program, "          ");
+}
+
+// Shows an arrow press: the bet, the pressed arrow for a moment, both arrows up again.
+void ShowArrowPress(shell::Program& program, const SlotMachine& machine, int y) {
+  ShowBetField(program, machine.bet);
+  if (y > art::BetDownArrow.y) {
+    DrawPiece(program, art::BetDownArrow, art::BitmapId::Sprite, art::BetDownPressedSprite);
+  } else {
+    DrawPiece(program, art::BetUpArrow, art::BitmapId::Sprite, art::BetUpPressedSprite);
+  }
+  program.screen.Pause(20);
+  DrawPiece(program, art::BetArrows, art::BitmapId::Artwork, art::BetArrowsUpPicture);
+}
+
+// Waits for START with a bet; the arrows act at every pass while the button stays down on them.
+void WaitForStart(shell::Program& program, SlotMachine& machine) {
+  screen::Services& screen = program.screen;
+  for (;;) {
+    const int x = screen.MouseX();
+    const int y = screen.MouseY();
+    shell::CheckRightButton(program);
+    if (!screen.ButtonDown(0)) {
+      continue;
+    }
+    if (StrictlyInside(art::BetUpArrow, x, y)) {
+      machine.RaiseBet();
+      ShowArrowPress(program, machine, y);
+    } else if (StrictlyInside(art::BetDownArrow, x, y)) {
+      machine.LowerBet();
+      ShowArrowPress(program, machine, y);
+    } else if (StrictlyInside(art::StartButton, x, y) && machine.bet > 0) {
+      return;
+    }
+  }
+}
+
+void PayBet(shell::Program& program, SlotMachine& machine) {
+  DrawStartPressed(program);
+  for (int i = 0; i < machine.bet; ++i) {
+    --machine.credits;
+    ShowCreditField(program, machine.credits);
+    program.screen.Pause(4);
+  }
+  DrawStartUp(program);
+}
+
+void PayOut(shell::Program& program, SlotMachine& machine) {
+  screen::Services& screen = program.screen;
+  const long total = static_cast<long>(machine.bet) * machine.multiplier;
+  for (long i = 0; i < total; ++i) {
+    ++machine.credits;
+    ShowCreditField(program, machine.credits);
+    screen.Pause(1);
+    shell::CheckRightButton(program);
+  }
+  screen.Pause(20);
+  // Every row that has paid keeps this frame until the game ends.
+  screen.DrawBox(178, machine.winRowTop, 228, machine.winRowTop + 11, screen::DarkBlue);
+}
+
+void BreakTheBank(shell::Program& program, SlotMachine& machine) {
+  screen::Services& screen = program.screen;
+  for (int i = 0; i < 501; ++i) {
+    screen.SetTextColors(static_cast<int>(std::floor(screen.Random() * 7)));
+    ShowCreditField(program, machine.credits);
+    screen.Pause(2);
+    shell::CheckRightButton(program);
+  }
+  screen.SetTextColors(screen::TextBlack);
+  ShowCreditField(program, machine.credits);
+  ShowSlotMessage(program, " Give up! ");
+}
+
+shell::Entry EndGame(shell::Program& program) {
+  for (int i = 0; i < 351; ++i) {
+    program.screen.Pause(1);
+    shell::CheckRightButton(program);
+  }
   shell::WhiteoutGameArea(program);
   return shell::Entry::ShowGameMenu;
+}
+
+}  // namespace
+
+void SetStartingCreditsForTests(std::optional<long> credits) { startingCreditsForTests = credits; }
+
+void ShowBetField(shell::Program& program, long value) {
+  program.screen.Locate(30, 4);
+  program.screen.PrintNumber(value, "###");
+}
+
+void ShowCreditField(shell::Program& program, long credits) {
+  program.screen.Locate(30, 5);
+  program.screen.PrintNumber(credits, "########");
+}
+
+void ShowSlotMessage(shell::Program& program, SlotMessage message) {
+  program.screen.Locate(29, 6);
+  program.screen.PrintText(message.text);
+}
+
+shell::Entry PlaySlotMachine(shell::Program& program) {
+  shell::BlackoutGameArea(program);
+  program.screen.Pause(20);
+  DrawPanel(program);
+  SlotMachine machine;
+  PlaceReelsAtRandom(program, machine);
+  machine.credits = startingCreditsForTests.value_or(StartingCredits);
+  machine.bet = 0;
+  for (;;) {
+    StartPlay(program, machine);
+    WaitForStart(program, machine);
+    PayBet(program, machine);
+    SpinReels(program, machine, AllReels, 10, 2);
+    const Payout payout = ReadPayTable(SymbolAt(machine.reels[0].position), SymbolAt(machine.reels[1].position),
+                                       SymbolAt(machine.reels[2].position));
+    machine.multiplier = payout.multiplier;
+    machine.winRowTop = payout.winRowTop;
+    program.screen.Pause(20);
+    if (machine.multiplier == 0 && machine.credits == 0) {
+      ShowSlotMessage(program, "Game over.");
+      return EndGame(program);
+    }
+    if (machine.multiplier == 0) {
+      continue;
+    }
+    machine.multiplier = OfferBonus(program, machine, machine.multiplier, machine.winRowTop);
+    PayOut(program, machine);
+    if (machine.credits >= BankLimit) {
+      BreakTheBank(program, machine);
+      return EndGame(program);
+    }
+  }
 }
 
 }  // namespace slots

@@ -1,0 +1,68 @@
+# The slot machine's figures, sourced by bench/run.sh (which sets build, out, DISPLAY and the helpers):
+# the headless jackpot run against real time, quib waiting for the player in the game and waiting in
+# the bonus offer (CPU under Xvfb), and its peak memory after playing.
+
+echo
+echo "== the slot machine"
+jackpot_speedup=$(json_value "$out/slots_bench.json" BM_JackpotRunToGiveUp/iterations:1/manual_time speedup)
+jackpot_virtual=$(json_value "$out/slots_bench.json" BM_JackpotRunToGiveUp/iterations:1/manual_time virtual_s)
+
+"$build/quib" >"$out/slots-quib.out" 2>"$out/slots-quib.err" &
+quib_pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --class quib | head -n 1)
+if [ -z "$window" ]; then
+  echo "$0: quib showed no window for the slot machine; see $out/slots-quib.err" >&2
+  exit 1
+fi
+sleep 0.5
+click 148 112  # the game key: the menu
+click 248 20   # the slot machine's title
+sleep 1
+click 271 75   # bet 1
+sleep 1
+idle_cpu_percent "$quib_pid" 10
+slots_waiting=$cpu_stat
+slots_waiting_fine=$cpu_fine
+echo "CPU waiting for the player over 10 s: $slots_waiting % of one core ($slots_waiting_fine % by schedstat)"
+
+# Spin until a win: the offer is the only state of the game that keeps drawing while it waits.
+slots_offer=""
+spins=0
+while [ $spins -lt 40 ]; do
+  spins=$((spins + 1))
+  click 303 80  # START
+  sleep 0.3
+  click 247 48
+  click 275 48
+  click 303 48
+  sleep 1.5
+  idle_cpu_percent "$quib_pid" 1
+  if awk -v c="$cpu_fine" 'BEGIN { exit !(c > 0.3) }'; then
+    idle_cpu_percent "$quib_pid" 10
+    slots_offer=$cpu_stat
+    slots_offer_fine=$cpu_fine
+    echo "CPU waiting in the bonus offer over 10 s (after $spins spins): $slots_offer % of one core ($slots_offer_fine % by schedstat)"
+    click 200 60  # collect
+    sleep 2
+    break
+  fi
+done
+if [ -z "$slots_offer" ]; then
+  echo "no win in $spins spins: the offer was not measured"
+fi
+slots_peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$quib_pid/status")
+slots_peak_mb=$(awk -v kb="$slots_peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
+echo "peak RSS (VmHWM) after the calculator, the menu and $spins spins with an offer and a payout: $slots_peak_kb kB"
+kill "$quib_pid"
+wait "$quib_pid" || true
+quib_pid=""
+
+row "slots: jackpot run to \" Give up! \" (headless)" "$(fmt "$jackpot_speedup" 0) x" ">= 1000 x real time" \
+  "$(verdict 1000 "<=" "$jackpot_speedup")"
+row "  its virtual time" "$(fmt "$jackpot_virtual" 0) s" "" ""
+row "slots: quib waiting for the player, CPU over 10 s" "$slots_waiting %" "<= 1 %" "$(verdict "$slots_waiting" "<=" 1)"
+row "  the same by schedstat" "$slots_waiting_fine %" "" ""
+row "slots: quib waiting in the bonus offer, CPU over 10 s" "${slots_offer:-?} %" "<= 1 %" \
+  "$(verdict "$slots_offer" "<=" 1)"
+row "  the same by schedstat" "${slots_offer_fine:-?} %" "" ""
+row "slots: peak RSS (VmHWM) after playing" "$slots_peak_mb MB" "< 16 MB" "$(verdict "$slots_peak_mb" "<" 16)"

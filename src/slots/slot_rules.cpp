@@ -1,0 +1,113 @@
+// The fruit machine's rules.
+#include "slots/slot_rules.h"
+
+#include <cmath>
+
+namespace slots {
+
+std::string_view SymbolAt(double position) {
+  const int slot = static_cast<int>(std::floor(position / SlotHeight));
+  return ReelSymbolCodes.substr(static_cast<std::size_t>(slot), 1);
+}
+
+void MoveReel(Reel& reel, double rows) {
+  reel.position -= rows;
+  if (reel.position < 0) {
+    reel.position += StripLength;
+  }
+}
+
+double StartPosition(double random) { return 420 - SlotHeight * std::floor(random * 8); }
+
+void SpinUpFrame(Reels& reels, ReelSet set, int frame) {
+  for (int i = set.first; i < set.first + set.count; ++i) {
+    MoveReel(reels[i], frame * 0.5);
+  }
+}
+
+void StartFullSpeed(Reels& reels, ReelSet set, int startSpeed) {
+  for (int i = set.first; i < set.first + set.count; ++i) {
+    reels[i].speed = startSpeed;
+    reels[i].stopRequested = 0;
+  }
+}
+
+bool SpinFrame(Reels& reels, ReelSet set) {
+  for (int i = set.first; i < set.first + set.count; ++i) {
+    MoveReel(reels[i], reels[i].speed);
+  }
+  int speeds = 0;
+  for (int i = set.first; i < set.first + set.count; ++i) {
+    Reel& reel = reels[i];
+    if (reel.speed > 0 && reel.stopRequested == 1) {
+      --reel.speed;
+    }
+    if (reel.speed == 0 && std::fmod(reel.position, SlotHeight) != 0) {
+      reel.speed = 1;
+    }
+    speeds += reel.speed;
+  }
+  return speeds == 0;
+}
+
+namespace {
+
+struct PayRow {
+  bool (*holds)(std::string_view s1, std::string_view s2, std::string_view s3);
+  Payout payout;
+};
+
+constexpr bool Three(std::string_view s1, std::string_view s2, std::string_view s3, std::string_view code) {
+  return s1 == code && s2 == code && s3 == code;
+}
+
+// Cherries count from the left only; every other row needs three of a kind.
+constexpr PayRow PayTable[] = {
+    {[](auto s1, auto, auto) { return s1 == "1"; }, {.multiplier = 2, .winRowTop = 98}},
+    {[](auto s1, auto s2, auto) { return s1 == "1" && s2 == "1"; }, {.multiplier = 3, .winRowTop = 87}},
+    {[](auto s1, auto s2, auto s3) { return Three(s1, s2, s3, "1"); }, {.multiplier = 5, .winRowTop = 76}},
+    {[](auto s1, auto s2, auto s3) { return Three(s1, s2, s3, "2"); }, {.multiplier = 5, .winRowTop = 65}},
+    {[](auto s1, auto s2, auto s3) { return Three(s1, s2, s3, "3"); }, {.multiplier = 10, .winRowTop = 54}},
+    {[](auto s1, auto s2, auto s3) { return Three(s1, s2, s3, "4"); }, {.multiplier = 20, .winRowTop = 43}},
+    {[](auto s1, auto s2, auto s3) { return Three(s1, s2, s3, "5"); }, {.multiplier = 30, .winRowTop = 32}},
+    {[](auto s1, auto s2, auto s3) { return Three(s1, s2, s3, "6"); }, {.multiplier = 50, .winRowTop = 21}},
+    {[](auto s1, auto s2, auto s3) { return Three(s1, s2, s3, "7"); }, {.multiplier = 100, .winRowTop = 10}},
+};
+
+}  // namespace
+
+Payout ReadPayTable(std::string_view s1, std::string_view s2, std::string_view s3) {
+  Payout result;
+  for (const PayRow& row : PayTable) {
+    if (row.holds(s1, s2, s3)) {
+      result = row.payout;
+    }
+  }
+  return result;
+}
+
+int BonusFactor(std::string_view s2) {
+  if (s2 == "7") return 10;
+  if (s2 == "6") return 5;
+  return 0;
+}
+
+void SlotMachine::RaiseBet() {
+  if (bet < MaxBet && bet < credits) {
+    ++bet;
+  }
+}
+
+void SlotMachine::LowerBet() {
+  if (bet > 0) {
+    --bet;
+  }
+}
+
+void SlotMachine::CutBetToCredits() {
+  if (bet > credits) {
+    bet = static_cast<int>(credits);
+  }
+}
+
+}  // namespace slots

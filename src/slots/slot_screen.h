@@ -1,0 +1,43 @@
+// What the slot machine's screen routines share: the panel's pieces, the fields and the spins.
+#pragma once
+
+#include <string_view>
+
+#include "art/regions.h"
+#include "shell/program.h"
+#include "slots/slot_rules.h"
+
+namespace slots {
+
+// The hit boxes of the panel's buttons leave out the button's outermost pixels on every side.
+constexpr bool StrictlyInside(const art::Rect& button, int x, int y) {
+  return x > button.x && x < button.x + button.w - 1 && y > button.y && y < button.y + button.h - 1;
+}
+
+// Copies a rectangle of a bitmap to its place in the window.
+void DrawPiece(shell::Program& program, const art::Rect& at, art::BitmapId bitmap, const art::Rect& source);
+
+void DrawReel(shell::Program& program, const SlotMachine& machine, int reel);
+void PlaceReelsAtRandom(shell::Program& program, SlotMachine& machine);
+void DrawStopUp(shell::Program& program, int reel);
+void DrawStartUp(shell::Program& program);
+void DrawStartPressed(shell::Program& program);
+
+// One spin of the reels of the set from rest to rest, reading their STOP buttons.
+void SpinReels(shell::Program& program, SlotMachine& machine, ReelSet set, int startSpeed, int framePause);
+
+// The panel's text fields.
+void ShowBetField(shell::Program& program, long value);
+void ShowCreditField(shell::Program& program, long credits);
+// Every message is ten cells wide, so that each covers the one before it: a text of another
+// length does not compile.
+struct SlotMessage {
+  consteval SlotMessage(const char (&message)[11]) : text(message, 10) {}
+  std::string_view text;
+};
+void ShowSlotMessage(shell::Program& program, SlotMessage message);
+
+// The gamble after a win; returns the multiplier to pay.
+int OfferBonus(shell::Program& program, SlotMachine& machine, int multiplier, int winRowTop);
+
+}  // namespace slots
