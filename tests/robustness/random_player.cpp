@@ -22,8 +22,12 @@ namespace robustness {
 
 namespace {
 
-// Every wall-clock second must play at least this many virtual ones: three minutes.
+// Every wall-clock second must play at least this many virtual ones: three minutes. Taken over a
+// session of five virtual minutes or more, since a press held on a gap between the calculator's
+// keys redraws the calculator at every pass for as long as it is held, as it should, and a short
+// session may be little else.
 constexpr double SlowestPace = 180;
+constexpr std::int64_t PacedSession = 300'000'000;  // microseconds
 
 // The fields in which the games write their messages: whatever is written there stays inside.
 // (That each message is exactly as wide as its field is checked where the games show them.)
@@ -383,7 +387,7 @@ Findings Run(std::istream& in, Checker& checker) {
   findings.virtualTime = backend.Now();
   findings.wallTime = std::max<std::int64_t>(
       1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
-  if (findings.virtualTime > 10'000'000 &&
+  if (findings.virtualTime >= PacedSession &&
       static_cast<double>(findings.virtualTime) / static_cast<double>(findings.wallTime) < SlowestPace) {
     throw Failure("the run played " + std::to_string(findings.virtualTime / 1000) + " virtual ms in " +
                   std::to_string(findings.wallTime / 1000) + " wall ms, slower than 3 virtual minutes a second");

@@ -531,9 +531,10 @@ TEST(RightButton, TogglesWhileWaitingAndDuringTheOfferAndThePayout) {
 TEST(RightButton, IsNotReadInTheOpeningTheBetsCountDownTheSpinUpOrAnArrowsPause) {
   SlotPlayer player;
   player.Then([](SlotPlayer& p, const ReplayRun&) {
-    // During the blackout, and during its pause.
+    // During the blackout, and during its pause: released more than 20 ms before the first read,
+    // after which a quick tap still counts.
     return SlotPlayer::At(300'000, "click left 148 112") + SlotPlayer::At(800'000, "click left 248 20") +
-           SlotPlayer::At(900'000, "click right 100 60 50") + SlotPlayer::At(1'200'000, "click right 100 60 50") +
+           SlotPlayer::At(900'000, "click right 100 60 50") + SlotPlayer::At(1'150'000, "click right 100 60 50") +
            p.SyncAfter(1'800'000);
   });
   player.RaiseBet(10).Then([](SlotPlayer& p, const ReplayRun&) {
