@@ -1,5 +1,6 @@
 // Reversi's board on screen: the faces, a move's blink and turning discs, the counting sweep.
 #include "art/regions.h"
+#include "core/invariant.h"
 #include "reversi/match.h"
 #include "reversi/messages.h"
 #include "screen/palette.h"
@@ -39,6 +40,7 @@ void DrawIdleFace(Match& match) {
 
 void PlaceDisc(Match& match, int column, int row, int player) {
   screen::Services& screen = match.screen;
+  QUIB_INVARIANT(CanPlace(match.board, column, row, player), "every move captures");
   // The lines run apart from the new disc, so what they capture can be read before it is set.
   const TurnedDiscs turned = DiscsTurned(match.board, column, row, player);
   match.board.Set(column, row, player);
@@ -59,6 +61,9 @@ void PlaceDisc(Match& match, int column, int row, int player) {
     }
   }
   ++match.movesMade;
+  const DiscCounts counts = CountDiscs(match.board);
+  QUIB_INVARIANT(match.movesMade <= MovesToFill && counts.red + counts.blue == 4 + match.movesMade,
+                 "at most 60 moves, each adding one disc to the board");
 }
 
 void CountDiscs(Match& match) {

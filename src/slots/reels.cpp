@@ -1,4 +1,5 @@
 // The reels on screen: their random start, their drawing, and a spin with its STOP buttons.
+#include "core/invariant.h"
 #include "shell/game_menu.h"
 #include "slots/slot_screen.h"
 
@@ -56,6 +57,7 @@ void SpinReels(shell::Program& program, SlotMachine& machine, ReelSet set, int s
   StartFullSpeed(machine.reels, set, startSpeed);
   for (;;) {
     const bool ended = SpinFrame(machine.reels, set);
+    QUIB_INVARIANT(WithinLimits(machine), "reels on the strip at speeds from 0 to 11");
     DrawReels(program, machine, set);
     screen.Pause(framePause);
     if (ended) {

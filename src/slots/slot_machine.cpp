@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/invariant.h"
 #include "screen/palette.h"
 #include "shell/game_menu.h"
 #include "slots/slot_screen.h"
@@ -137,6 +138,7 @@ shell::Entry PlaySlotMachine(shell::Program& program) {
   for (;;) {
     StartPlay(program, machine);
     WaitForStart(program, machine);
+    QUIB_INVARIANT(machine.bet <= machine.credits, "a spin bets no more than the credits");
     PayBet(program, machine);
     SpinReels(program, machine, AllReels, 10, 2);
     const Payout payout = ReadPayTable(SymbolAt(machine.reels[0].position), SymbolAt(machine.reels[1].position),
@@ -153,6 +155,7 @@ shell::Entry PlaySlotMachine(shell::Program& program) {
     }
     machine.multiplier = OfferBonus(program, machine, machine.multiplier, machine.winRowTop);
     PayOut(program, machine);
+    QUIB_INVARIANT(WithinLimits(machine), "credits from 0 to 1,009,999 and a bet from 0 to 10");
     if (machine.credits >= BankLimit) {
       BreakTheBank(program, machine);
       return EndGame(program);

@@ -110,4 +110,11 @@ void SlotMachine::CutBetToCredits() {
   }
 }
 
+bool WithinLimits(const SlotMachine& machine) {
+  for (const Reel& reel : machine.reels) {
+    if (reel.position < 0 || reel.position >= StripLength || reel.speed < 0 || reel.speed > FastestReel) return false;
+  }
+  return machine.credits >= 0 && machine.credits <= MostCredits && machine.bet >= 0 && machine.bet <= MaxBet;
+}
+
 }  // namespace slots

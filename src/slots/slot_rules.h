@@ -81,4 +81,12 @@ struct SlotMachine {
   void CutBetToCredits();
 };
 
+// The most credits there can be: a payout of 10 x 100 x 10 that starts just below the bank's limit.
+inline constexpr long MostCredits = BankLimit + MaxBet * 100 * 10 - 1;  // 1,009,999
+inline constexpr int FastestReel = 11;
+
+// What holds throughout a game: credits from 0 to MostCredits, a bet from 0 to MaxBet, every reel
+// on the strip at a speed from 0 to FastestReel.
+bool WithinLimits(const SlotMachine& machine);
+
 }  // namespace slots

@@ -231,5 +231,23 @@ TEST(SlotMachine, ABetAboveTheCreditsIsCutToThem) {
   EXPECT_EQ(rich.bet, 10);
 }
 
+TEST(SlotMachine, StaysWithinItsLimits) {
+  const auto with = [](auto change) {
+    SlotMachine machine;
+    change(machine);
+    return WithinLimits(machine);
+  };
+  EXPECT_TRUE(with([](SlotMachine&) {}));
+  EXPECT_TRUE(with([](SlotMachine& m) { m.credits = 1'009'999; }));
+  EXPECT_TRUE(with([](SlotMachine& m) { m.reels[2] = {.position = 447.5, .speed = 11, .stopRequested = 1}; }));
+  EXPECT_FALSE(with([](SlotMachine& m) { m.credits = 1'010'000; }));
+  EXPECT_FALSE(with([](SlotMachine& m) { m.credits = -1; }));
+  EXPECT_FALSE(with([](SlotMachine& m) { m.bet = 11; }));
+  EXPECT_FALSE(with([](SlotMachine& m) { m.reels[1].position = 448; }));
+  EXPECT_FALSE(with([](SlotMachine& m) { m.reels[0].position = -0.5; }));
+  EXPECT_FALSE(with([](SlotMachine& m) { m.reels[0].speed = 12; }));
+  EXPECT_FALSE(with([](SlotMachine& m) { m.reels[0].speed = -1; }));
+}
+
 }  // namespace
 }  // namespace slots
