@@ -27,7 +27,10 @@ class EventSink {
 // The services' side of a frame: the backend asks for one when it can show it.
 class FrameSource {
  public:
+  // The whole frame; or, given a frame of the same size composed before, only the pixels of the
+  // area, the rest staying as it was.
   virtual void ComposeFrame(Frame& frame) = 0;
+  virtual void ComposeFrame(Frame& frame, const Area& area) = 0;
 
  protected:
   ~FrameSource() = default;
@@ -44,8 +47,9 @@ class Backend {
   virtual void Service(EventSink& sink) = 0;
   // Returns once an event is due (and handed over) or the deadline has come.
   virtual void WaitUntil(std::int64_t deadline, EventSink& sink) = 0;
-  // Something was drawn: the next frame differs.
-  virtual void FrameChanged() = 0;
+  // Something was drawn: the next frame differs within these client pixels (corners included,
+  // maybe partly outside the client area).
+  virtual void FrameChanged(const Area& area) = 0;
   virtual void SetClientSize(int width, int height) = 0;
   virtual void Beep() = 0;
   // The seconds of the time of day at launch, 0 to 59.

@@ -11,6 +11,13 @@
 
 namespace screen {
 
+// A rectangle of client pixels, both corners included.
+struct Area {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+// Everything the window can show.
+inline constexpr Area WholeWindow{0, 0, CanvasWidth - 1, CanvasHeight - 1};
+
 struct Frame {
   int width = 0;
   int height = 0;
@@ -22,7 +29,7 @@ class Compositor {
   explicit Compositor(Fonts& fonts) : fonts_(fonts) {}
 
   void Compose(const Canvas& canvas, const TextLayer& text, std::string_view display, int width, int height,
-               Frame& frame);
+               Frame& frame, const Area& area = WholeWindow);
 
  private:
   Fonts& fonts_;

@@ -47,7 +47,7 @@ class HeadlessBackend final : public Backend {
   std::int64_t Now() override { return clock_; }
   void Service(EventSink& sink) override;
   void WaitUntil(std::int64_t deadline, EventSink& sink) override;
-  void FrameChanged() override {}
+  void FrameChanged(const Area&) override {}
   void SetClientSize(int, int) override {}
   void Beep() override {}
   int ClockSeconds() override { return script_.ClockSeconds(); }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -191,6 +192,7 @@ void SdlBackend::Pump(EventSink& sink) {
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                    event.window.event == SDL_WINDOWEVENT_RESTORED) {
           dirty_ = true;
+          wholeFrame_ = true;
           nextPresent_ = 0;
         }
         break;
@@ -218,28 +220,79 @@ void SdlBackend::Pump(EventSink& sink) {
   }
 }
 
+void SdlBackend::FrameChanged(const Area& area) {
+  // Only what lies in the client area needs showing: drawing beyond a narrow window waits for
+  // the widening, which shows the whole window anyway.
+  const SDL_Rect visible{0, 0, clientWidth_, art::ClientHeight};
+  const SDL_Rect drawn{area.x1, area.y1, area.x2 - area.x1 + 1, area.y2 - area.y1 + 1};
+  SDL_Rect changed;
+  if (SDL_IntersectRect(&visible, &drawn, &changed) != SDL_TRUE) {
+    return;
+  }
+  dirty_ = true;
+  if (wholeFrame_) {
+    return;
+  }
+  if (changed_.size() == MostChangedAreas) {
+    wholeFrame_ = true;
+    return;
+  }
+  changed_.push_back({changed.x, changed.y, changed.x + changed.w - 1, changed.y + changed.h - 1});
+}
+
 void SdlBackend::Present() {
   SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
   if (surface == nullptr || frames_ == nullptr) {
     return;
   }
-  frames_->ComposeFrame(frame_);
-  SDL_LockSurface(surface);
   const int scale = impl_->scale;
-  const int width = std::min(frame_.width * scale, surface->w);
-  const int height = std::min(frame_.height * scale, surface->h);
+  if (wholeFrame_) {
+    frames_->ComposeFrame(frame_);
+    changed_.assign(1, Area{0, 0, frame_.width - 1, frame_.height - 1});
+  } else {
+    for (const Area& area : changed_) frames_->ComposeFrame(frame_, area);
+  }
+  SDL_LockSurface(surface);
   const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-    const Rgb* from = &frame_.pixels[static_cast<std::size_t>(y / scale) * frame_.width];
-    for (int x = 0; x < width; ++x) {
-      const Rgb c = from[x / scale];
-      row[x] = direct ? c : SDL_MapRGB(surface->format, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
-                                       static_cast<Uint8>(c));
+  std::vector<SDL_Rect> shown;
+  for (const Area& area : changed_) {
+    const int left = std::max(area.x1, 0), top = std::max(area.y1, 0);
+    const int right = std::min({area.x2 + 1, frame_.width, surface->w / scale});
+    const int bottom = std::min({area.y2 + 1, frame_.height, surface->h / scale});
+    if (right <= left || bottom <= top) continue;
+    for (int y = top; y < bottom; ++y) {
+      const Rgb* from = &frame_.pixels[static_cast<std::size_t>(y) * frame_.width];
+      Uint8* row = static_cast<Uint8*>(surface->pixels) + y * scale * surface->pitch;
+      auto* first = reinterpret_cast<Uint32*>(row) + left * scale;
+      // The frame's pixels are the window's own format, 0x00RRGGBB: at 1x a row is a plain copy.
+      if (direct && scale == 1) {
+        std::memcpy(first, from + left, static_cast<std::size_t>(right - left) * sizeof(Uint32));
+        continue;
+      }
+      Uint32* to = first;
+      for (int x = left; x < right; ++x) {
+        const Rgb c = from[x];
+        const Uint32 pixel = direct ? c
+                                    : SDL_MapRGB(surface->format, static_cast<Uint8>(c >> 16),
+                                                 static_cast<Uint8>(c >> 8), static_cast<Uint8>(c));
+        for (int k = 0; k < scale; ++k) *to++ = pixel;
+      }
+      // The other screen rows of a logical row are the same.
+      for (int k = 1; k < scale; ++k) {
+        std::memcpy(reinterpret_cast<Uint32*>(row + k * surface->pitch) + left * scale, first,
+                    static_cast<std::size_t>(right - left) * scale * sizeof(Uint32));
+      }
     }
+    shown.push_back({left * scale, top * scale, (right - left) * scale, (bottom - top) * scale});
   }
   SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(impl_->window);
+  // Only the changed parts go to the X server: the bonus offer changes two thin frames 50 times
+  // a second, and sending the whole window each time cost more than the rest of the program.
+  if (!shown.empty()) {
+    SDL_UpdateWindowSurfaceRects(impl_->window, shown.data(), static_cast<int>(shown.size()));
+  }
+  changed_.clear();
+  wholeFrame_ = false;
   dirty_ = false;
 }
 
@@ -312,7 +365,9 @@ bool SdlBackend::SleepOnConnection(std::int64_t microseconds) {
 
 void SdlBackend::SetClientSize(int width, int height) {
   SDL_SetWindowSize(impl_->window, width * impl_->scale, height * impl_->scale);
+  clientWidth_ = width;
   dirty_ = true;
+  wholeFrame_ = true;
   nextPresent_ = 0;
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "art/window.h"
 #include "screen/backend.h"
 
 namespace screen {
@@ -23,7 +24,7 @@ class SdlBackend final : public Backend {
   std::int64_t Now() override;
   void Service(EventSink& sink) override;
   void WaitUntil(std::int64_t deadline, EventSink& sink) override;
-  void FrameChanged() override { dirty_ = true; }
+  void FrameChanged(const Area& area) override;
   void SetClientSize(int width, int height) override;
   void Beep() override;
   int ClockSeconds() override;
@@ -43,6 +44,12 @@ class SdlBackend final : public Backend {
   std::int64_t nextPresent_ = 0;
   std::int64_t refreshInterval_ = 16'667;
   bool dirty_ = true;
+  // What changed since the last frame shown, in logical client pixels; the whole frame after a
+  // resize or an exposure, or once too many pieces have changed.
+  static constexpr std::size_t MostChangedAreas = 8;
+  std::vector<Area> changed_;
+  bool wholeFrame_ = true;
+  int clientWidth_ = art::NarrowClientWidth;
   int xFd_ = -1;  // the X connection, when the window is on X
   Frame frame_;
 };

@@ -1,6 +1,7 @@
 // The screen services over a backend: argument checks, the canvas and text layer, the mouse state.
 #include "screen/services.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/run_time_error.h"
@@ -95,9 +96,9 @@ const Bitmap& Services::Get(art::BitmapId id) const { return bitmaps_[static_cas
 
 void Services::TraceLine(const std::string& line) { backend_.Trace(line); }
 
-void Services::Drew() {
+void Services::Drew(const Area& area) {
   readsSinceDraw_ = 0;
-  backend_.FrameChanged();
+  backend_.FrameChanged(area);
 }
 
 void Services::CheckClosed() {
@@ -156,6 +157,10 @@ void Services::ComposeFrame(Frame& frame) {
   compositor_.Compose(canvas_, text_, display_, clientWidth_, art::ClientHeight, frame);
 }
 
+void Services::ComposeFrame(Frame& frame, const Area& area) {
+  compositor_.Compose(canvas_, text_, display_, clientWidth_, art::ClientHeight, frame, area);
+}
+
 void Services::DrawImage(double x, double y, double w, double h, art::BitmapId bitmap, double sx, double sy) {
   ServiceEvents();
   const int px = ToPixel(x), py = ToPixel(y), pw = ToPixel(w), ph = ToPixel(h);
@@ -167,7 +172,7 @@ void Services::DrawImage(double x, double y, double w, double h, art::BitmapId b
          << px << ' ' << py;
     TraceLine(line.str());
   }
-  Drew();
+  Drew({px, py, px + pw - 1, py + ph - 1});
 }
 
 void Services::DrawBox(double x1, double y1, double x2, double y2, int colour) { Box(false, x1, y1, x2, y2, colour); }
@@ -188,7 +193,7 @@ void Services::Box(bool filled, double x1, double y1, double x2, double y2, int 
     line << (filled ? "fill " : "box ") << px1 << ' ' << py1 << ' ' << px2 << ' ' << py2 << ' ' << colour;
     TraceLine(line.str());
   }
-  Drew();
+  Drew({std::min(px1, px2), std::min(py1, py2), std::max(px1, px2), std::max(py1, py2)});
 }
 
 void Services::ClearWindow() {
@@ -198,7 +203,7 @@ void Services::ClearWindow() {
   textColumn_ = 0;
   textRow_ = 0;
   if (tracing_) TraceLine("clear");
-  Drew();
+  Drew(WholeWindow);
 }
 
 void Services::SetTextColors(int foreground) {
@@ -222,7 +227,9 @@ void Services::Write(std::string_view text, bool stay) {
     line << "text " << textColumn_ << ' ' << textRow_ << ' ' << textColour_ << ' ' << Quoted(text);
     TraceLine(line.str());
   }
-  textColumn_ += text_.Write(textColumn_, textRow_, text, textColour_);
+  const int column = textColumn_, row = textRow_;
+  const int cells = text_.Write(column, row, text, textColour_);
+  textColumn_ += cells;
   if (!stay) {
     textColumn_ = 0;
     textRow_ = (textRow_ + 1) % TextRows;
@@ -232,7 +239,7 @@ void Services::Write(std::string_view text, bool stay) {
     textColumn_ = 0;
     textRow_ = (textRow_ + 1) % TextRows;
   }
-  Drew();
+  Drew({column * CellWidth, row * CellHeight, (column + cells) * CellWidth - 1, (row + 1) * CellHeight - 1});
 }
 
 void Services::PrintText(std::string_view text, bool stay) {
@@ -329,7 +336,8 @@ void Services::SetDisplay(std::string_view text) {
   ServiceEvents();
   display_ = text;
   if (tracing_) TraceLine("display " + Quoted(text));
-  Drew();
+  Drew({art::DisplayBox.x, art::DisplayBox.y, art::DisplayBox.x + art::DisplayBox.w - 1,
+        art::DisplayBox.y + art::DisplayBox.h - 1});
 }
 
 void Services::SetWindowSize(int outerWidth, int outerHeight) {
@@ -342,7 +350,7 @@ void Services::SetWindowSize(int outerWidth, int outerHeight) {
     TraceLine(line.str());
   }
   backend_.SetClientSize(clientWidth_, clientHeight);
-  Drew();
+  Drew(WholeWindow);
 }
 
 }  // namespace screen

@@ -63,10 +63,11 @@ class Services final : private EventSink, private FrameSource {
   const Canvas& GetCanvas() const { return canvas_; }
   const TextLayer& GetText() const { return text_; }
   void ComposeFrame(Frame& frame) override;
+  void ComposeFrame(Frame& frame, const Area& area) override;
 
  private:
   void OnEvent(const InputEvent& event) override;
-  void Drew();
+  void Drew(const Area& area);
   void ReadPoint();
   void CheckClosed();
   // Handles window events until the time has passed.

@@ -238,6 +238,37 @@ TEST(PauseTest, HandlesEventsThroughoutTheWait) {
   EXPECT_LT(h.backend.Now(), 201'000);
 }
 
+// The real window composes only what changed: a frame kept and brought up to date piece by
+// piece equals one composed whole, whatever the pieces (graphics, text over them, the display).
+TEST(ComposeFrame, AFrameUpdatedWhereItChangedEqualsOneComposedWhole) {
+  Headless h;
+  h.services.DrawImage(0, 0, 320, 128, art::BitmapId::Artwork, 0, 128);
+  h.services.SetWindowSize(328, 155);
+  screen::Frame kept;
+  h.services.ComposeFrame(kept);
+  const struct {
+    const char* name;
+    void (*draw)(screen::Services&);
+    screen::Area area;
+  } changes[] = {
+      {"a box", [](screen::Services& s) { s.DrawBox(207.5, 63, 287.5, 64, 5); }, {208, 63, 288, 64}},
+      {"a text over graphics", [](screen::Services& s) { s.Locate(23, 6); s.PrintText("２枚選んで下さい"); },
+       {184, 108, 311, 125}},
+      {"a box cutting through the text", [](screen::Services& s) { s.FillBox(200, 100, 230, 115, 13); },
+       {200, 100, 230, 115}},
+      {"the display", [](screen::Services& s) { s.SetDisplay("12345"); }, {8, 8, 159, 23}},
+      {"an image reaching past the window", [](screen::Services& s) {
+         s.DrawImage(300, 100, 100, 40, art::BitmapId::Artwork, 0, 0); }, {300, 100, 399, 139}},
+  };
+  for (const auto& change : changes) {
+    change.draw(h.services);
+    h.services.ComposeFrame(kept, change.area);
+    const screen::Frame whole = h.Frame();
+    ASSERT_EQ(kept.pixels.size(), whole.pixels.size()) << change.name;
+    EXPECT_TRUE(kept.pixels == whole.pixels) << "after " << change.name;
+  }
+}
+
 // The mouse state after a script of events, all over by 100 ms.
 struct MouseCase {
   const char* name;
