@@ -73,29 +73,29 @@ TEST_F(WindowTest, SoakOfRandomClicksOverEveryScreen) {
   std::vector<double> idleCpu;
   int clicks = 0;
   while (std::chrono::steady_clock::now() - start < length) {
-    // A burst: clicks, quick taps, long presses, drags, now and then the right button.
-    std::vector<std::string> burst;
+    // A burst: clicks, quick taps, long presses, drags, now and then the right button; one
+    // xdotool run each, so that none comes near its time limit.
     for (int n = uniform(6, 20); n > 0; --n) {
       const auto [x, y] = somewhere();
       const int kind = uniform(0, 99);
-      burst.insert(burst.end(), {"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+      std::vector<std::string> action{"mousemove", "--window", window, std::to_string(x), std::to_string(y)};
       if (kind < 8) {
-        burst.insert(burst.end(), {"click", "3"});
+        action.insert(action.end(), {"click", "3"});
       } else if (kind < 20) {
         const auto [x2, y2] = somewhere();
-        burst.insert(burst.end(), {"mousedown", "1", "sleep", "0.1", "mousemove", "--window", window,
-                                   std::to_string(x2), std::to_string(y2), "sleep", "0.1", "mouseup", "1"});
+        action.insert(action.end(), {"mousedown", "1", "sleep", "0.1", "mousemove", "--window", window,
+                                     std::to_string(x2), std::to_string(y2), "sleep", "0.1", "mouseup", "1"});
       } else if (kind < 30) {
-        burst.insert(burst.end(), {"mousedown", "1", "sleep", "1.5", "mouseup", "1"});
+        action.insert(action.end(), {"mousedown", "1", "sleep", "1.5", "mouseup", "1"});
       } else if (kind < 45) {
-        burst.insert(burst.end(), {"mousedown", "1", "mouseup", "1"});
+        action.insert(action.end(), {"mousedown", "1", "mouseup", "1"});
       } else {
-        burst.insert(burst.end(), {"mousedown", "1", "sleep", "0.08", "mouseup", "1"});
+        action.insert(action.end(), {"mousedown", "1", "sleep", "0.08", "mouseup", "1"});
       }
-      burst.insert(burst.end(), {"sleep", std::to_string(uniform(1, 40) / 100.0)});
+      action.insert(action.end(), {"sleep", std::to_string(uniform(1, 40) / 100.0)});
+      ASSERT_NO_FATAL_FAILURE(Xdotool(action));
       ++clicks;
     }
-    ASSERT_NO_FATAL_FAILURE(Xdotool(burst));
     ASSERT_FALSE(quib_.Poll()) << "quib ended during the soak: " << quib_.Poll()->Describe()
                                << ", stderr: " << ReadFile(Path("quib.err"));
     // A rest: the animations a burst started run out, then the CPU of a second of waiting.
