@@ -15,7 +15,8 @@ fi
 build=$(cd "$1" && pwd)
 quib=$build/quib
 for program in "$quib" "$build/bench/engine_bench" "$build/bench/services_bench" "$build/bench/sdl_backend_bench" \
-  "$build/bench/launch_bench"; do
+  "$build/bench/launch_bench" "$build/bench/minimal_sdl_window" "$build/bench/slots_bench" "$build/bench/reversi_bench" \
+  "$build/bench/pairs_bench"; do
   if [ ! -x "$program" ]; then
     echo "$0: $program is missing: build with the test packages first (make bench)" >&2
     exit 1
@@ -192,13 +193,9 @@ row "  quib / smallest SDL2 window" "$ratio" "<= 1.15" "$(verdict "$ratio" "<=" 
 row "close request to exit, quib (median of 10)" "$(fmt "$close_quib" 1) ms" "<= 500 ms" "$(verdict "$close_quib" "<=" 500)"
 # --- Each game's own figures: bench/GAME.sh plays into the game on this display and adds rows.
 for game in slots reversi pairs; do
-  if [ -x "$build/bench/${game}_bench" ]; then
-    run_benchmark "${game}_bench" >"$out/${game}_bench.txt" 2>&1 || { cat "$out/${game}_bench.txt"; exit 1; }
-  fi
-  if [ -f "$(dirname "$0")/$game.sh" ]; then
-    # shellcheck disable=SC1090
-    . "$(dirname "$0")/$game.sh"
-  fi
+  run_benchmark "${game}_bench" >"$out/${game}_bench.txt" 2>&1 || { cat "$out/${game}_bench.txt"; exit 1; }
+  # shellcheck disable=SC1090
+  . "$(dirname "$0")/$game.sh"
 done
 
 echo
