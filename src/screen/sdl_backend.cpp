@@ -37,6 +37,10 @@ int Unscale(int value, int scale) { return value >= 0 ? value / scale : -((-valu
 struct XConnection {
   std::string resources;  // the desktop's X resources, where its Xft.dpi setting lives
   int fd = -1;            // the connection's socket, to sleep on until the server has something
+  // Events that Xlib has read already, while waiting for a reply, so that the socket no longer
+  // shows them.
+  Display* display = nullptr;
+  int (*eventsQueued)(Display*, int) = nullptr;
 };
 
 XConnection InspectX(SDL_Window* window) {
@@ -54,9 +58,13 @@ XConnection InspectX(SDL_Window* window) {
   using ConnectionNumber = int (*)(Display*);
   const auto resources = reinterpret_cast<ResourceString>(dlsym(xlib, "XResourceManagerString"));
   const auto number = reinterpret_cast<ConnectionNumber>(dlsym(xlib, "XConnectionNumber"));
+  connection.eventsQueued = reinterpret_cast<int (*)(Display*, int)>(dlsym(xlib, "XEventsQueued"));
+  connection.display = info.info.x11.display;
   const char* text = resources != nullptr ? resources(info.info.x11.display) : nullptr;
   connection.resources = text != nullptr ? text : "";
-  connection.fd = number != nullptr ? number(info.info.x11.display) : -1;
+  // Without a way to see Xlib's own queue, sleeping on the socket could miss what it holds.
+  connection.fd = number != nullptr && connection.eventsQueued != nullptr ? number(info.info.x11.display) : -1;
+  // SDL keeps Xlib loaded for as long as the window lives.
   dlclose(xlib);
   return connection;
 }
@@ -92,6 +100,8 @@ struct Bell {
 
 struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
+  Display* display = nullptr;  // the window's X connection, on X
+  int (*eventsQueued)(Display*, int) = nullptr;
   Bell bell;
   // Each logical pixel is shown as scale x scale screen pixels.
   int scale = 1;
@@ -134,6 +144,8 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp)
   }
   const XConnection x = InspectX(impl_->window);
   xFd_ = x.fd;
+  impl_->display = x.display;
+  impl_->eventsQueued = x.eventsQueued;
   const ScaleChoice choice = ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"), x.resources, dpi);
   if (!choice.warning.empty()) {
     std::cerr << "quib: " << choice.warning << "\n";
@@ -354,7 +366,10 @@ bool SdlBackend::SleepOnConnection(std::int64_t microseconds) {
   // One poll of the X connection, to the microsecond: SDL's own wait looks at the events twice
   // more and keeps only milliseconds, which a fine sleep must then make up, a hundred times a
   // second in a game's turn.
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+  // What came while SDL or Xlib waited for a reply (a present waits for one) is already off the
+  // socket, in SDL's queue or in Xlib's: the poll would sleep through it.
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE ||
+      impl_->eventsQueued(impl_->display, QueuedAlready) > 0) {
     return true;
   }
   pollfd server{.fd = xFd_, .events = POLLIN, .revents = 0};
