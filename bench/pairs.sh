@@ -3,13 +3,7 @@
 
 echo
 echo "== pairs: quib waiting for a pick"
-"$quib" >"$out/pairs-quib.out" 2>"$out/pairs-quib.err" &
-quib_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --class quib | head -n 1)
-if [ -z "$window" ]; then
-  echo "$0: quib showed no window; see $out/pairs-quib.err" >&2
-  exit 1
-fi
+start_quib pairs-quib
 click 148 112  # the game key: the menu
 click 248 84   # the pairs title: the show, the sweeps and the deal take about 12 s
 sleep 14
@@ -23,9 +17,7 @@ idle_cpu_percent "$quib_pid" 10
 pairs_second=$cpu_stat
 pairs_second_fine=$cpu_fine
 echo "CPU waiting for the second pick over 10 s: $pairs_second % of one core ($pairs_second_fine % by schedstat)"
-kill "$quib_pid"
-wait "$quib_pid" || true
-quib_pid=""
+stop_quib
 
 pairs_speed=$(json_value "$out/pairs_bench.json" BM_WholeGame times_real_time)
 pairs_game_ms=$(json_value "$out/pairs_bench.json" BM_WholeGame real_time)

@@ -9,13 +9,7 @@ match_virtual=$(json_value "$reversi_json" BM_WholeMatchHeadless/iterations:20/m
 
 echo
 echo "== reversi: quib waiting in the user's turn"
-"$quib" >"$out/reversi-quib.out" 2>"$out/reversi-quib.err" &
-quib_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --class quib | head -n 1)
-if [ -z "$window" ]; then
-  echo "$0: quib showed no window; see $out/reversi-quib.err" >&2
-  exit 1
-fi
+start_quib reversi-quib
 sleep 1
 click 148 112   # the game key: the menu
 click 248 52    # the reversi title; the choice flickers
@@ -26,9 +20,7 @@ idle_cpu_percent "$quib_pid" 10
 reversi_turn_cpu=$cpu_stat
 reversi_turn_fine=$cpu_fine
 echo "CPU in the user's turn over 10 s: $reversi_turn_cpu % of one core ($reversi_turn_fine % by schedstat)"
-kill "$quib_pid"
-wait "$quib_pid" || true
-quib_pid=""
+stop_quib
 
 echo
 echo "== reversi figures"

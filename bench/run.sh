@@ -99,15 +99,24 @@ idle_cpu_percent() {  # PID SECONDS: sets cpu_stat (from utime + stime) and cpu_
   cpu_fine=$(awk -v d=$((ns_after - ns_before)) -v s="$2" 'BEGIN { printf "%.3f", 100 * d / 1e9 / s }')
 }
 
+start_quib() {  # NAME: starts quib, its output in $out/NAME.out and .err; sets quib_pid and window
+  "$quib" >"$out/$1.out" 2>"$out/$1.err" &
+  quib_pid=$!
+  window=$(timeout 10 xdotool search --sync --onlyvisible --all --pid "$quib_pid" --class quib | head -n 1)
+  if [ -z "$window" ]; then
+    echo "$0: quib showed no window; see $out/$1.err" >&2
+    exit 1
+  fi
+}
+stop_quib() {  # SDL turns SIGTERM into a quit, which ends the program like a close
+  kill "$quib_pid"
+  wait "$quib_pid" || true
+  quib_pid=""
+}
+
 echo
 echo "== quib idle and its memory"
-"$quib" >"$out/quib.out" 2>"$out/quib.err" &
-quib_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --class quib | head -n 1)
-if [ -z "$window" ]; then
-  echo "$0: quib showed no window; see $out/quib.err" >&2
-  exit 1
-fi
+start_quib quib
 sleep 1
 idle_cpu_percent "$quib_pid" 10
 idle_calculator=$cpu_stat
@@ -128,10 +137,7 @@ click 84 64 3
 click 84 64 3
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$quib_pid/status")
 echo "peak RSS (VmHWM) after start-up, idling, the menu, a sum and two right clicks: $peak_kb kB"
-# SDL turns SIGTERM into a quit, which ends the program like a close.
-kill "$quib_pid"
-wait "$quib_pid" || true
-quib_pid=""
+stop_quib
 
 # --- Launch to mapped window beside xcalc, and close request to exit.
 echo

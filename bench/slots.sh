@@ -7,13 +7,7 @@ echo "== the slot machine"
 jackpot_speedup=$(json_value "$out/slots_bench.json" BM_JackpotRunToGiveUp/iterations:1/manual_time speedup)
 jackpot_virtual=$(json_value "$out/slots_bench.json" BM_JackpotRunToGiveUp/iterations:1/manual_time virtual_s)
 
-"$build/quib" >"$out/slots-quib.out" 2>"$out/slots-quib.err" &
-quib_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --class quib | head -n 1)
-if [ -z "$window" ]; then
-  echo "$0: quib showed no window for the slot machine; see $out/slots-quib.err" >&2
-  exit 1
-fi
+start_quib slots-quib
 sleep 0.5
 click 148 112  # the game key: the menu
 click 248 20   # the slot machine's title
@@ -53,9 +47,7 @@ fi
 slots_peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$quib_pid/status")
 slots_peak_mb=$(awk -v kb="$slots_peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
 echo "peak RSS (VmHWM) after the calculator, the menu and $spins spins with an offer and a payout: $slots_peak_kb kB"
-kill "$quib_pid"
-wait "$quib_pid" || true
-quib_pid=""
+stop_quib
 
 row "slots: jackpot run to \" Give up! \" (headless)" "$(fmt "$jackpot_speedup" 0) x" ">= 1000 x real time" \
   "$(verdict 1000 "<=" "$jackpot_speedup")"
