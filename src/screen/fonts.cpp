@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -15,6 +16,69 @@ namespace screen {
 
 namespace {
 
+// SDL_ttf and fontconfig are loaded when the fonts are first needed, once the window is on the
+// screen: linked in, they and the dozen libraries they bring (FreeType, HarfBuzz, GLib, ...)
+// added a sixth to the time the window took to appear.
+struct FontLibrary {
+  decltype(&TTF_WasInit) WasInit = nullptr;
+  decltype(&TTF_Init) Init = nullptr;
+  decltype(&TTF_OpenFont) OpenFont = nullptr;
+  decltype(&TTF_CloseFont) CloseFont = nullptr;
+  decltype(&TTF_SetFontHinting) SetFontHinting = nullptr;
+  decltype(&TTF_RenderGlyph32_Solid) RenderGlyph32_Solid = nullptr;
+  decltype(&TTF_GlyphMetrics32) GlyphMetrics32 = nullptr;
+  decltype(&TTF_RenderUTF8_Shaded) RenderUTF8_Shaded = nullptr;
+  decltype(&FcPatternCreate) PatternCreate = nullptr;
+  decltype(&FcPatternAddString) PatternAddString = nullptr;
+  decltype(&FcConfigSubstitute) ConfigSubstitute = nullptr;
+  decltype(&FcDefaultSubstitute) DefaultSubstitute = nullptr;
+  decltype(&FcFontMatch) FontMatch = nullptr;
+  decltype(&FcPatternGetString) PatternGetString = nullptr;
+  decltype(&FcPatternDestroy) PatternDestroy = nullptr;
+};
+
+void* Open(const char* soname) {
+  void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    throw StartupError(std::string("cannot load ") + soname + ": " + dlerror());
+  }
+  return library;
+}
+
+template <typename Function>
+void Find(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  if (function == nullptr) {
+    throw StartupError(std::string("the font library has no ") + name);
+  }
+}
+
+// Loaded once for the whole run, and never unloaded: fonts stay open until the program ends.
+const FontLibrary& Library() {
+  static const FontLibrary library = [] {
+    FontLibrary f;
+    void* ttf = Open("libSDL2_ttf-2.0.so.0");
+    Find(ttf, "TTF_WasInit", f.WasInit);
+    Find(ttf, "TTF_Init", f.Init);
+    Find(ttf, "TTF_OpenFont", f.OpenFont);
+    Find(ttf, "TTF_CloseFont", f.CloseFont);
+    Find(ttf, "TTF_SetFontHinting", f.SetFontHinting);
+    Find(ttf, "TTF_RenderGlyph32_Solid", f.RenderGlyph32_Solid);
+    Find(ttf, "TTF_GlyphMetrics32", f.GlyphMetrics32);
+    Find(ttf, "TTF_RenderUTF8_Shaded", f.RenderUTF8_Shaded);
+    void* fc = Open("libfontconfig.so.1");
+    Find(fc, "FcPatternCreate", f.PatternCreate);
+    Find(fc, "FcPatternAddString", f.PatternAddString);
+    Find(fc, "FcConfigSubstitute", f.ConfigSubstitute);
+    Find(fc, "FcDefaultSubstitute", f.DefaultSubstitute);
+    Find(fc, "FcFontMatch", f.FontMatch);
+    Find(fc, "FcPatternGetString", f.PatternGetString);
+    Find(fc, "FcPatternDestroy", f.PatternDestroy);
+    return f;
+  }();
+  return library;
+}
+
 // Text cells take the half-width glyphs at 16 pixels, one pixel of leading above and below.
 constexpr int CellFontSize = 16;
 // Bold digits of this size fill the 16-pixel display with a little air.
@@ -22,25 +86,26 @@ constexpr int DisplayFontSize = 13;
 constexpr int DisplayRightMargin = 2;
 
 std::string FindFont(const char* family, const char* style) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  const FontLibrary& fc = Library();
+  FcPattern* pattern = fc.PatternCreate();
+  fc.PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  fc.PatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style));
+  fc.ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fc.DefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* match = fc.FontMatch(nullptr, pattern, &result);
+  fc.PatternDestroy(pattern);
   std::string path;
   if (match != nullptr) {
     // fontconfig always offers something; only the family asked for will do.
     FcChar8* found = nullptr;
     FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+    if (fc.PatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
         strcasecmp(reinterpret_cast<const char*>(found), family) == 0 &&
-        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        fc.PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
       path = reinterpret_cast<const char*>(file);
     }
-    FcPatternDestroy(match);
+    fc.PatternDestroy(match);
   }
   if (path.empty()) {
     throw StartupError(std::string("the font \"") + family + " " + style +
@@ -51,7 +116,7 @@ std::string FindFont(const char* family, const char* style) {
 }
 
 TTF_Font* OpenFont(const std::string& path, int size) {
-  TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+  TTF_Font* font = Library().OpenFont(path.c_str(), size);
   if (font == nullptr) {
     throw StartupError("cannot open the font " + path + ": " + TTF_GetError());
   }
@@ -66,17 +131,17 @@ struct Fonts::Impl {
 };
 
 Fonts::Fonts() : impl_(std::make_unique<Impl>()) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+  if (Library().WasInit() == 0 && Library().Init() != 0) {
     throw StartupError(std::string("cannot start the font renderer: ") + TTF_GetError());
   }
   impl_->cells = OpenFont(FindFont("Unifont-JP", "Regular"), CellFontSize);
   impl_->display = OpenFont(FindFont("DejaVu Sans", "Bold"), DisplayFontSize);
-  TTF_SetFontHinting(impl_->display, TTF_HINTING_NORMAL);
+  Library().SetFontHinting(impl_->display, TTF_HINTING_NORMAL);
 }
 
 Fonts::~Fonts() {
-  if (impl_->cells != nullptr) TTF_CloseFont(impl_->cells);
-  if (impl_->display != nullptr) TTF_CloseFont(impl_->display);
+  if (impl_->cells != nullptr) Library().CloseFont(impl_->cells);
+  if (impl_->display != nullptr) Library().CloseFont(impl_->display);
 }
 
 const GlyphMask& Fonts::Glyph(char32_t ch) {
@@ -88,7 +153,7 @@ const GlyphMask& Fonts::Glyph(char32_t ch) {
   mask.width = CellWidth * CellWidthOf(ch);
   mask.on.assign(static_cast<std::size_t>(mask.width) * CellHeight, 0);
   // Solid rendering: no anti-aliasing, so every glyph keeps to its cells.
-  SDL_Surface* glyph = TTF_RenderGlyph32_Solid(impl_->cells, static_cast<Uint32>(ch), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* glyph = Library().RenderGlyph32_Solid(impl_->cells, static_cast<Uint32>(ch), SDL_Color{255, 255, 255, 255});
   if (glyph == nullptr) {
     return mask;
   }
@@ -118,7 +183,7 @@ void Fonts::RenderDisplay(std::string_view utf8, DisplayImage& out) {
   while (first > 0 && width < boxWidth + 2 * DisplayFontSize) {
     --first;
     int advance = 0;
-    if (TTF_GlyphMetrics32(impl_->display, static_cast<Uint32>(chars[first].ch), nullptr, nullptr, nullptr, nullptr,
+    if (Library().GlyphMetrics32(impl_->display, static_cast<Uint32>(chars[first].ch), nullptr, nullptr, nullptr, nullptr,
                            &advance) == 0) {
       width += advance;
     }
@@ -130,7 +195,7 @@ void Fonts::RenderDisplay(std::string_view utf8, DisplayImage& out) {
   if (shown.empty()) {
     return;
   }
-  SDL_Surface* text = TTF_RenderUTF8_Shaded(impl_->display, shown.c_str(), SDL_Color{0, 0, 0, 255},
+  SDL_Surface* text = Library().RenderUTF8_Shaded(impl_->display, shown.c_str(), SDL_Color{0, 0, 0, 255},
                                             SDL_Color{255, 255, 255, 255});
   if (text == nullptr) {
     return;
