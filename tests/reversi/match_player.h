@@ -69,8 +69,6 @@ class MatchPlayer {
   bool started_ = false;  // the reversi panel is drawn
   bool chosen_ = false;
   bool promptPending_ = false;  // a prompt not answered yet
-  bool robotAnnounced_ = false;
-  int mover_ = 0;  // the player whose move is being drawn
   bool counting_ = false;
   std::vector<std::pair<std::int64_t, std::string>> pendingShots_;  // ms, file
   std::string lastChoice_;
