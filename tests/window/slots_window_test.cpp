@@ -195,10 +195,12 @@ TEST_F(SlotsWindowTest, AStoppedSpinShowsWhatTheReplayOfTheSameGameShows) {
   const ReelStrip strip;
   const int secondsBefore = LocalSeconds();
   ASSERT_NO_FATAL_FAILURE(Launch());
-  const int secondsAfter = LocalSeconds();
 
   // Into the game: the menu, the title, then the panel with the reels on their random start.
   ASSERT_NO_FATAL_FAILURE(PerformClick(GameKey));
+  // Once the menu has answered, start-up has seeded the generator: the window shows before it does.
+  ASSERT_NO_FATAL_FAILURE(ExpectClientSize(Wide, "on the menu"));
+  const int secondsAfter = LocalSeconds();
   ASSERT_NO_FATAL_FAILURE(PerformClick(SlotTitle));
   std::this_thread::sleep_for(800ms);
   ASSERT_NO_FATAL_FAILURE(ExpectClientSize(Wide, "in the game"));
