@@ -20,6 +20,22 @@ namespace {
 
 using namespace reversi;
 
+// The user's move in these matches: the square that turns the most red discs, the first of equals.
+std::optional<Square> GreedyMove(const ReversiBoard& board) {
+  std::optional<Square> move;
+  int most = 0;
+  for (int row = 1; row <= 8; ++row) {
+    for (int column = 1; column <= 8; ++column) {
+      const int n = board.At(column, row) == Empty ? DiscsTurned(board, column, row, Red).count : 0;
+      if (n > most) {
+        most = n;
+        move = Square{column, row};
+      }
+    }
+  }
+  return move;
+}
+
 // Positions along one match of the robot against a player who takes the most discs.
 std::vector<ReversiBoard> MatchPositions(int mirror) {
   const SquareOrder order = BuildSquareOrder();
@@ -32,16 +48,7 @@ std::vector<ReversiBoard> MatchPositions(int mirror) {
     if (player == Blue) {
       move = ChooseRobotMove(board, order, mirror);
     } else {
-      int most = 0;
-      for (int row = 1; row <= 8; ++row) {
-        for (int column = 1; column <= 8; ++column) {
-          const int n = board.At(column, row) == Empty ? DiscsTurned(board, column, row, Red).count : 0;
-          if (n > most) {
-            most = n;
-            move = Square{column, row};
-          }
-        }
-      }
+      move = GreedyMove(board);
     }
     passes = move ? 0 : passes + 1;
     if (move) PlayMove(board, move->column, move->row, player);
@@ -116,17 +123,7 @@ MatchScript WholeMatchScript() {
   std::int64_t prompt = 2512, end = 0;
   while (end == 0) {
     const std::int64_t click = prompt + Slack;
-    std::optional<Square> move;
-    int most = 0;
-    for (int row = 1; row <= 8; ++row) {
-      for (int column = 1; column <= 8; ++column) {
-        const int n = board.At(column, row) == Empty ? DiscsTurned(board, column, row, Red).count : 0;
-        if (n > most) {
-          most = n;
-          move = Square{column, row};
-        }
-      }
-    }
+    const std::optional<Square> move = GreedyMove(board);
     std::int64_t robot = 0;
     if (move) {
       script << click << " click left " << 12 * move->column + 210 << ' ' << 12 * move->row + 1 << "\n";
