@@ -15,6 +15,25 @@
 namespace window_test {
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUIB_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUIB_TEST_UNDER_ASAN 1
+#endif
+
+// AddressSanitizer holds freed blocks in its quarantine and instruments every access, so a
+// sanitized quib's RSS climbs and its rests cost more with no fault of its own. There the soak
+// looks for crashes and, at the exit, LeakSanitizer looks for leaks; growth and rest are judged
+// in the plain build.
+#ifdef QUIB_TEST_UNDER_ASAN
+constexpr bool kJudgeGrowthAndRest = false;
+#else
+constexpr bool kJudgeGrowthAndRest = true;
+#endif
+
 struct Usage {
   long rssKb = 0;
   double cpuSeconds = 0;
@@ -124,6 +143,7 @@ TEST_F(WindowTest, SoakOfRandomClicksOverEveryScreen) {
               "highest %.2f %% over %zu rests\n",
               seconds, clicks, settledRss, static_cast<long long>(settled.count()), last.rssKb, medianIdle,
               idleCpu.back(), idleCpu.size());
+  if (!kJudgeGrowthAndRest) return;
   EXPECT_LE(last.rssKb - settledRss, 1024) << "RSS grew from " << settledRss << " kB to " << last.rssKb << " kB";
   // Some rests fall in an animation that a burst started; most must find quib waiting.
   EXPECT_LE(medianIdle, 1.0) << "quib used " << medianIdle << " % of a core at rest (median)";
