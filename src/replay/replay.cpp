@@ -25,26 +25,30 @@ class StreamTrace final : public screen::TraceSink {
 
 }  // namespace
 
-int RunReplay(std::istream& in, std::ostream& out, std::ostream& err) {
+Ending Play(std::istream& in, screen::TraceSink& trace) {
   Script script(in);
-  StreamTrace trace(out);
   screen::HeadlessBackend backend(script, &trace);
+  Ending ending;
   try {
     screen::Services services(backend);
     shell::Run(services);
   } catch (const screen::WindowClosed&) {
     trace.Line(backend.Now(), "end");
-    trace.Flush();
-    return 0;
   } catch (const ScriptError& error) {
-    trace.Flush();
-    err << "quib-replay: " << error.what() << "\n";
-    return 2;
+    ending = {2, error.what()};
   } catch (const screen::StartupError& error) {
-    trace.Flush();
-    err << "quib-replay: " << error.what() << "\n";
-    return 1;
+    ending = {1, error.what()};
   }
+  trace.Flush();
+  ending.time = backend.Now();
+  return ending;
+}
+
+int RunReplay(std::istream& in, std::ostream& out, std::ostream& err) {
+  StreamTrace trace(out);
+  const Ending ending = Play(in, trace);
+  if (ending.status != 0) err << "quib-replay: " << ending.error << "\n";
+  return ending.status;
 }
 
 }  // namespace replay

@@ -12,11 +12,9 @@
 
 #include "art/regions.h"
 #include "art/window.h"
-#include "replay/script.h"
+#include "replay/replay.h"
 #include "screen/headless_backend.h"
-#include "screen/services.h"
 #include "screen/text_layer.h"
-#include "shell/program.h"
 
 namespace robustness {
 
@@ -376,18 +374,11 @@ class PlayerBuffer final : public std::streambuf {
 
 Findings Run(std::istream& in, Checker& checker) {
   const auto start = std::chrono::steady_clock::now();
-  replay::Script script(in);
-  screen::HeadlessBackend backend(script, &checker);
-  try {
-    screen::Services services(backend);
-    shell::Run(services);
-  } catch (const screen::WindowClosed&) {
-    checker.Line(backend.Now(), "end");
-  } catch (const replay::ScriptError& error) {
-    throw Failure(std::string("the script is malformed: ") + error.what());
-  }
+  const replay::Ending ending = replay::Play(in, checker);
+  if (ending.status == 2) throw Failure("the script is malformed: " + ending.error);
+  if (ending.status != 0) throw Failure("the start-up failed: " + ending.error);
   Findings findings = checker.findings;
-  findings.virtualTime = backend.Now();
+  findings.virtualTime = ending.time;
   findings.wallTime = std::max<std::int64_t>(
       1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
   if (findings.virtualTime >= PacedSession &&
