@@ -84,10 +84,7 @@ void Deal(shell::Program& program) {
 
 void OpenTable(shell::Program& program, PairsGame& game) {
   screen::Services& screen = program.screen;
-  shell::BlackoutGameArea(program);
-  screen.Pause(20);
-  const art::Rect panel = art::PairsPanel;
-  screen.DrawImage(art::GameArea.x, art::GameArea.y, panel.w, panel.h, art::BitmapId::Artwork, panel.x, panel.y);
+  shell::EnterGameArea(program, art::PairsPanel);
 
   ShowTheKinds(program);
   shell::ShowMessage(program, " ８種類のカード ");

@@ -38,6 +38,10 @@ void DrawIdleFace(Match& match) {
   }
 }
 
+void DrawDisc(Match& match, int column, int row, int player, int frame) {
+  DrawSprite(match, art::BoardSquare(column, row), art::DiscSprite(player, frame));
+}
+
 void PlaceDisc(Match& match, int column, int row, int player) {
   screen::Services& screen = match.screen;
   QUIB_INVARIANT(CanPlace(match.board, column, row, player), "every move captures");
@@ -48,14 +52,14 @@ void PlaceDisc(Match& match, int column, int row, int player) {
   for (int blink = 0; blink < Blinks; ++blink) {
     screen.FillBox(square.x + 1, square.y + 1, square.x + 11, square.y + 11, screen::White);
     screen.Pause(3);
-    DrawSprite(match, square, art::DiscSprite(player, 0));
+    DrawDisc(match, column, row, player, 0);
     screen.Pause(5);
     shell::CheckRightButton(match.program);
   }
   for (const Square& s : turned) {
     match.board.Set(s.column, s.row, player);
     for (int i = 0; i < art::DiscFrameCount; ++i) {
-      DrawSprite(match, art::BoardSquare(s.column, s.row), art::DiscSprite(player, TurningFrames[i]));
+      DrawDisc(match, s.column, s.row, player, TurningFrames[i]);
       // The first hold blanks the message line: the prompt or the announcement goes then.
       shell::HoldMessage(match.program, TurningHolds[i]);
     }

@@ -34,6 +34,8 @@ void ShowFace(Match& match, const art::Rect& face);
 void DrawIdleFace(Match& match);
 const art::Rect& IdleFace(int idleFrame);
 
+// Draws a disc of the player on the square, at a frame of its turn (0: the whole disc).
+void DrawDisc(Match& match, int column, int row, int player, int frame);
 // Sets the disc, blinks it, turns what it captures frame by frame; one more move made.
 void PlaceDisc(Match& match, int column, int row, int player);
 // Sweeps white frames over the board column by column while the score line counts up.

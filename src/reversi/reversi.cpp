@@ -14,7 +14,6 @@ namespace reversi {
 
 namespace {
 
-constexpr int OpeningPause = 20;
 constexpr int ChoiceFlicker = 5;
 // The text that decided who begins stays this long.
 constexpr int ChoiceShown = 100;
@@ -25,19 +24,11 @@ constexpr int FarewellHold = 370;
 
 void SetUp(Match& match) {
   screen::Services& screen = match.screen;
-  shell::BlackoutGameArea(match.program);
-  screen.Pause(OpeningPause);
-  const art::Rect& panel = art::ReversiPanel;
-  screen.DrawImage(art::GameArea.x, art::GameArea.y, panel.w, panel.h, art::BitmapId::Artwork, panel.x, panel.y);
-  const auto drawDisc = [&](int column, int row, int player) {
-    const art::Rect square = art::BoardSquare(column, row);
-    const art::Rect disc = art::DiscSprite(player, 0);
-    screen.DrawImage(square.x, square.y, disc.w, disc.h, art::BitmapId::Sprite, disc.x, disc.y);
-  };
-  drawDisc(4, 4, Red);
-  drawDisc(5, 5, Red);
-  drawDisc(4, 5, Blue);
-  drawDisc(5, 4, Blue);
+  shell::EnterGameArea(match.program, art::ReversiPanel);
+  DrawDisc(match, 4, 4, Red, 0);
+  DrawDisc(match, 5, 5, Red, 0);
+  DrawDisc(match, 4, 5, Blue, 0);
+  DrawDisc(match, 5, 4, Blue, 0);
   match.board.Reset();
   match.userPassed = false;
   match.robotPassed = false;
@@ -86,33 +77,32 @@ void EndOfMatch(Match& match) {
   ShowFace(match, art::FaceIdleA);
   shell::HoldMessage(program, ScoreHold);
 
-  screen.Locate(shell::MessageColumn, shell::MessageRow);
   switch (JudgeMatch(match.redCount, match.blueCount)) {
     case Verdict::UserCrushes:
       ShowFace(match, art::FaceFromBehind);
-      screen.PrintText(text::YouCrushedMe);
+      shell::ShowMessage(program, text::YouCrushedMe);
       shell::HoldMessage(program, VerdictHold);
       ShowFace(match, art::FaceCollapsed);
       shell::ShowMessage(program, text::IGiveUp);
       break;
     case Verdict::UserWins:
       ShowFace(match, art::FaceFromBehind);
-      screen.PrintText(text::YouWin);
+      shell::ShowMessage(program, text::YouWin);
       break;
     case Verdict::RobotCrushes:
       ShowFace(match, art::FaceCheering);
-      screen.PrintText(text::ICrushedYou);
+      shell::ShowMessage(program, text::ICrushedYou);
       shell::HoldMessage(program, VerdictHold);
       ShowFace(match, art::FaceSunglasses);
       shell::ShowMessage(program, text::TryHarder);
       break;
     case Verdict::RobotWins:
       ShowFace(match, art::FaceCheering);
-      screen.PrintText(text::IWin);
+      shell::ShowMessage(program, text::IWin);
       break;
     case Verdict::Draw:
       ShowFace(match, art::FaceIdleB);
-      screen.PrintText(text::Draw);
+      shell::ShowMessage(program, text::Draw);
       break;
   }
   shell::HoldMessage(program, VerdictHold);

@@ -115,4 +115,11 @@ void WhiteoutGameArea(Program& program) {
   }
 }
 
+void EnterGameArea(Program& program, const art::Rect& panel) {
+  BlackoutGameArea(program);
+  program.screen.Pause(20);
+  program.screen.DrawImage(art::GameArea.x, art::GameArea.y, panel.w, panel.h, art::BitmapId::Artwork, panel.x,
+                           panel.y);
+}
+
 }  // namespace shell

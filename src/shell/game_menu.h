@@ -1,6 +1,7 @@
 // The width toggle, the game menu and the game area's entry and exit transitions.
 #pragma once
 
+#include "art/regions.h"
 #include "shell/program.h"
 
 namespace shell {
@@ -14,5 +15,7 @@ Entry ShowGameMenu(Program& program);
 
 void BlackoutGameArea(Program& program);
 void WhiteoutGameArea(Program& program);
+// How every game begins: the game area blacked out, a moment, then the game's panel over it.
+void EnterGameArea(Program& program, const art::Rect& panel);
 
 }  // namespace shell

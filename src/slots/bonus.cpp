@@ -15,10 +15,6 @@ constexpr int OfferFrameTime = 20'000;  // microseconds
 
 int RandomColour(screen::Services& screen) { return static_cast<int>(std::floor(screen.Random() * 16)); }
 
-void DrawHighlight(shell::Program& program, int winRowTop, int colour) {
-  program.screen.DrawBox(178, winRowTop, 228, winRowTop + 11, colour);
-}
-
 int BonusSpin(shell::Program& program, SlotMachine& machine, int multiplier) {
   screen::Services& screen = program.screen;
   DrawStartPressed(program);
@@ -47,10 +43,10 @@ int BonusSpin(shell::Program& program, SlotMachine& machine, int multiplier) {
 
 int OfferBonus(shell::Program& program, SlotMachine& machine, int multiplier, int winRowTop) {
   screen::Services& screen = program.screen;
-  DrawHighlight(program, winRowTop, screen::White);
+  DrawWinRowFrame(program, winRowTop, screen::White);
   ShowSlotMessage(program, "Try EXTRA?");
   for (;;) {
-    DrawHighlight(program, winRowTop, RandomColour(screen));
+    DrawWinRowFrame(program, winRowTop, RandomColour(screen));
     const art::Rect& start = art::StartButton;
     screen.DrawBox(start.x, start.y, start.x + start.w - 1, start.y + start.h - 1, RandomColour(screen));
     const int x = screen.MouseX();

@@ -36,6 +36,10 @@ void DrawStartPressed(shell::Program& program) {
   DrawPiece(program, art::StartButton, art::BitmapId::Sprite, art::StartPressedSprite);
 }
 
+void DrawWinRowFrame(shell::Program& program, int winRowTop, int colour) {
+  program.screen.DrawBox(178, winRowTop, 228, winRowTop + 11, colour);
+}
+
 namespace {
 
 void DrawReels(shell::Program& program, const SlotMachine& machine, ReelSet set) {

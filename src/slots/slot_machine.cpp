@@ -14,10 +14,6 @@ namespace {
 
 std::optional<long> startingCreditsForTests;
 
-void DrawPanel(shell::Program& program) {
-  DrawPiece(program, art::GameArea, art::BitmapId::Artwork, art::SlotMachinePanel);
-}
-
 void StartPlay(shell::Program& program, SlotMachine& machine) {
   for (int reel = 0; reel < art::ReelCount; ++reel) {
     DrawStopUp(program, reel);
@@ -83,7 +79,7 @@ void PayOut(shell::Program& program, SlotMachine& machine) {
   }
   screen.Pause(20);
   // Every row that has paid keeps this frame until the game ends.
-  screen.DrawBox(178, machine.winRowTop, 228, machine.winRowTop + 11, screen::DarkBlue);
+  DrawWinRowFrame(program, machine.winRowTop, screen::DarkBlue);
 }
 
 void BreakTheBank(shell::Program& program, SlotMachine& machine) {
@@ -128,9 +124,7 @@ void ShowSlotMessage(shell::Program& program, SlotMessage message) {
 }
 
 shell::Entry PlaySlotMachine(shell::Program& program) {
-  shell::BlackoutGameArea(program);
-  program.screen.Pause(20);
-  DrawPanel(program);
+  shell::EnterGameArea(program, art::SlotMachinePanel);
   SlotMachine machine;
   PlaceReelsAtRandom(program, machine);
   machine.credits = startingCreditsForTests.value_or(StartingCredits);

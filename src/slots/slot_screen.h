@@ -22,6 +22,8 @@ void PlaceReelsAtRandom(shell::Program& program, SlotMachine& machine);
 void DrawStopUp(shell::Program& program, int reel);
 void DrawStartUp(shell::Program& program);
 void DrawStartPressed(shell::Program& program);
+// A frame round the pay table's row whose top is winRowTop.
+void DrawWinRowFrame(shell::Program& program, int winRowTop, int colour);
 
 // One spin of the reels of the set from rest to rest, reading their STOP buttons.
 void SpinReels(shell::Program& program, SlotMachine& machine, ReelSet set, int startSpeed, int framePause);
