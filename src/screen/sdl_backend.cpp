@@ -8,6 +8,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -100,8 +101,7 @@ struct Bell {
 
 struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
-  Display* display = nullptr;  // the window's X connection, on X
-  int (*eventsQueued)(Display*, int) = nullptr;
+  XConnection x;
   Bell bell;
   // Each logical pixel is shown as scale x scale screen pixels.
   int scale = 1;
@@ -142,11 +142,9 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp)
   if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) {
     dpi = 0;
   }
-  const XConnection x = InspectX(impl_->window);
-  xFd_ = x.fd;
-  impl_->display = x.display;
-  impl_->eventsQueued = x.eventsQueued;
-  const ScaleChoice choice = ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"), x.resources, dpi);
+  impl_->x = InspectX(impl_->window);
+  const ScaleChoice choice =
+      ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"), impl_->x.resources, dpi);
   if (!choice.warning.empty()) {
     std::cerr << "quib: " << choice.warning << "\n";
   }
@@ -266,7 +264,9 @@ void SdlBackend::Present() {
   }
   SDL_LockSurface(surface);
   const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
-  std::vector<SDL_Rect> shown;
+  // At most one rectangle for each changed area.
+  std::array<SDL_Rect, MostChangedAreas> shown;
+  int shownCount = 0;
   for (const Area& area : changed_) {
     const int left = std::max(area.x1, 0), top = std::max(area.y1, 0);
     const int right = std::min({area.x2 + 1, frame_.width, surface->w / scale});
@@ -295,13 +295,13 @@ void SdlBackend::Present() {
                     static_cast<std::size_t>(right - left) * scale * sizeof(Uint32));
       }
     }
-    shown.push_back({left * scale, top * scale, (right - left) * scale, (bottom - top) * scale});
+    shown[shownCount++] = {left * scale, top * scale, (right - left) * scale, (bottom - top) * scale};
   }
   SDL_UnlockSurface(surface);
   // Only the changed parts go to the X server: the bonus offer changes two thin frames 50 times
   // a second, and sending the whole window each time cost more than the rest of the program.
-  if (!shown.empty()) {
-    SDL_UpdateWindowSurfaceRects(impl_->window, shown.data(), static_cast<int>(shown.size()));
+  if (shownCount > 0) {
+    SDL_UpdateWindowSurfaceRects(impl_->window, shown.data(), shownCount);
   }
   changed_.clear();
   wholeFrame_ = false;
@@ -345,7 +345,7 @@ void SdlBackend::WaitUntil(std::int64_t deadline, EventSink& sink) {
     }
     // A frame still to show wakes us at its refresh; otherwise only an event or the deadline.
     const std::int64_t wake = dirty_ ? std::min(deadline, nextPresent_) : deadline;
-    if (xFd_ >= 0 && wake > now) {
+    if (impl_->x.fd >= 0 && wake > now) {
       if (SleepOnConnection(wake - now)) {
         Pump(sink);
         nextPump_ = Now() + PumpInterval;
@@ -369,10 +369,10 @@ bool SdlBackend::SleepOnConnection(std::int64_t microseconds) {
   // What came while SDL or Xlib waited for a reply (a present waits for one) is already off the
   // socket, in SDL's queue or in Xlib's: the poll would sleep through it.
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE ||
-      impl_->eventsQueued(impl_->display, QueuedAlready) > 0) {
+      impl_->x.eventsQueued(impl_->x.display, QueuedAlready) > 0) {
     return true;
   }
-  pollfd server{.fd = xFd_, .events = POLLIN, .revents = 0};
+  pollfd server{.fd = impl_->x.fd, .events = POLLIN, .revents = 0};
   const timespec timeout{.tv_sec = static_cast<time_t>(microseconds / 1'000'000),
                          .tv_nsec = static_cast<long>(microseconds % 1'000'000) * 1000};
   return ppoll(&server, 1, &timeout, nullptr) != 0;

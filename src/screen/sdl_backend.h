@@ -50,7 +50,6 @@ class SdlBackend final : public Backend {
   std::vector<Area> changed_;
   bool wholeFrame_ = true;
   int clientWidth_ = art::NarrowClientWidth;
-  int xFd_ = -1;  // the X connection, when the window is on X
   Frame frame_;
 };
 
