@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "art/regions.h"
+#include "tests/support/trace_text.h"
 
 namespace pairs_test {
 
@@ -27,11 +28,7 @@ std::optional<TextLine> ParseText(const std::string& event) {
   TextLine line;
   std::istringstream in(event.substr(5));
   in >> line.column >> line.row >> line.colour;
-  const std::size_t quote = event.find('"');
-  for (std::size_t i = quote + 1; i + 1 < event.size(); ++i) {
-    if (event[i] == '\\') ++i;
-    line.text += event[i];
-  }
+  line.text = test_support::QuotedText(event);
   return line;
 }
 

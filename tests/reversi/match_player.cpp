@@ -9,6 +9,7 @@
 #include "art/resources.h"
 #include "reversi/messages.h"
 #include "tests/screen/fixture.h"
+#include "tests/support/trace_text.h"
 
 namespace reversi_test {
 
@@ -18,8 +19,7 @@ namespace {
 std::optional<std::string> MessageText(const std::string& event) {
   static const std::string Prefix = "text 23 6 ";
   if (!event.starts_with(Prefix)) return std::nullopt;
-  const std::size_t quote = event.find('"');
-  return event.substr(quote + 1, event.size() - quote - 2);
+  return test_support::QuotedText(event);
 }
 
 // A click beside the board, inside the game area: a pass request.

@@ -15,6 +15,7 @@
 #include "replay/replay.h"
 #include "screen/headless_backend.h"
 #include "screen/text_layer.h"
+#include "tests/support/trace_text.h"
 
 namespace robustness {
 
@@ -83,15 +84,6 @@ constexpr Ending Endings[] = {
     {"\"またプレイしてね\"", "reversi: the farewell"},
     {"\" ゲーム終了です \"", "pairs: the end"},
 };
-
-std::string Unquote(std::string_view quoted) {
-  std::string text;
-  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
-    if (quoted[i] == '\\' && i + 2 < quoted.size()) ++i;
-    text += quoted[i];
-  }
-  return text;
-}
 
 std::vector<long long> Numbers(std::string_view words, int count) {
   std::istringstream in{std::string(words)};
@@ -163,7 +155,7 @@ class Checker final : public screen::TraceSink {
   void CheckText(std::int64_t time, std::string_view text) {
     const std::size_t quote = text.find('"');
     const std::vector<long long> n = Numbers(text.substr(5, quote - 5), 3);
-    const std::string written = Unquote(text.substr(quote));
+    const std::string written = test_support::QuotedText(text);
     const int cells = screen::CellCount(written);
     if (n[0] < 0 || n[1] < 0 || n[1] >= screen::TextRows || n[0] + cells > screen::TextColumns) {
       Fail(time, "a text outside the 80 x 24 cells", text);

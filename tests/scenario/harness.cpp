@@ -9,6 +9,7 @@
 
 #include "art/window.h"
 #include "replay/replay.h"
+#include "tests/support/trace_text.h"
 
 namespace scenario {
 
@@ -122,7 +123,7 @@ ReplayRun Drive(const Driver& driver) {
 std::vector<std::string> ReplayRun::Displays() const {
   std::vector<std::string> texts;
   for (const TraceLine& line : Matching("display ")) {
-    texts.push_back(line.event.substr(9, line.event.size() - 10));
+    texts.push_back(test_support::QuotedText(line.event));
   }
   return texts;
 }
@@ -131,7 +132,7 @@ std::string ReplayRun::DisplayBefore(std::int64_t time) const {
   std::string text;
   for (const TraceLine& line : lines) {
     if (line.time >= time) break;
-    if (line.event.starts_with("display ")) text = line.event.substr(9, line.event.size() - 10);
+    if (line.event.starts_with("display ")) text = test_support::QuotedText(line.event);
   }
   return text;
 }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "slots/slot_machine.h"
+#include "tests/support/trace_text.h"
 
 namespace slots_test {
 
@@ -42,8 +43,7 @@ std::vector<std::string> FieldTexts(const ReplayRun& run, int column, int row) {
   const std::string prefix = "text " + std::to_string(column) + " " + std::to_string(row) + " ";
   std::vector<std::string> texts;
   for (const scenario::TraceLine& line : run.Matching(prefix)) {
-    const std::size_t quote = line.event.find('"');
-    texts.push_back(line.event.substr(quote + 1, line.event.size() - quote - 2));
+    texts.push_back(test_support::QuotedText(line.event));
   }
   return texts;
 }

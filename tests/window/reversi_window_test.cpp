@@ -25,7 +25,7 @@ std::string MessageBefore(const std::string& trace, double ms) {
   while (std::getline(lines, line)) {
     const std::size_t space = line.find(' ');
     if (std::stod(line.substr(0, space)) >= ms) break;
-    if (line.compare(space + 1, 10, "text 23 6 ") == 0) message = Unquote(line.substr(line.find('"')));
+    if (line.compare(space + 1, 10, "text 23 6 ") == 0) message = test_support::QuotedText(line);
   }
   return message;
 }

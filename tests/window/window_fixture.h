@@ -16,6 +16,7 @@
 
 #include "processes.h"
 #include "tests/support/pictures.h"
+#include "tests/support/trace_text.h"
 #include "xserver.h"
 
 namespace window_test {
@@ -165,16 +166,6 @@ class WindowTest : public testing::Test {
   Child quib_;
   Window window_ = 0;
 };
-
-// A trace line's quoted text as the program wrote it.
-inline std::string Unquote(const std::string& quoted) {
-  std::string text;
-  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
-    if (quoted[i] == '\\' && i + 2 < quoted.size()) ++i;
-    text += quoted[i];
-  }
-  return text;
-}
 
 
 // Runs quib-replay over the script (written beside the test's other files) and returns its trace.

@@ -78,7 +78,7 @@ HeadlessRun RunHeadless(const Journey& journey, const std::string& directory) {
   std::string line, display;
   while (std::getline(trace, line)) {
     const std::string event = line.substr(line.find(' ') + 1);
-    if (event.rfind("display ", 0) == 0) display = Unquote(event.substr(8));
+    if (event.rfind("display ", 0) == 0) display = test_support::QuotedText(event);
     if (event == "sync") run.displays.push_back(display);
   }
   return run;
