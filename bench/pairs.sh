@@ -21,8 +21,8 @@ stop_quib
 
 pairs_speed=$(json_value "$out/pairs_bench.json" BM_WholeGame times_real_time)
 pairs_game_ms=$(json_value "$out/pairs_bench.json" BM_WholeGame real_time)
-pairs_speed_verdict=$(awk -v v="$pairs_speed" 'BEGIN { if (v == "") print "?"; else print (v >= 1000) ? "met" : "MISSED" }')
-row "pairs: a whole game headless, x real time" "$(fmt "$pairs_speed" 0) x" ">= 1000 x" "$pairs_speed_verdict"
+row "pairs: a whole game headless, x real time" "$(fmt "$pairs_speed" 0) x" ">= 1000 x" \
+  "$(verdict 1000 "<=" "$pairs_speed")"
 row "  the same, one game of 98 s (real time per run)" "$(fmt "$pairs_game_ms" 1) ms" "" ""
 row "pairs: quib waiting for the first pick, CPU 10 s" "$pairs_first %" "at most 0.5 %" "$(verdict "$pairs_first" "<=" 0.5)"
 row "  the same by schedstat" "$pairs_first_fine %" "" ""

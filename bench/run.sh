@@ -171,9 +171,9 @@ row() {  # FIGURE MEASURED GOAL VERDICT
   printf '%-52s %-14s %-28s %s\n' "$1" "$2" "$3" "$4"
   if [ "$4" = "MISSED" ]; then missed=$((missed + 1)); fi
 }
-verdict() {  # VALUE OP LIMIT
+verdict() {  # VALUE OP LIMIT: either side may be the figure measured, and "?" when it is missing
   awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN {
-    if (v == "") { print "?"; exit }
+    if (v == "" || l == "") { print "?"; exit }
     ok = (op == "<") ? (v < l) : (v <= l)
     print ok ? "met" : "MISSED" }'
 }
