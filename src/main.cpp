@@ -26,6 +26,24 @@ constexpr const char* Help =
     "QUIB_SCALE=N (1 to 8) shows the window N times its size; otherwise it follows the desktop's\n"
     "GDK_SCALE or Xft.dpi.\n";
 
+// Names the first argument that is wrong, then shows the usage line.
+int BadCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    const bool known = argument == "--help" || argument == "--version";
+    if (!known && argument.starts_with('-')) {
+      std::cerr << "quib: unknown option '" << argument << "'\n" << Usage;
+      return 2;
+    }
+    if (!known || i > 1) {
+      std::cerr << "quib: unexpected argument '" << argument << "'\n" << Usage;
+      return 2;
+    }
+  }
+  std::cerr << Usage;
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,8 +57,7 @@ int main(int argc, char** argv) {
       std::cout << "quib " << QUIB_VERSION << "\n";
       return 0;
     }
-    std::cerr << Usage;
-    return 2;
+    return BadCommandLine(argc, argv);
   }
   try {
     screen::SdlBackend backend(art::Resource("quib-icon.bmp"));

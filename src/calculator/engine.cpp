@@ -237,7 +237,13 @@ KeyOutcome Equals(Registers& r, char previous) {
   const double v = TextToNumber(r.entryText);
   if (r.middleText.empty() && v < 0) r.middleText = std::string(1, '+');
   if (r.middleText.empty()) return TakenSilently();
-  if (previous != '=') {
+  if (previous != '=' && IsOperator(r.entryText)) {
+    // "5 + =": the operator has no right operand yet, so the number shown (the result text
+    // in middleText) stands on both sides, as on a pocket calculator: 5 + = gives 10.
+    r.accumulator = ReadSingle(r.middleText);
+    r.rightOperand = r.accumulator;
+    r.repeatOperator = r.entryText;
+  } else if (previous != '=') {
     r.accumulator = ReadSingle(r.leftText);
     r.rightOperand = ReadSingle(r.entryText);
     r.repeatOperator = r.middleText;

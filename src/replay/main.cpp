@@ -23,8 +23,19 @@ int main(int argc, char** argv) {
     std::cout << "quib-replay " << QUIB_VERSION << "\n";
     return 0;
   }
-  if (argc != 2 || (argv[1][0] == '-' && argv[1][1] != '\0')) {
-    std::cerr << Usage;
+  if (argc < 2) {
+    std::cerr << "quib-replay: no script named\n" << Usage;
+    return 2;
+  }
+  const std::string first = argv[1];
+  const bool known = first == "--help" || first == "--version";
+  // A lone "-" is standard input, not an option.
+  if (!known && first.size() > 1 && first[0] == '-') {
+    std::cerr << "quib-replay: unknown option '" << argv[1] << "'\n" << Usage;
+    return 2;
+  }
+  if (argc > 2) {
+    std::cerr << "quib-replay: unexpected argument '" << argv[2] << "'\n" << Usage;
     return 2;
   }
   const std::string path = argv[1];

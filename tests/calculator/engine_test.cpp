@@ -251,7 +251,17 @@ std::vector<KeyCase> KeyCases() {
       {"C cancels the operator", "5+C4=", "5| 5|0|4| 4"},
       {"C drops the right operand", "5+3C4=", "5| 5|3|0|4| 9"},
       {"C after equals clears all", "5+3=C4=", "5| 5|3| 8|0|4|4"},
-      {"equals after an operator", "12+=", "1|12| 12| 0"},
+      // "=" straight after an operator takes the number shown as its right operand; a further
+      // "=" repeats it. An operator typed after another still replaces it, minus included.
+      {"equals after plus", "5+=", " 5| 10"},
+      {"equals after times", "5*=", " 5| 25"},
+      {"equals after minus", "5-=", " 5| 0"},
+      {"equals after divide", "5/=", " 5| 1"},
+      {"equals after plus repeated", "5+==", " 5| 10| 15"},
+      {"equals after an operator on a result", "2*3=+=", " 6| 6| 12"},
+      {"equals after an evaluated step", "5+3*=", " 8| 64"},
+      {"minus after an operator replaces it", "5*-3=", " 5| 5|3| 2"},
+      {"lone operator then equals", "+=", "0|0"},
       {"gap breaks repetition", "3+4= =", "3| 3|4| 7| 7| 0"},
       {"visit to the game menu", "7+G2=", "7| 7| 7|2| 9"},
       {"seven digits", "1234567+", "1234567| 1.23457E+06"},
@@ -326,7 +336,7 @@ TEST(ApplyKey, TellsWhichKeysAreTakenAndWhichShowText) {
       {"", '+', true, nullptr},     // an operator on an empty entry
       {"5+", '*', true, nullptr},   // an operator after an operator
       {"5", '=', true, nullptr},    // nothing pending
-      {"5+", '=', true, " 0"},
+      {"5+", '=', true, " 10"},
       {"5+3", 'C', true, "0"},
       {"5+3", 'A', true, "0"},
   };

@@ -68,27 +68,34 @@ TEST(ReplayTool, RunsAScriptFromAFileOrStandardInput) {
   EXPECT_NE(fromFile.out.find("800.00 end\n"), std::string::npos);
 }
 
-// Both programs answer --help and --version and exit 0; anything else they do not know is a
-// usage line on standard error and exit code 2. None of these needs a display.
+// Both programs answer --help and --version and exit 0; anything else is a line naming the first
+// wrong argument, the usage line, and exit code 2. None of these needs a display.
 TEST(CommandLine, HelpVersionAndUnknownOptions) {
+  const std::string quibUsage = "usage: quib [--help | --version]\n";
+  const std::string replayUsage =
+      "usage: quib-replay SCRIPT    run Quib headless over a script (a file, or - for standard input)\n"
+      "       quib-replay --help | --version\n";
   const struct {
     const char* program;
     std::vector<std::string> args;
     int status;
-    const char* out;  // what standard output starts with; "" for nothing at all
-    const char* err;
+    std::string out;  // what standard output starts with; "" for nothing at all
+    std::string err;
   } cases[] = {
-      {QUIB, {"--help"}, 0, "usage: quib [--help | --version]\n", ""},
+      {QUIB, {"--help"}, 0, quibUsage, ""},
       {QUIB, {"--version"}, 0, "quib 1.0\n", ""},
-      {QUIB, {"--frobnicate"}, 2, "", "usage: quib [--help | --version]\n"},
-      {QUIB, {"-h"}, 2, "", "usage: quib [--help | --version]\n"},
-      {QUIB, {"some-file"}, 2, "", "usage: quib [--help | --version]\n"},
-      {QUIB, {"--help", "--version"}, 2, "", "usage: quib [--help | --version]\n"},
-      {QUIB_REPLAY, {"--help"}, 0, "usage: quib-replay SCRIPT", ""},
+      {QUIB, {"--bogus"}, 2, "", "quib: unknown option '--bogus'\n" + quibUsage},
+      {QUIB, {"-h"}, 2, "", "quib: unknown option '-h'\n" + quibUsage},
+      {QUIB, {"-"}, 2, "", "quib: unknown option '-'\n" + quibUsage},
+      {QUIB, {"some-file"}, 2, "", "quib: unexpected argument 'some-file'\n" + quibUsage},
+      {QUIB, {"--help", "--version"}, 2, "", "quib: unexpected argument '--version'\n" + quibUsage},
+      {QUIB, {"--version", "--bogus"}, 2, "", "quib: unknown option '--bogus'\n" + quibUsage},
+      {QUIB_REPLAY, {"--help"}, 0, replayUsage, ""},
       {QUIB_REPLAY, {"--version"}, 0, "quib-replay 1.0\n", ""},
-      {QUIB_REPLAY, {}, 2, "", "usage: quib-replay SCRIPT"},
-      {QUIB_REPLAY, {"a", "b"}, 2, "", "usage: quib-replay SCRIPT"},
-      {QUIB_REPLAY, {"--frobnicate"}, 2, "", "usage: quib-replay SCRIPT"},
+      {QUIB_REPLAY, {}, 2, "", "quib-replay: no script named\n" + replayUsage},
+      {QUIB_REPLAY, {"a", "b"}, 2, "", "quib-replay: unexpected argument 'b'\n" + replayUsage},
+      {QUIB_REPLAY, {"--bogus"}, 2, "", "quib-replay: unknown option '--bogus'\n" + replayUsage},
+      {QUIB_REPLAY, {"--help", "x"}, 2, "", "quib-replay: unexpected argument 'x'\n" + replayUsage},
       {QUIB_REPLAY, {"/no/such/file"}, 2, "", "quib-replay: cannot read /no/such/file\n"},
   };
   for (const auto& c : cases) {
@@ -96,8 +103,8 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
     for (const std::string& arg : c.args) call += " " + arg;
     const Result result = RunProgram(c.program, c.args);
     EXPECT_EQ(result.status, c.status) << call;
-    EXPECT_TRUE(result.out.starts_with(c.out) && (*c.out != '\0' || result.out.empty())) << call << ": " << result.out;
-    EXPECT_TRUE(result.err.starts_with(c.err) && (*c.err != '\0' || result.err.empty())) << call << ": " << result.err;
+    EXPECT_TRUE(result.out.starts_with(c.out) && (!c.out.empty() || result.out.empty())) << call << ": " << result.out;
+    EXPECT_EQ(result.err, c.err) << call;
   }
 }
 
