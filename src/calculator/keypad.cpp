@@ -1,10 +1,10 @@
 // The calculator screen's polling loop.
 #include "calculator/keypad.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "art/regions.h"
+#include "core/arithmetic.h"
 #include "shell/game_menu.h"
 
 namespace calculator {
@@ -13,11 +13,6 @@ namespace {
 
 // The keypad's top edge on the 8 x 8 pointer grid.
 constexpr int KeypadTop = 32;
-
-void ShowCap(screen::Services& screen, int n, int x, int y) {
-  const art::Rect cap = art::PressedCap(n);
-  screen.DrawImage(x, y, cap.w, cap.h, art::BitmapId::Sprite, cap.x, cap.y);
-}
 
 }  // namespace
 
@@ -41,14 +36,13 @@ int CapNumber(char key) {
 
 shell::Entry ShowCalculator(shell::Program& program) {
   screen::Services& screen = program.screen;
-  const art::Rect& picture = art::CalculatorPicture;
-  screen.DrawImage(0, 0, picture.w, picture.h, art::BitmapId::Artwork, picture.x, picture.y);
+  screen.DrawPiece(0, 0, art::BitmapId::Artwork, art::CalculatorPicture);
   program.previousKey = program.currentKey;
   for (;;) {
     const int x = screen.MouseX();
     const int y = screen.MouseY();
-    program.pointerColumn = static_cast<int>(std::floor(x / 8.0));
-    program.pointerRow = static_cast<int>(std::floor((y - KeypadTop) / 8.0));
+    program.pointerColumn = quib::FloorDiv(x, 8);
+    program.pointerRow = quib::FloorDiv(y - KeypadTop, 8);
     shell::CheckRightButton(program);
     if (!screen.ButtonDown(0)) {
       continue;
@@ -62,10 +56,9 @@ shell::Entry ShowCalculator(shell::Program& program) {
     program.currentKey = keys.empty() ? '\0' : keys[column - 1];
 
     if (program.currentKey == 'G') {
-      ShowCap(screen, art::GameKeyCap, art::BackButton.x, art::BackButton.y);
+      screen.DrawPiece(art::BackButton.x, art::BackButton.y, art::BitmapId::Sprite, art::PressedCap(art::GameKeyCap));
       screen.Pause(10);
-      while (screen.ButtonDown(0)) {
-      }
+      screen.WaitForRelease(0);
       return shell::Entry::OpenGameMenu;
     }
 
@@ -76,10 +69,10 @@ shell::Entry ShowCalculator(shell::Program& program) {
     if (!outcome.taken) {
       return shell::Entry::ShowCalculator;
     }
-    ShowCap(screen, CapNumber(program.currentKey), (column / 4) * 32 + 8, (row / 3) * 24 + KeypadTop);
+    screen.DrawPiece((column / 4) * 32 + 8, (row / 3) * 24 + KeypadTop, art::BitmapId::Sprite,
+                     art::PressedCap(CapNumber(program.currentKey)));
     screen.Pause(4);
-    while (screen.ButtonDown(0)) {
-    }
+    screen.WaitForRelease(0);
     return shell::Entry::ShowCalculator;
   }
 }

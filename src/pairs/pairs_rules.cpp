@@ -5,12 +5,11 @@
 #include <utility>
 
 #include "art/regions.h"
+#include "core/arithmetic.h"
 
 namespace pairs {
 
 namespace {
-
-int FloorDiv(int value, int divisor) { return static_cast<int>(std::floor(static_cast<double>(value) / divisor)); }
 
 int RandomEntry(const RandomSource& random) { return static_cast<int>(std::floor(random() * CellCount)); }
 
@@ -33,8 +32,8 @@ void ShuffleCardGrid(Cards& cards, const RandomSource& random) {
 }
 
 Cell CellAt(int x, int y) {
-  return {.column = FloorDiv(x - art::CardTable.x, art::CardWidth),
-          .row = FloorDiv(y - art::CardTable.y, art::CardHeight)};
+  return {.column = quib::FloorDiv(x - art::CardTable.x, art::CardWidth),
+          .row = quib::FloorDiv(y - art::CardTable.y, art::CardHeight)};
 }
 
 bool Consistent(const PairsGame& game) {
@@ -50,7 +49,7 @@ bool Consistent(const PairsGame& game) {
 }
 
 int Rating(int moveCount) {
-  const int rating = FloorDiv(moveCount - 16, 5);
+  const int rating = quib::FloorDiv(moveCount - 16, 5);
   return rating > 5 ? 5 : rating;
 }
 

@@ -1,7 +1,6 @@
 // Reversi's turns: the user's clicks and pass requests, the robot's search, what follows a move.
-#include <cmath>
-
 #include "art/regions.h"
+#include "core/arithmetic.h"
 #include "reversi/match.h"
 #include "reversi/messages.h"
 #include "shell/game_menu.h"
@@ -12,8 +11,8 @@ namespace reversi {
 namespace {
 
 // The board's squares in window pixels: square (c, r) has its top-left corner at (12c + 204, 12r - 5).
-int ColumnAt(int x) { return static_cast<int>(std::floor((x - 204) / 12.0)); }
-int RowAt(int y) { return static_cast<int>(std::floor((y + 5) / 12.0)); }
+int ColumnAt(int x) { return quib::FloorDiv(x - 204, art::SquareSize); }
+int RowAt(int y) { return quib::FloorDiv(y + 5, art::SquareSize); }
 bool OnBoard(int column, int row) { return column >= 1 && column <= 8 && row >= 1 && row <= 8; }
 
 constexpr int RefusalHold = 200;

@@ -30,6 +30,10 @@ class Services final : private EventSink, private FrameSource {
   void LoadBitmap(art::BitmapId id, std::span<const unsigned char> bmpFile);
 
   void DrawImage(double x, double y, double w, double h, art::BitmapId bitmap, double sx, double sy);
+  // Copies the whole of a bitmap's rectangle with its top-left corner at (x, y).
+  void DrawPiece(double x, double y, art::BitmapId bitmap, const art::Rect& source) {
+    DrawImage(x, y, source.w, source.h, bitmap, source.x, source.y);
+  }
   void DrawBox(double x1, double y1, double x2, double y2, int colour);
   void FillBox(double x1, double y1, double x2, double y2, int colour);
   void ClearWindow();
@@ -40,6 +44,11 @@ class Services final : private EventSink, private FrameSource {
   int MouseX();
   int MouseY();
   bool ButtonDown(int button);
+  // Stands still, handling events, until the button is up.
+  void WaitForRelease(int button) {
+    while (ButtonDown(button)) {
+    }
+  }
   void Pause(int hundredths);
   // The frame time of an animation that draws with no pause of its own (the game-area
   // transitions, the card sweeps, the bonus offer): so brief that no pause can give it, so that

@@ -1,9 +1,8 @@
 // The width toggle, the game menu and the game area's transitions.
 #include "shell/game_menu.h"
 
-#include <cmath>
-
 #include "art/regions.h"
+#include "core/arithmetic.h"
 #include "screen/palette.h"
 
 namespace shell {
@@ -11,12 +10,7 @@ namespace shell {
 namespace {
 
 void DrawPicture(Program& program, const art::Rect& picture) {
-  program.screen.DrawImage(0, 0, picture.w, picture.h, art::BitmapId::Artwork, picture.x, picture.y);
-}
-
-void WaitForRelease(screen::Services& screen, int button) {
-  while (screen.ButtonDown(button)) {
-  }
+  program.screen.DrawPiece(0, 0, art::BitmapId::Artwork, picture);
 }
 
 // The menu's active areas on its 8 x 8 pointer grid, tested in this order.
@@ -49,7 +43,7 @@ void ToggleWindowWidth(Program& program) {
   screen.SetWindowSize(program.wideWindow == 1 ? art::WideOuterWidth : art::NarrowOuterWidth, art::OuterHeight);
   screen.Pause(5);
   // Whatever called us stands still until the right button is up.
-  WaitForRelease(screen, 1);
+  screen.WaitForRelease(1);
 }
 
 void CheckRightButton(Program& program) {
@@ -71,8 +65,8 @@ Entry ShowGameMenu(Program& program) {
   for (;;) {
     const int x = screen.MouseX();
     const int y = screen.MouseY();
-    program.pointerColumn = static_cast<int>(std::floor(x / 8.0));
-    program.pointerRow = static_cast<int>(std::floor(y / 8.0));
+    program.pointerColumn = quib::FloorDiv(x, 8);
+    program.pointerRow = quib::FloorDiv(y, 8);
     CheckRightButton(program);
     if (!screen.ButtonDown(0)) {
       continue;
@@ -90,14 +84,13 @@ Entry ShowGameMenu(Program& program) {
       return Entry::PlayPairs;
     }
     if (BackArea.Contains(column, row)) {
-      const art::Rect cap = art::PressedCap(art::GameKeyCap);
-      screen.DrawImage(art::BackButton.x, art::BackButton.y, cap.w, cap.h, art::BitmapId::Sprite, cap.x, cap.y);
+      screen.DrawPiece(art::BackButton.x, art::BackButton.y, art::BitmapId::Sprite, art::PressedCap(art::GameKeyCap));
       screen.Pause(20);
       DrawPicture(program, art::CalculatorPicture);
       program.wideWindow = 1;
       ToggleWindowWidth(program);
       // A press still held would land on the calculator's game key and reopen the menu.
-      WaitForRelease(screen, 0);
+      screen.WaitForRelease(0);
       return Entry::ShowCalculator;
     }
   }
@@ -118,8 +111,7 @@ void WhiteoutGameArea(Program& program) {
 void EnterGameArea(Program& program, const art::Rect& panel) {
   BlackoutGameArea(program);
   program.screen.Pause(20);
-  program.screen.DrawImage(art::GameArea.x, art::GameArea.y, panel.w, panel.h, art::BitmapId::Artwork, panel.x,
-                           panel.y);
+  program.screen.DrawPiece(art::GameArea.x, art::GameArea.y, art::BitmapId::Artwork, panel);
 }
 
 }  // namespace shell
