@@ -13,7 +13,7 @@
 #include "reversi/reversi_rules.h"
 #include "screen/headless_backend.h"
 #include "screen/services.h"
-#include "shell/program.h"
+#include "top/run.h"
 #include "tests/screen/fixture.h"
 
 namespace {
@@ -183,7 +183,7 @@ void BM_WholeMatchHeadless(benchmark::State& state) {
     screen::Services services(backend);
     const auto start = std::chrono::steady_clock::now();
     try {
-      shell::Run(services);
+      top::Run(services);
     } catch (const screen::WindowClosed&) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -13,7 +13,7 @@
 #include "replay/script.h"
 #include "screen/headless_backend.h"
 #include "screen/services.h"
-#include "shell/program.h"
+#include "top/run.h"
 #include "tests/screen/fixture.h"
 
 namespace {
@@ -124,7 +124,7 @@ void BM_KeyPress(benchmark::State& state, const KeyCase& c) {
     screen::HeadlessBackend backend(script, &trace);
     screen::Services services(backend);
     try {
-      shell::Run(services);
+      top::Run(services);
     } catch (const screen::WindowClosed&) {
     }
     if (!trace.finished) {

@@ -16,7 +16,7 @@
 #include "replay/script.h"
 #include "screen/headless_backend.h"
 #include "screen/services.h"
-#include "shell/program.h"
+#include "top/run.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ void BM_JackpotRunToGiveUp(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     try {
       screen::Services services(backend);
-      shell::Run(services);
+      top::Run(services);
     } catch (const screen::WindowClosed&) {
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();

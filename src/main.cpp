@@ -9,7 +9,7 @@
 #include "screen/sdl_backend.h"
 #include "screen/services.h"
 #include "screen/startup_error.h"
-#include "shell/program.h"
+#include "top/run.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     screen::SdlBackend backend(art::Resource("quib-icon.bmp"));
     screen::Services services(backend);
     try {
-      shell::Run(services);
+      top::Run(services);
     } catch (const screen::WindowClosed&) {
       // The program ends here with its window as it is: tearing the window down could still
       // meet an X error for a request SDL had in flight, which Xlib turns into exit code 1.

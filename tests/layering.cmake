@@ -1,17 +1,48 @@
-# Fails when a file outside the screen library includes SDL, or a rules file includes the screen.
-file(GLOB_RECURSE sources ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+# Fails when an include points up the layers: SDL outside the screen library, a screen in the rules,
+# the top of the program (which alone knows the games) below it, or one game inside another.
+# Run with -DSOURCE_DIR=<tree>; the tree may be a fixture that breaks the rules on purpose.
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
+     ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp
+     ${SOURCE_DIR}/tests/*.h ${SOURCE_DIR}/tests/*.cpp
+     ${SOURCE_DIR}/bench/*.h ${SOURCE_DIR}/bench/*.cpp)
+list(SORT sources)
+set(games "slots|reversi|pairs")
 set(failures "")
-foreach(source ${sources})
-  file(READ ${source} text)
-  file(RELATIVE_PATH relative ${SOURCE_DIR} ${source})
-  if(NOT relative MATCHES "^src/screen/" AND text MATCHES "#include [<\"](SDL|fontconfig|canberra)")
+foreach(relative ${sources})
+  # The fixture that proves these rules fire breaks them on purpose.
+  if(relative MATCHES "^tests/layering/")
+    continue()
+  endif()
+  file(READ ${SOURCE_DIR}/${relative} text)
+  if(relative MATCHES "^src/" AND NOT relative MATCHES "^src/screen/" AND text MATCHES "#include [<\"](SDL|fontconfig|canberra)")
     list(APPEND failures "${relative} includes a window-system header")
   endif()
-  if(relative MATCHES "^src/calculator/engine|^src/art/|^src/core/|_rules\\.(h|cpp)$")
-    if(text MATCHES "#include \"(screen|shell|calculator/keypad|replay)/")
-      list(APPEND failures "${relative} is a rules file but includes a screen or the shell")
+  string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
+  foreach(include ${includes})
+    string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" included "${include}")
+    if(relative MATCHES "^src/calculator/engine|^src/art/|^src/core/|_rules\\.(h|cpp)$"
+       AND included MATCHES "^(screen|shell|top|replay)/|^calculator/keypad")
+      list(APPEND failures "${relative} is a rules file but includes ${included}")
     endif()
-  endif()
+    if(relative MATCHES "^src/(core|art|screen|shell|calculator|${games})/" AND included MATCHES "^top/")
+      list(APPEND failures "${relative} is below the top of the program but includes ${included}")
+    endif()
+    # Only the programs that run the whole of it may start it: quib, quib-replay and the benchmarks.
+    if(included STREQUAL "top/run.h" AND NOT relative MATCHES "^src/main\\.cpp$|^src/replay/|^src/top/|^bench/")
+      list(APPEND failures "${relative} includes the program's entry table ${included}")
+    endif()
+    if(relative MATCHES "^src/shell/"
+       AND included MATCHES "^calculator/keypad|^(${games})/" AND NOT included MATCHES "_rules\\.h$")
+      list(APPEND failures "${relative} is in the layer under the screens but includes ${included}")
+    endif()
+    if(relative MATCHES "^src/(${games})/" AND included MATCHES "^(${games})/")
+      string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" game "${relative}")
+      string(REGEX REPLACE "^([^/]+)/.*" "\\1" other "${included}")
+      if(NOT game STREQUAL other)
+        list(APPEND failures "${relative} is in one game but includes ${included}")
+      endif()
+    endif()
+  endforeach()
 endforeach()
 if(failures)
   list(JOIN failures "\n  " message)

@@ -5,7 +5,7 @@
 #include "screen/headless_backend.h"
 #include "screen/services.h"
 #include "screen/startup_error.h"
-#include "shell/program.h"
+#include "top/run.h"
 
 namespace replay {
 
@@ -31,7 +31,7 @@ Ending Play(std::istream& in, screen::TraceSink& trace) {
   Ending ending;
   try {
     screen::Services services(backend);
-    shell::Run(services);
+    top::Run(services);
   } catch (const screen::WindowClosed&) {
     trace.Line(backend.Now(), "end");
   } catch (const ScriptError& error) {

@@ -1,4 +1,4 @@
-// The program-wide state, the entry points and the trampoline that runs them.
+// The program-wide state every screen shares, and the names of the entry points.
 #pragma once
 
 #include <array>
@@ -27,11 +27,5 @@ struct Program {
   std::array<std::string, 6> RatingTexts;
   reversi::SquareOrder SquareOrder;  // the robot's preference lists
 };
-
-// Starts the program and runs it until the window is closed (screen::WindowClosed).
-[[noreturn]] void Run(screen::Services& services);
-
-Entry StartUp(Program& program);
-Entry ErrorTrap(Program& program);
 
 }  // namespace shell
