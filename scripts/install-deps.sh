@@ -6,7 +6,7 @@ set -eu
 run_packages="g++ clang make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
   libcanberra-dev fonts-unifont fonts-dejavu-core"
 test_packages="$run_packages libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick libx11-dev
-  x11-apps desktop-file-utils appstream lintian dpkg-dev man-db fakeroot libclang-rt-14-dev"
+  x11-apps desktop-file-utils appstream lintian dpkg-dev man-db fakeroot libclang-rt-14-dev locales"
 
 case "${1:-run}" in
   run) wanted=$run_packages ;;

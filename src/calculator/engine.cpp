@@ -2,13 +2,18 @@
 // them into single-precision values, and its result is written back as text at once.
 #include "calculator/engine.h"
 
+#include <clocale>
+#include <locale.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
-#include <system_error>
+#include <type_traits>
 
 #include "core/run_time_error.h"
 
@@ -38,19 +43,28 @@ bool IsOperator(std::string_view text) { return text.size() == 1 && IsOperatorKe
 
 [[noreturn]] void Overflow(const char* what) { throw quib::RunTimeError(what); }
 
-// A numeral cut out of a text, in the plain form from_chars reads: [-]digits[.digits][e[-]digits].
-// It never holds "inf", "nan" or a hexadecimal prefix, since it is built from decimal digits only.
-struct Numeral {
-  std::string text;
-  bool negative = false;
-  // The decimal power of the first non-zero digit (clamped), to tell an overflow from an
-  // underflow when from_chars reports a value out of range; meaningless when every digit is 0.
-  long long order = 0;
+// The C library's conversions with '.' as the decimal point, whatever locale the program runs
+// in: the C locale for this thread while one lives.
+class InCLocale {
+ public:
+  InCLocale() : previous_(uselocale(CLocale())) {}
+  ~InCLocale() { uselocale(previous_); }
+  InCLocale(const InCLocale&) = delete;
+  InCLocale& operator=(const InCLocale&) = delete;
+
+ private:
+  static locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c;
+  }
+  locale_t previous_;
 };
 
-// Applies the reading rules. Returns false when the text reads as 0 without being a numeral
-// (empty, spaces, a lone point or sign, an operator, a leading non-digit).
-bool ScanNumeral(std::string_view text, Numeral& numeral) {
+// Applies the reading rules, cutting out the numeral in the plain form strtod reads:
+// [-]digits[.digits][e[-]digits]. It never holds "inf", "nan" or a hexadecimal prefix, since it
+// is built from decimal digits only. Returns false when the text reads as 0 without being a
+// numeral (empty, spaces, a lone point or sign, an operator, a leading non-digit).
+bool ScanNumeral(std::string_view text, std::string& numeral) {
   std::size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return false;
   text.remove_prefix(start);
@@ -66,8 +80,8 @@ bool ScanNumeral(std::string_view text, Numeral& numeral) {
   if (!IsDigit(first) && first != '.' && first != '+' && first != '-') return false;
 
   std::size_t i = 0;
-  numeral.negative = false;
-  if (text[i] == '+' || text[i] == '-') numeral.negative = (text[i++] == '-');
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = (text[i++] == '-');
 
   std::string_view whole, fraction;
   std::size_t begin = i;
@@ -97,33 +111,16 @@ bool ScanNumeral(std::string_view text, Numeral& numeral) {
     }
   }
 
-  // Clamp the exponent far outside any representable range so the sum below cannot overflow.
-  constexpr long long clamp = 1'000'000'000;
-  long long exponentValue = 0;
-  for (char c : exponent) {
-    exponentValue = std::min(clamp, exponentValue * 10 + (c - '0'));
-  }
-  if (exponentNegative) exponentValue = -exponentValue;
-
-  std::size_t firstNonZero = whole.find_first_not_of('0');
-  if (firstNonZero != std::string_view::npos) {
-    numeral.order = static_cast<long long>(whole.size() - firstNonZero) - 1 + exponentValue;
-  } else {
-    std::size_t inFraction = fraction.find_first_not_of('0');
-    numeral.order = (inFraction == std::string_view::npos ? 0 : -static_cast<long long>(inFraction) - 1) +
-                    exponentValue;
-  }
-
-  numeral.text.clear();
-  if (numeral.negative) numeral.text += '-';
-  numeral.text += whole.empty() ? std::string_view("0") : whole;
+  numeral.clear();
+  if (negative) numeral += '-';
+  numeral += whole.empty() ? std::string_view("0") : whole;
   if (!fraction.empty()) {
-    numeral.text += '.';
-    numeral.text += fraction;
+    numeral += '.';
+    numeral += fraction;
   }
   if (!exponent.empty()) {
-    numeral.text += exponentNegative ? "e-" : "e";
-    numeral.text += exponent;
+    numeral += exponentNegative ? "e-" : "e";
+    numeral += exponent;
   }
   return true;
 }
@@ -131,15 +128,23 @@ bool ScanNumeral(std::string_view text, Numeral& numeral) {
 // Reads the numeral as the nearest T (ties to even), straight from its decimal digits so the
 // value is rounded once. A value too large for T is an error; one too small becomes 0.
 template <typename T>
-T ReadNumeral(const Numeral& numeral, const char* overflowMessage) {
+T ReadNumeral(const std::string& numeral, const char* overflowMessage) {
+  const char* const begin = numeral.c_str();
+  char* end = nullptr;
   T value{};
-  const char* end = numeral.text.data() + numeral.text.size();
-  auto [ptr, ec] = std::from_chars(numeral.text.data(), end, value);
-  if (ec == std::errc::result_out_of_range) {
-    if (numeral.order > 0) Overflow(overflowMessage);
-    return numeral.negative ? -T{0} : T{0};
+  {
+    const InCLocale c;
+    if constexpr (std::is_same_v<T, float>) {
+      value = std::strtof(begin, &end);
+    } else {
+      value = std::strtod(begin, &end);
+    }
   }
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) Overflow(overflowMessage);
+  if (end != begin + numeral.size()) Overflow(overflowMessage);
+  // The numeral never spells an infinity, so one is a value beyond the range. Below the range
+  // the C library flags even a subnormal result, which is kept: only what rounds past the
+  // least subnormal is out of range, and that is 0 already.
+  if (!std::isfinite(value)) Overflow(overflowMessage);
   return value;
 }
 
@@ -147,7 +152,7 @@ T ReadNumeral(const Numeral& numeral, const char* overflowMessage) {
 // nearest single. Going through double first would round twice and could land on the
 // other neighbour (or overflow) when the text lies just beside a halfway point.
 float ReadSingle(std::string_view text) {
-  Numeral numeral;
+  std::string numeral;
   if (!ScanNumeral(text, numeral)) return 0.0F;
   return ReadNumeral<float>(numeral, "a number exceeds the single-precision range");
 }
@@ -283,16 +288,21 @@ std::string NumberToText(float value) {
   if (!std::isfinite(value)) throw quib::RunTimeError("a number that is not finite has no text");
   if (value == 0) return " 0";
 
-  // The exact decimal expansion: a float has at most 112 significant digits, and to_chars
-  // with a precision writes them exactly (as printf does in the C locale), whatever the locale.
+  // The exact decimal expansion: a float has at most 112 significant digits, and printf with
+  // a precision writes them exactly.
   char expansion[200];
   const double magnitude = std::fabs(static_cast<double>(value));
-  auto written = std::to_chars(expansion, expansion + sizeof expansion, magnitude,
-                               std::chars_format::scientific, 150);
+  int length = 0;
+  {
+    const InCLocale c;
+    length = std::snprintf(expansion, sizeof expansion, "%.150e", magnitude);
+  }
   // expansion is "d.ddd...e±XX".
-  const char* exponentMark = std::find(expansion, written.ptr, 'e');
+  const char* const written = expansion + length;
+  const char* const start = expansion;
+  const char* exponentMark = std::find(start, written, 'e');
   int exponent = 0;
-  std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), written.ptr, exponent);
+  std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), written, exponent);
 
   // The first seven significant digits, then half up on the seventh alone.
   char digits[7] = {expansion[0], expansion[2], expansion[3], expansion[4],
@@ -343,7 +353,7 @@ std::string NumberToText(float value) {
 }
 
 double TextToNumber(std::string_view text) {
-  Numeral numeral;
+  std::string numeral;
   if (!ScanNumeral(text, numeral)) return 0.0;
   return ReadNumeral<double>(numeral, "a number exceeds the double-precision range");
 }

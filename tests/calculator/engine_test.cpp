@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -319,6 +322,45 @@ TEST(ApplyKey, KeySequencesShowTheirDisplays) {
     EXPECT_EQ(Join({all.end() - static_cast<std::ptrdiff_t>(count), all.end()}), c.displays);
   }
 }
+
+#ifdef QUIB_TEST_LOCALES
+// Under a locale whose decimal point is a comma (made by the build), the calculator still reads
+// and writes its numbers with a point.
+class UnderDecimalComma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("LOCPATH", QUIB_TEST_LOCALES, 1);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    char written[8];
+    std::snprintf(written, sizeof written, "%.1f", 1.5);
+    ASSERT_STREQ(written, "1,5");
+  }
+  void TearDown() override {
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+  }
+};
+
+TEST_F(UnderDecimalComma, KeySequencesShowTheSameDisplays) {
+  for (const KeyCase& c : KeyCases()) {
+    SCOPED_TRACE(c.name);
+    Calculator calculator;
+    const std::vector<std::string> all = calculator.Press(c.keys);
+    const std::size_t count = static_cast<std::size_t>(std::count(c.displays.begin(), c.displays.end(), '|')) + 1;
+    ASSERT_LE(count, all.size());
+    EXPECT_EQ(Join({all.end() - static_cast<std::ptrdiff_t>(count), all.end()}), c.displays);
+  }
+}
+
+TEST_F(UnderDecimalComma, NumbersAreReadAndWrittenWithAPoint) {
+  EXPECT_EQ(NumberToText(0.5F), " .5");
+  EXPECT_EQ(NumberToText(12345.678F), " 12345.7");
+  EXPECT_EQ(NumberToText(0.0000015F), " 1.5E-06");
+  EXPECT_EQ(TextToNumber("2.5"), 2.5);
+  EXPECT_EQ(TextToNumber(" 1.5E-06"), 1.5e-6);
+  EXPECT_EQ(TextToNumber("2,5"), 2);
+}
+#endif
 
 TEST(ApplyKey, TellsWhichKeysAreTakenAndWhichShowText) {
   struct Case {
