@@ -25,13 +25,13 @@ class StreamTrace final : public screen::TraceSink {
 
 }  // namespace
 
-Ending Play(std::istream& in, screen::TraceSink& trace) {
+Ending Play(std::istream& in, screen::TraceSink& trace, const shell::StartingState& starting) {
   Script script(in);
   screen::HeadlessBackend backend(script, &trace);
   Ending ending;
   try {
     screen::Services services(backend);
-    top::Run(services);
+    top::Run(services, starting);
   } catch (const screen::WindowClosed&) {
     trace.Line(backend.Now(), "end");
   } catch (const ScriptError& error) {
@@ -44,9 +44,9 @@ Ending Play(std::istream& in, screen::TraceSink& trace) {
   return ending;
 }
 
-int RunReplay(std::istream& in, std::ostream& out, std::ostream& err) {
+int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const shell::StartingState& starting) {
   StreamTrace trace(out);
-  const Ending ending = Play(in, trace);
+  const Ending ending = Play(in, trace, starting);
   if (ending.status != 0) err << "quib-replay: " << ending.error << "\n";
   return ending.status;
 }

@@ -7,16 +7,24 @@
 #include "calculator/engine.h"
 #include "reversi/reversi_rules.h"
 #include "screen/services.h"
+#include "slots/slot_rules.h"
 
 namespace shell {
 
 // Every screen is entered afresh and names the screen to enter next; nothing returns to the screen it left.
 enum class Entry { StartUp, ShowCalculator, OpenGameMenu, ShowGameMenu, PlaySlotMachine, PlayReversi, PlayPairs };
 
+// Where a run begins: the usual start, unless a test asks to begin elsewhere (near the bank's limit, say).
+struct StartingState {
+  long slotCredits = slots::StartingCredits;  // what every game of the slot machine starts with
+};
+
 struct Program {
-  explicit Program(screen::Services& services) : screen(services) {}
+  explicit Program(screen::Services& services, const StartingState& starting = {})
+      : screen(services), starting(starting) {}
 
   screen::Services& screen;
+  const StartingState starting;
   int wideWindow = 0;
   int pointerColumn = 0;
   int pointerRow = 0;

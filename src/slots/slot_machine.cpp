@@ -12,8 +12,6 @@ namespace slots {
 
 namespace {
 
-std::optional<long> startingCreditsForTests;
-
 void StartPlay(shell::Program& program, SlotMachine& machine) {
   for (int reel = 0; reel < art::ReelCount; ++reel) {
     DrawStopUp(program, reel);
@@ -106,8 +104,6 @@ shell::Entry EndGame(shell::Program& program) {
 
 }  // namespace
 
-void SetStartingCreditsForTests(std::optional<long> credits) { startingCreditsForTests = credits; }
-
 void ShowBetField(shell::Program& program, long value) {
   program.screen.Locate(30, 4);
   program.screen.PrintNumber(value, "###");
@@ -127,7 +123,7 @@ shell::Entry PlaySlotMachine(shell::Program& program) {
   shell::EnterGameArea(program, art::SlotMachinePanel);
   SlotMachine machine;
   PlaceReelsAtRandom(program, machine);
-  machine.credits = startingCreditsForTests.value_or(StartingCredits);
+  machine.credits = program.starting.slotCredits;
   machine.bet = 0;
   for (;;) {
     StartPlay(program, machine);

@@ -64,8 +64,8 @@ Entry Enter(Program& program, Entry entry) {
 
 }  // namespace
 
-void Run(screen::Services& services) {
-  Program program(services);
+void Run(screen::Services& services, const shell::StartingState& starting) {
+  Program program(services, starting);
   Entry next = Entry::StartUp;
   for (;;) {
     // The error trap: any run-time error, wherever it is raised, abandons what ran.

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "screen/services.h"
+#include "shell/program.h"
 
 namespace top {
 
 // Starts the program and runs it until the window is closed (screen::WindowClosed).
-[[noreturn]] void Run(screen::Services& services);
+[[noreturn]] void Run(screen::Services& services, const shell::StartingState& starting = {});
 
 }  // namespace top

@@ -100,7 +100,7 @@ ReplayRun Replay(const std::string& script) {
   return run;
 }
 
-ReplayRun Drive(const Driver& driver) {
+ReplayRun Drive(const Driver& driver, const shell::StartingState& starting) {
   std::ostringstream err;
   ReplayRun run;
   TraceBuffer trace(run);
@@ -113,7 +113,7 @@ ReplayRun Drive(const Driver& driver) {
   };
   DriverBuffer script(keeping, trace, run);
   std::istream in(&script);
-  run.status = replay::RunReplay(in, out, err);
+  run.status = replay::RunReplay(in, out, err, starting);
   run.errors = err.str();
   trace.Parse();
   KeepScript(given);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen/bitmap.h"
+#include "shell/program.h"
 #include "tests/support/pictures.h"
 
 namespace scenario {
@@ -41,7 +42,8 @@ ReplayRun Replay(const std::string& script);
 // `sync` line at the end of what it gives makes the trace reach that moment before it is asked
 // again. Returning "" ends the script, which closes the window at the time of its last line.
 using Driver = std::function<std::string(const ReplayRun& soFar)>;
-ReplayRun Drive(const Driver& driver);
+// The run begins from `starting`, the usual start unless a test asks for another.
+ReplayRun Drive(const Driver& driver, const shell::StartingState& starting = {});
 
 // Where a key of the calculator is, for a click: '0'-'9', '.', '+', '-', '*', '/', '=', 'A', 'C', 'G';
 // ' ' is a gap between keys.

@@ -135,8 +135,7 @@ TEST(Bets, TheArrowsStopAtTenAndAtNothingAndActEvenWhenTheBetCannotChange) {
 }
 
 TEST(Bets, TheUpArrowStopsAtTheCredits) {
-  const StartingCredits credits(5);
-  const auto run = SlotPlayer().EnterGame().RaiseBet(7).Play();
+  const auto run = SlotPlayer().StartWithCredits(5).EnterGame().RaiseBet(7).Play();
   EXPECT_EQ(BetTexts(run), Texts({"  0", "  1", "  2", "  3", "  4", "  5", "  5", "  5"}));
 }
 
@@ -436,9 +435,8 @@ TEST(Bonus, OnlyStopTwoStopsTheBonusSpin) {
 // The endings
 
 TEST(Ending, NoCreditsAfterALosingSpinIsGameOverAndTheWayBackToTheMenu) {
-  const StartingCredits credits(1);
   SlotPlayer player;
-  player.EnterGame().RaiseBet(1).PressStart().StopAllOn(Watermelon, Apple, Plum).Wait(4500);
+  player.StartWithCredits(1).EnterGame().RaiseBet(1).PressStart().StopAllOn(Watermelon, Apple, Plum).Wait(4500);
   player.Click({248, 20}, 1500);  // the title again: a new game
   const auto run = player.Play();
   const int over = run.Find("text 29 6 0 \"Game over.\"");
@@ -457,17 +455,17 @@ TEST(Ending, NoCreditsAfterALosingSpinIsGameOverAndTheWayBackToTheMenu) {
 }
 
 TEST(Ending, ALosingSpinThatLeavesCreditsGoesOnAndTheBetIsCutToThem) {
-  const StartingCredits credits(17);
-  const auto run = SlotPlayer().EnterGame().RaiseBet(10).PressStart().StopAllOn(Watermelon, Apple, Plum).Play();
+  const auto run =
+      SlotPlayer().StartWithCredits(17).EnterGame().RaiseBet(10).PressStart().StopAllOn(Watermelon, Apple, Plum).Play();
   EXPECT_EQ(run.Find("text 29 6 0 \"Game over.\""), -1);
   EXPECT_EQ(CreditTexts(run).back(), "       7");
   EXPECT_EQ(BetTexts(run).back(), "  7");
 }
 
 std::vector<std::string> BankRun(long startingCredits) {
-  const StartingCredits credits(startingCredits);
   // Bet 10 on cherries, cherries (x 3): 30 credits back.
   const auto run = SlotPlayer()
+                       .StartWithCredits(startingCredits)
                        .EnterGame()
                        .RaiseBet(10)
                        .PressStart()
@@ -555,9 +553,9 @@ TEST(RightButton, IsNotReadInTheOpeningTheBetsCountDownTheSpinUpOrAnArrowsPause)
 }
 
 TEST(RightButton, TogglesWhileTheBankBreaksAndInTheFinalWait) {
-  const StartingCredits credits(999'980);
   SlotPlayer player;
-  player.EnterGame().RaiseBet(10).PressStart().StopAllOn(Cherries, Cherries2, Apple).Click(PayTable, 1500);
+  player.StartWithCredits(999'980).EnterGame().RaiseBet(10).PressStart().StopAllOn(Cherries, Cherries2, Apple);
+  player.Click(PayTable, 1500);
   player.RightClick(100).RightClick(100).Wait(9000).RightClick(100).RightClick(100).Wait(5000);
   const auto run = player.Play();
   const int giveUp = run.Find("text 29 6 0 \" Give up! \"");

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "slots/slot_machine.h"
 #include "tests/support/trace_text.h"
 
 namespace slots_test {
@@ -54,8 +53,10 @@ std::vector<int> LastPositions(const ReplayRun& run) {
   return positions;
 }
 
-StartingCredits::StartingCredits(long credits) { slots::SetStartingCreditsForTests(credits); }
-StartingCredits::~StartingCredits() { slots::SetStartingCreditsForTests(std::nullopt); }
+SlotPlayer& SlotPlayer::StartWithCredits(long credits) {
+  starting_.slotCredits = credits;
+  return *this;
+}
 
 std::string SlotPlayer::At(std::int64_t micros, const std::string& event) {
   char time[32];
@@ -191,7 +192,7 @@ ReplayRun SlotPlayer::Play() {
     if (next_ == moves_.size()) return "";
     lines += moves_[next_++](*this, soFar);
     return lines;
-  });
+  }, starting_);
   EXPECT_EQ(run.status, 0) << run.errors;
   if (const char* keep = std::getenv("SLOTS_TRACE")) {
     std::ofstream(keep) << run.trace;

@@ -41,15 +41,6 @@ inline std::vector<std::string> Messages(const ReplayRun& run) { return FieldTex
 // Where every reel rests once the trace is over.
 std::vector<int> LastPositions(const ReplayRun& run);
 
-// Sets the credits the games start with for as long as it lives.
-class StartingCredits {
- public:
-  explicit StartingCredits(long credits);
-  ~StartingCredits();
-  StartingCredits(const StartingCredits&) = delete;
-  StartingCredits& operator=(const StartingCredits&) = delete;
-};
-
 class SlotPlayer {
  public:
   // A move writes script lines from the trace so far and ends them with a sync (SyncAfter).
@@ -57,6 +48,8 @@ class SlotPlayer {
 
   explicit SlotPlayer(std::string clock = "00:00:00") : clock_(std::move(clock)) {}
 
+  // Every game of the run starts with these credits instead of the usual 100.
+  SlotPlayer& StartWithCredits(long credits);
   SlotPlayer& Then(Move move);
   // From the calculator: the game key, then the slot machine's title; waits for the panel.
   SlotPlayer& EnterGame();
@@ -85,6 +78,7 @@ class SlotPlayer {
 
  private:
   std::string clock_;
+  shell::StartingState starting_;
   std::vector<Move> moves_;
   std::size_t next_ = 0;
   std::int64_t now_ = 0;
