@@ -114,8 +114,11 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp)
   // A desk accessory, not a game: the desktop's compositor and screen saver go on as usual.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // The window must not see a release made outside it.
-  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  // While a button is held the window follows the pointer beyond its edges, as X's implicit
+  // grab does: a release outside then comes with its real place, and so do the moves before
+  // it, which the services do not count (uncaptured, SDL would pin them to the window's edge,
+  // over keys the pointer has left).
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
   // The click that brings the window to the front also presses the key under it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Only a desktop will do: SDL would otherwise fall back to drawing on a console or nowhere.

@@ -121,7 +121,9 @@ void Services::ReadPoint() {
 }
 
 void Services::OnEvent(const InputEvent& event) {
-  // The window does not capture the mouse: what happens outside the client area is not seen.
+  // Moves and presses outside the client area are not seen. A button pressed over the window
+  // is held by it, so its release counts wherever it is made (the window may even have
+  // narrowed out from under the pointer); it moves the pointer nowhere.
   const bool over = event.x >= 0 && event.x < clientWidth_ && event.y >= 0 && event.y < art::ClientHeight;
   switch (event.kind) {
     case InputEvent::Move:
@@ -132,7 +134,7 @@ void Services::OnEvent(const InputEvent& event) {
       break;
     case InputEvent::Press:
     case InputEvent::Release:
-      if (over && (event.button == 0 || event.button == 1)) {
+      if ((over || event.kind == InputEvent::Release) && (event.button == 0 || event.button == 1)) {
         const int button = event.button;
         if (event.kind == InputEvent::Press) {
           held_[button] = true;

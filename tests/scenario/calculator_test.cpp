@@ -148,6 +148,60 @@ TEST(WidthToggle, WithBothButtonsHeldTheWidthTogglesFirstThenTheKeyActs) {
   EXPECT_GE(run.lines[one].time, 800'000);
 }
 
+// A button pressed over the window comes up wherever it is released; a press outside is not seen.
+TEST(ReleaseOutside, NarrowingUnderThePointerLeavesTheKeysWorking) {
+  // The right press on the game half narrows the window out from under the pointer, so the
+  // release falls outside the narrow window.
+  const auto run = Replay("500 click right 50 50\n1000 click right 250 64\n" + scenario::ClickKeys("123", 1500, 200) +
+                          "2300 close\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> sizes;
+  for (const auto& line : run.Matching("size ")) sizes.push_back(line.event);
+  EXPECT_EQ(sizes, (std::vector<std::string>{"size 320 128", "size 168 128"}));
+  EXPECT_EQ(run.Displays(), (std::vector<std::string>{"0", "1", "12", "123"}));
+}
+
+TEST(ReleaseOutside, AKeyCapSlidOffTheWindowComesUpAtTheRelease) {
+  const struct {
+    const char* name;
+    const char* slide;  // the key 1 pressed at 500, slid off and released at 700
+  } cases[] = {
+      {"right", "600 move 200 88\n700 release left 200 88\n"},
+      {"bottom", "600 move 20 140\n700 release left 20 140\n"},
+      {"left", "600 move -5 88\n700 release left -5 88\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string shot = scenario::OutputPath(std::string("slid-off-") + c.name + ".png");
+    const auto run = Replay(std::string("500 press left 20 88\n") + c.slide + "750 snapshot " + shot +
+                            "\n1000 click left 52 88\n1300 close\n");
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.errors;
+    EXPECT_EQ(run.Displays(), (std::vector<std::string>{"0", "1", "12"})) << c.name;
+    // The cap comes up (the calculator picture is drawn again) at the release, not before.
+    const int cap = run.Find("image sprite 0 16 24 16 8 80");
+    ASSERT_GE(cap, 0) << c.name;
+    const int up = run.Find("image artwork 0 0 320 128 0 0", static_cast<std::size_t>(cap));
+    ASSERT_GT(up, cap) << c.name;
+    EXPECT_GE(run.lines[up].time, 700'000) << c.name;
+    EXPECT_LT(run.lines[up].time, 750'000) << c.name;
+    // What a person sees then: the keypad as drawn, no key down.
+    const screen::Bitmap artwork = screen::DecodeBmp(art::Resource("artwork.bmp"));
+    EXPECT_EQ(scenario::FirstDifference(scenario::LoadPng(shot), 0, 0, artwork, 0, 0, 168, 128, true), "") << c.name;
+  }
+}
+
+TEST(ReleaseOutside, APressOutsideIsStillNotSeen) {
+  // Pressed outside, whether released there or slid onto a key and released on it.
+  const auto run = Replay(
+      "500 press left 200 88\n600 release left 200 88\n"
+      "800 press left 20 140\n900 move 20 88\n1000 release left 20 88\n"
+      "1200 press right 400 50\n1300 move 50 50\n1400 release right 50 50\n"
+      "1600 close\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.Displays(), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(run.Count("image sprite 0 16 24 16 8 80"), 0);
+  EXPECT_TRUE(run.Matching("size ").empty());
+}
+
 TEST(GameMenu, TheGameKeyOpensTheMenuWideAndTheBackButtonReturnsNarrow) {
   const std::string menuShot = scenario::OutputPath("menu.png");
   const std::string backShot = scenario::OutputPath("back.png");

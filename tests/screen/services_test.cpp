@@ -277,16 +277,19 @@ struct MouseCase {
   bool left, right;
 };
 
-TEST(MouseState, FollowsOnlyWhatHappensOverTheClientArea) {
+TEST(MouseState, FollowsWhatHappensOverTheClientAreaAndTheReleaseOfWhatWasPressedThere) {
   const MouseCase cases[] = {
       {"nothing yet", "", 0, 0, false, false},
       {"a move over the window", "10 move 30 40\n", 30, 40, false, false},
       {"a move outside is not seen", "10 move 30 40\n20 move 500 40\n30 move 30 -1\n", 30, 40, false, false},
       {"the right edge of the narrow window", "10 move 167 127\n20 move 168 10\n", 167, 127, false, false},
       {"a press outside is not seen", "10 press left 200 10\n", 0, 0, false, false},
-      {"press inside, release outside: still held", "10 press left 20 20\n20 release left 400 20\n", 20, 20, true, false},
-      {"and the next release inside clears it", "10 press left 20 20\n20 release left 400 20\n30 release left 21 21\n",
-       21, 21, false, false},
+      {"press inside, release outside: released, the pointer stays",
+       "10 press left 20 20\n20 release left 400 20\n", 20, 20, false, false},
+      {"the right button too", "10 press right 20 20\n20 release right 30 -5\n", 20, 20, false, false},
+      {"only the released button", "10 press right 5 6\n20 press left\n30 release left -1 6\n", 5, 6, false, true},
+      {"press outside, release inside: nothing held", "10 press left 200 10\n20 release left 20 20\n", 20, 20,
+       false, false},
       {"a click", "10 click right 50 60 30\n", 50, 60, false, false},
       {"held buttons", "10 press right 5 6\n20 press left\n", 5, 6, true, true},
   };
@@ -323,6 +326,8 @@ TEST(MouseState, ATapBetweenTwoReadsIsSeenOnceByTheNextRead) {
       {"the right button's tap waits for a read of the right button", "10 click right 20 20 1\n",
        {{2, 0, false}, {2, 1, true}, {2, 1, false}}},
       {"a tap outside the window is not seen", "10 click left 200 20 1\n", {{2, 0, false}}},
+      {"a tap released outside is seen once", "10 press left 20 20\n11 release left 200 20\n",
+       {{2, 0, true}, {2, 0, false}}},
       {"two taps before a read count as one", "10 click left 20 20 1\n15 click left 20 20 1\n",
        {{2, 0, true}, {2, 0, false}}},
       {"a tap pressed again is held until its release", "10 click left 20 20 1\n15 press left\n",

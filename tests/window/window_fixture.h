@@ -38,13 +38,16 @@ struct Click {
   int button;  // 1 left, 3 right, as xdotool numbers them
   int x, y;
   bool tap = false;  // released at once, as a touchpad tap is, instead of 100 ms later
+  bool drag = false;  // the pointer moves on to (toX, toY) before the release
+  int toX = 0, toY = 0;
 };
 constexpr Click Left(int x, int y) { return {1, x, y}; }
 constexpr Click Right(int x, int y) { return {3, x, y}; }
 constexpr Click Tap(Click click) { return {click.button, click.x, click.y, true}; }
+constexpr Click Drag(Click click, int toX, int toY) { return {click.button, click.x, click.y, false, true, toX, toY}; }
 
 // The keys' centres in client pixels.
-constexpr Click Key1 = Left(20, 88), Key2 = Left(52, 88), Key7 = Left(20, 40), Plus = Left(116, 112),
+constexpr Click Key1 = Left(20, 88), Key2 = Left(52, 88), Key3 = Left(84, 88), Key7 = Left(20, 40), Plus = Left(116, 112),
                 Equals = Left(84, 112), GameKey = Left(148, 112);
 // The menu's back button covers the game key's place.
 constexpr Click Back = Left(148, 112);
@@ -121,6 +124,13 @@ class WindowTest : public testing::Test {
     if (click.tap) {
       Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(click.x), std::to_string(click.y),
                "sleep", "0.1", "mousedown", button, "mouseup", button, "sleep", "0.4"});
+      return;
+    }
+    if (click.drag) {
+      Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(click.x), std::to_string(click.y),
+               "sleep", "0.1", "mousedown", button, "sleep", "0.05", "mousemove", "--window", std::to_string(window_),
+               std::to_string(click.toX), std::to_string(click.toY), "sleep", "0.05", "mouseup", button, "sleep",
+               "0.3"});
       return;
     }
     Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(click.x), std::to_string(click.y),

@@ -48,6 +48,16 @@ const Journey Journeys[] = {
                           {"wide", {RightClick}, Wide, "0"}}},
     {"PendingStepSurvivesMenu",
      {StartUp, {"menu", {Key7, Plus, GameKey}, Wide, " 7"}, {"nine", {Back, Key2, Equals}, Narrow, " 9"}}},
+    // A button pressed over the window comes up wherever it is released; a press outside is not seen.
+    {"NarrowingUnderThePointer",
+     {StartUp, {"wide", {RightClick}, Wide, "0"}, {"narrow", {Right(250, 64)}, Narrow, "0"},
+      {"keys", {Key1, Key2, Key3}, Narrow, "123"}}},
+    {"KeySlidOffTheWindow",
+     {StartUp, {"slid-off", {Drag(Key1, 250, 88)}, Narrow, "1"}, {"next-key", {Key2}, Narrow, "12"},
+      {"slid-off-the-bottom", {Drag(Key3, 84, 160)}, Narrow, "123"}}},
+    {"PressOutsideIsNotSeen",
+     {StartUp, {"outside", {Left(250, 88), Right(250, 88)}, Narrow, "0"},
+      {"slid-onto-a-key", {Drag(Left(250, 88), 20, 88), Drag(Right(84, 160), 84, 64)}, Narrow, "0"}}},
 };
 
 struct HeadlessRun {
@@ -63,9 +73,11 @@ HeadlessRun RunHeadless(const Journey& journey, const std::string& directory) {
   for (const Step& step : journey.steps) {
     for (const Click& click : step.clicks) {
       const char* button = click.button == 1 ? "left" : "right";
-      script << t << " move " << click.x << ' ' << click.y << '\n'
-             << t + 100 << " press " << button << '\n'
-             << t + (click.tap ? 101 : 200) << " release " << button << '\n';
+      script << t << " move " << click.x << ' ' << click.y << '\n' << t + 100 << " press " << button << '\n';
+      if (click.drag) {
+        script << t + 150 << " move " << click.toX << ' ' << click.toY << '\n';
+      }
+      script << t + (click.tap ? 101 : 200) << " release " << button << '\n';
       t += 500;
     }
     const std::string snapshot = directory + "/" + step.name + "-replay.png";
