@@ -1,17 +1,13 @@
-// What must always hold in a game's state: checked where QUIB_INVARIANTS is defined, so that
+// What must always hold in the program's state: checked where QUIB_INVARIANTS is defined, so that
 // hours of random play can find the moment it stops holding.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace quib {
 
-[[noreturn]] inline void InvariantBroken(const char* what, const char* file, int line) {
-  std::fprintf(stderr, "quib: invariant broken at %s:%d: %s\n", file, line, what);
-  std::fflush(stderr);
-  std::abort();
-}
+// Says on standard error what broke and where, in one line; then each program does what it was
+// linked to do: the shipped programs raise a run-time error, which ends in the error trap, and the
+// test programs abort on the spot.
+[[noreturn]] void InvariantBroken(const char* what, const char* file, int line);
 
 }  // namespace quib
 

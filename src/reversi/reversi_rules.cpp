@@ -1,6 +1,8 @@
 // Reversi's rules: capture scans over the bordered board, the robot's lists and its choice.
 #include "reversi/reversi_rules.h"
 
+#include "core/invariant.h"
+
 namespace reversi {
 
 namespace {
@@ -22,6 +24,8 @@ constexpr std::uint8_t StoredPairs[BoardSquares][2] = {
 // How many opponent discs the ray from (column, row) captures: 0 when it meets an empty cell,
 // the border or, at once, a disc of the player's own.
 int RayCapture(const ReversiBoard& board, int column, int row, int dx, int dy, int player) {
+  // Direction (0, 0) reads the starting square for ever: it ends only on an empty one.
+  QUIB_INVARIANT(dx != 0 || dy != 0 || board.At(column, row) == Empty, "a ray without a direction starts empty");
   for (int k = 1;; ++k) {
     const int v = board.At(column + k * dx, row + k * dy);
     if (v == Empty) return 0;

@@ -153,6 +153,13 @@ TEST(Captures, TheInitialPositionGivesEachPlayerItsFourMoves) {
   EXPECT_EQ(FirstLegalSquare(board, Red), (Square{5, 3})) << "rows from the top, each row from the left";
 }
 
+#ifdef QUIB_INVARIANTS
+TEST(Captures, AskingAboutAnOccupiedSquareStopsAtOnceInsteadOfScanningForEver) {
+  // The capture test reads the square itself as its ninth ray, which ends only on an empty square.
+  EXPECT_DEATH(CanPlace(Initial(), 4, 4, Blue), "invariant broken at .*: a ray without a direction starts empty");
+}
+#endif
+
 // --- The robot's list
 
 // The entry number of each square in copy 0, row by row.

@@ -585,5 +585,13 @@ TEST(RightButton, AGameDrawnWhileNarrowShowsCompleteWhenWidened) {
   EXPECT_EQ(test_support::Difference(scenario::LoadPng(narrowShot), scenario::LoadPng(wideShot)), "");
 }
 
+#ifdef QUIB_INVARIANTS
+TEST(BrokenInvariant, StopsATestProgramOnTheSpot) {
+  // More credits than the machine can ever hold: the first frame at speed finds them.
+  EXPECT_DEATH(SlotPlayer().StartWithCredits(2'000'000).EnterGame().RaiseBet(1).Click(Start, 1500).Play(),
+               "quib: invariant broken at .*slots/reels\\.cpp:[0-9]+: ");
+}
+#endif
+
 }  // namespace
 }  // namespace slots_test
