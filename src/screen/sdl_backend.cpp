@@ -70,32 +70,97 @@ XConnection InspectX(SDL_Window* window) {
   return connection;
 }
 
+// SDL writes the legacy WM_NAME in the locale's charset, which under the C locale leaves the
+// UTF-8 bytes of the title typed as Latin-1 STRING: window managers and tools that read it
+// show mojibake. Every name goes out as UTF8_STRING, the icon names beside the window's.
+void NameOnX(SDL_Window* window, std::string_view title) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (xlib == nullptr) {
+    return;
+  }
+  using InternAtom = Atom (*)(Display*, const char*, Bool);
+  using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+  const auto intern = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
+  const auto change = reinterpret_cast<ChangeProperty>(dlsym(xlib, "XChangeProperty"));
+  if (intern != nullptr && change != nullptr) {
+    Display* display = info.info.x11.display;
+    const Atom utf8 = intern(display, "UTF8_STRING", False);
+    for (const char* property : {"WM_NAME", "WM_ICON_NAME", "_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+      change(display, info.info.x11.window, intern(display, property, False), utf8, 8, PropModeReplace,
+             reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    }
+  }
+  dlclose(xlib);
+}
+
+// ALSA writes its own complaints to standard error (eight lines when the machine has no sound
+// card); where no sound can be played the beep is simply silent.
+void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/, const char* /*format*/, ...) {}
+
+void SilenceAlsa() {
+  // The same library that the sound library's ALSA driver will use; kept loaded for the run.
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  const auto set = alsa != nullptr ? reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
+  if (set != nullptr) set(QuietAlsa);
+}
+
+// The errors that only say this desktop has no sound to play: no device, no driver, no bell in
+// the sound theme, event sounds turned off.
+bool NoSoundHere(int error) {
+  return error == CA_ERROR_NODRIVER || error == CA_ERROR_NOTFOUND || error == CA_ERROR_NOTAVAILABLE ||
+         error == CA_ERROR_DISABLED || error == CA_ERROR_CANCELED || error == CA_ERROR_ACCESS ||
+         error == CA_ERROR_DISCONNECTED;
+}
+
 }  // namespace
 
 // The desktop's sound library is loaded at the first beep: most runs never beep, and it brings
-// a dozen libraries of its own.
+// a dozen libraries of its own. Without it the beep is silent.
 struct Bell {
   using Create = int (*)(ca_context**);
   using Play = int (*)(ca_context*, std::uint32_t, ...);
+  using Describe = const char* (*)(int);
 
   bool tried = false;
+  bool complained = false;
   ca_context* context = nullptr;
   Play play = nullptr;
+  Describe describe = nullptr;
 
   void Ring() {
     if (!tried) {
       tried = true;
       void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
-      const auto create = library != nullptr ? reinterpret_cast<Create>(dlsym(library, "ca_context_create")) : nullptr;
-      play = library != nullptr ? reinterpret_cast<Play>(dlsym(library, "ca_context_play")) : nullptr;
-      if (create == nullptr || play == nullptr || create(&context) != CA_SUCCESS) {
+      if (library == nullptr) return;
+      SilenceAlsa();
+      const auto create = reinterpret_cast<Create>(dlsym(library, "ca_context_create"));
+      play = reinterpret_cast<Play>(dlsym(library, "ca_context_play"));
+      describe = reinterpret_cast<Describe>(dlsym(library, "ca_strerror"));
+      const int created = create != nullptr && play != nullptr ? create(&context) : CA_ERROR_NOTSUPPORTED;
+      if (created != CA_SUCCESS) {
         context = nullptr;
+        Complain(created);
       }
     }
     if (context != nullptr) {
-      // Where the desktop has no bell sound the beep is silent.
-      play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Quib", nullptr);
+      const int played = play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Quib", nullptr);
+      if (played != CA_SUCCESS && !NoSoundHere(played)) Complain(played);
     }
+  }
+
+  // One line for the run: the program goes on without its beep.
+  void Complain(int error) {
+    if (complained) return;
+    complained = true;
+    std::cerr << "quib: the bell cannot sound: " << (describe != nullptr ? describe(error) : "no sound library")
+              << "\n";
   }
 };
 
@@ -146,6 +211,7 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp)
     dpi = 0;
   }
   impl_->x = InspectX(impl_->window);
+  NameOnX(impl_->window, art::WindowTitle);
   const ScaleChoice choice =
       ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"), impl_->x.resources, dpi);
   if (!choice.warning.empty()) {

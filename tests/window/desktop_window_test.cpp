@@ -30,6 +30,30 @@ TEST_F(WindowTest, ItsClassIsTheOneItsDesktopEntryNames) {
   EXPECT_EQ(instance, wanted);
 }
 
+// Window managers, task bars and tools read the legacy names as well as the EWMH ones.
+TEST_F(WindowTest, EveryNameOfTheWindowReadsItsTitle) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  const std::vector<std::string> names{"WM_NAME", "WM_ICON_NAME", "_NET_WM_NAME", "_NET_WM_ICON_NAME"};
+  std::vector<std::string> argv{"xprop", "-id", std::to_string(window_)};
+  argv.insert(argv.end(), names.begin(), names.end());
+  // xprop writes the names in its locale's charset.
+  const std::vector<std::string> environment =
+      Environment({"LC_ALL", "LANG"}, {"DISPLAY=" + screen_->Name(), "LC_ALL=C.UTF-8"});
+  const std::optional<Exit> done = RunToEnd(argv, environment, Path("xprop.out"), Path("xprop.err"), 10s);
+  ASSERT_TRUE(done && done->normal && done->code == 0) << "xprop failed: " << ReadFile(Path("xprop.err"));
+  std::istringstream output(ReadFile(Path("xprop.out")));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(output, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), names.size()) << ReadFile(Path("xprop.out"));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    // A text type xprop decodes, never Latin-1 STRING holding UTF-8 bytes.
+    EXPECT_TRUE(lines[i].starts_with(names[i] + "(UTF8_STRING) = ") ||
+                lines[i].starts_with(names[i] + "(COMPOUND_TEXT) = "))
+        << lines[i];
+    EXPECT_TRUE(lines[i].ends_with(" = \"" + Title + "\"")) << lines[i];
+  }
+}
+
 // How the desktop asks for a larger window.
 struct ScaleCase {
   std::string name;

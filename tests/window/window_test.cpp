@@ -199,6 +199,26 @@ TEST_P(CloseTest, EndsWithCodeZeroWithinHalfASecond) {
 INSTANTIATE_TEST_SUITE_P(Window, CloseTest, testing::ValuesIn(CloseCases),
                          [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
+// A run that goes well prints nothing, not even where the machine has no sound card to beep on.
+TEST_F(WindowTest, ABeepAndACloseLeaveStandardErrorEmpty) {
+  const Journey beep{"beep", {StartUp, {"err", {Key1, Divide, Key0, Equals}, Narrow, "ERR"}}};
+  const HeadlessRun headless = RunHeadless(beep, directory_);
+  ASSERT_EQ(headless.displays.back(), "ERR");
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  for (const Click& click : beep.steps.back().clicks) {
+    ASSERT_NO_FATAL_FAILURE(PerformClick(click));
+  }
+  // The error trap's beep is what shows ERR.
+  ExpectScreenshotEquals(headless.snapshots.back(), "err");
+  std::this_thread::sleep_for(500ms);
+  screen_->RequestClose(window_);
+  const std::optional<Exit> done = quib_.Wait(5s);
+  ASSERT_TRUE(done.has_value()) << "quib still runs 5 s after the close request";
+  EXPECT_TRUE(done->normal && done->code == 0) << "quib ended with " << done->Describe();
+  EXPECT_EQ(ReadFile(Path("quib.err")), "");
+  EXPECT_EQ(ReadFile(Path("quib.out")), "");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Without a display quib says so in one line on standard error and exits with code 1.
 
