@@ -2,6 +2,7 @@
 #pragma once
 
 #include "art/window.h"
+#include "core/sizes.h"
 
 namespace art {
 
@@ -50,14 +51,14 @@ constexpr Rect PanelToArtwork(const Rect& panel, const Rect& window) {
 
 // Slot machine, window rectangles.
 inline constexpr Rect SlotPayTable{.x = 177, .y = 8, .w = 53, .h = 102};
-inline constexpr int PayTableRows = 9;
+using sizes::PayTableRows;
 inline constexpr int PayRowPitch = 11;
 // Top of the highlight box of pay-table row `order` (1 = cherries on reel 1 at
 // the bottom, 9 = three sevens at the top); the box runs from x 178 to 228 and
 // from this row to 11 rows further down.
 constexpr int PayRowTop(int order) { return 109 - PayRowPitch * order; }
 inline constexpr Rect SlotReelHousing{.x = 233, .y = 2, .w = 86, .h = 36};
-inline constexpr int ReelCount = 3;
+using sizes::ReelCount;
 constexpr Rect ReelWindow(int reel) { return {.x = 236 + 28 * reel, .y = 4, .w = 24, .h = 32}; }      // reel 0 to 2
 constexpr Rect StopButton(int reel) { return {.x = 236 + 28 * reel, .y = 40, .w = 24, .h = 16}; }     // reel 0 to 2
 inline constexpr Rect SlotBetBox{.x = 230, .y = 72, .w = 34, .h = 16};
@@ -82,10 +83,10 @@ inline constexpr Rect BetDownPressedSprite{.x = 24, .y = 40, .w = 16, .h = 8};
 // Reel strip: 16 slots of 28 rows, each symbol in rows 4 to 27 of its slot,
 // and a copy of the first 32 rows below the last slot so that any 32-row
 // window from row 0 to 447 stays inside the strip.
-inline constexpr int ReelSymbolCount = 16;
-inline constexpr int ReelSlotHeight = 28;
+using sizes::ReelSlotHeight;
+using sizes::ReelStripLength;
+using sizes::ReelSymbolCount;
 inline constexpr int ReelSymbolTop = 4;
-inline constexpr int ReelStripLength = ReelSymbolCount * ReelSlotHeight;  // 448
 inline constexpr int ReelWindowHeight = 32;
 constexpr Rect ReelSymbol(int slot) { return {.x = 0, .y = ReelSlotHeight * slot + ReelSymbolTop, .w = 24, .h = 24}; }
 
@@ -120,16 +121,18 @@ inline constexpr Rect FaceGlasses{.x = 24, .y = 276, .w = 24, .h = 24};
 inline constexpr Rect FaceWaving{.x = 48, .y = 276, .w = 24, .h = 24};
 
 // Pairs, window rectangles: card cell (c, r), c 0 to 7, r 0 to 3.
-inline constexpr int CardWidth = 16;
-inline constexpr int CardHeight = 24;
+using sizes::CardHeight;
+using sizes::CardWidth;
 constexpr Rect CardCell(int column, int row) {
-  return {.x = 184 + CardWidth * column, .y = 8 + CardHeight * row, .w = CardWidth, .h = CardHeight};
+  return {.x = sizes::CardTableLeft + CardWidth * column, .y = sizes::CardTableTop + CardHeight * row, .w = CardWidth,
+          .h = CardHeight};
 }
-inline constexpr Rect CardTable{.x = 184, .y = 8, .w = 128, .h = 96};
+inline constexpr Rect CardTable{.x = sizes::CardTableLeft, .y = sizes::CardTableTop,
+                                .w = CardWidth * sizes::TableColumns, .h = CardHeight * sizes::TableRows};
 
 // Pairs, sprites: picture `stage` of card kind 1 to 8; stage 0 is the face,
 // 1 the face half turned, 2 edge-on, 3 the back half turned, 4 the back.
-inline constexpr int CardKindCount = 8;
+using sizes::CardKindCount;
 inline constexpr int CardStageCount = 5;
 constexpr Rect CardPicture(int kind, int stage) {
   return {.x = 48 + CardWidth * stage, .y = CardHeight * (kind - 1), .w = CardWidth, .h = CardHeight};

@@ -15,15 +15,16 @@ constexpr int OfferFrameTime = 20'000;  // microseconds
 
 int RandomColour(screen::Services& screen) { return static_cast<int>(std::floor(screen.Random() * 16)); }
 
-int BonusSpin(shell::Program& program, SlotMachine& machine, int multiplier) {
+int PlayBonusSpin(shell::Program& program, SlotMachine& machine) {
   screen::Services& screen = program.screen;
   DrawStartPressed(program);
   screen.Pause(10);
   DrawStartUp(program);
   // STOP 1 and STOP 3 keep their pressed pictures from the main spin.
-  DrawStopUp(program, MiddleReel.first);
-  SpinReels(program, machine, MiddleReel, 11, 1);
-  const int factor = BonusFactor(SymbolAt(machine.reels[MiddleReel.first].position));
+  const int reel = BonusSpin.reels.first;
+  DrawStopUp(program, reel);
+  SpinReels(program, machine, BonusSpin);
+  const int factor = BonusFactor(SymbolAt(machine.reels[reel].position));
   if (factor == 0) {
     ShowSlotMessage(program, " Too bad. ");
     screen.Pause(40);
@@ -36,17 +37,17 @@ int BonusSpin(shell::Program& program, SlotMachine& machine, int multiplier) {
     ShowBetField(program, static_cast<long>(machine.bet) * i);
     screen.Pause(4);
   }
-  return multiplier * factor;
+  return machine.multiplier * factor;
 }
 
 }  // namespace
 
-int OfferBonus(shell::Program& program, SlotMachine& machine, int multiplier, int winRowTop) {
+int OfferBonus(shell::Program& program, SlotMachine& machine) {
   screen::Services& screen = program.screen;
-  DrawWinRowFrame(program, winRowTop, screen::White);
+  DrawWinRowFrame(program, machine.payRow, screen::White);
   ShowSlotMessage(program, "Try EXTRA?");
   for (;;) {
-    DrawWinRowFrame(program, winRowTop, RandomColour(screen));
+    DrawWinRowFrame(program, machine.payRow, RandomColour(screen));
     const art::Rect& start = art::StartButton;
     screen.DrawBox(start.x, start.y, start.x + start.w - 1, start.y + start.h - 1, RandomColour(screen));
     const int x = screen.MouseX();
@@ -54,11 +55,11 @@ int OfferBonus(shell::Program& program, SlotMachine& machine, int multiplier, in
     const bool left = screen.ButtonDown(0);
     shell::CheckRightButton(program);
     if (left && StrictlyInside(art::StartButton, x, y)) {
-      return BonusSpin(program, machine, multiplier);
+      return PlayBonusSpin(program, machine);
     }
     // A press anywhere else collects, even one still held from the last STOP.
     if (left) {
-      return multiplier;
+      return machine.multiplier;
     }
     screen.PaceFrame(OfferFrameTime);
   }

@@ -5,65 +5,62 @@
 
 namespace slots {
 
-void DrawPiece(shell::Program& program, const art::Rect& at, art::BitmapId bitmap, const art::Rect& source) {
-  program.screen.DrawImage(at.x, at.y, source.w, source.h, bitmap, source.x, source.y);
-}
-
 void DrawReel(shell::Program& program, const SlotMachine& machine, int reel) {
   const art::Rect window = art::ReelWindow(reel);
   program.screen.DrawImage(window.x, window.y, window.w, window.h, art::BitmapId::Reel, 0,
                            machine.reels[reel].position);
 }
 
-void PlaceReelsAtRandom(shell::Program& program, SlotMachine& machine) {
-  for (Reel& reel : machine.reels) {
-    reel.position = StartPosition(program.screen.Random());
-  }
-  for (int reel = 0; reel < art::ReelCount; ++reel) {
-    DrawReel(program, machine, reel);
-  }
-}
-
-void DrawStopUp(shell::Program& program, int reel) {
-  DrawPiece(program, art::StopButton(reel), art::BitmapId::Artwork, art::StopUpPicture(reel));
-}
-
-void DrawStartUp(shell::Program& program) {
-  DrawPiece(program, art::StartButton, art::BitmapId::Artwork, art::StartUpPicture);
-}
-
-void DrawStartPressed(shell::Program& program) {
-  DrawPiece(program, art::StartButton, art::BitmapId::Sprite, art::StartPressedSprite);
-}
-
-void DrawWinRowFrame(shell::Program& program, int winRowTop, int colour) {
-  program.screen.DrawBox(178, winRowTop, 228, winRowTop + 11, colour);
-}
-
 namespace {
 
 void DrawReels(shell::Program& program, const SlotMachine& machine, ReelSet set) {
-  for (int reel = set.first; reel < set.first + set.count; ++reel) {
+  for (int reel = set.first; reel < set.End(); ++reel) {
     DrawReel(program, machine, reel);
   }
 }
 
 }  // namespace
 
-void SpinReels(shell::Program& program, SlotMachine& machine, ReelSet set, int startSpeed, int framePause) {
+void PlaceReelsAtRandom(shell::Program& program, SlotMachine& machine) {
+  for (Reel& reel : machine.reels) {
+    reel.position = StartPosition(program.screen.Random());
+  }
+  DrawReels(program, machine, AllReels);
+}
+
+void DrawStopUp(shell::Program& program, int reel) {
+  const art::Rect button = art::StopButton(reel);
+  program.screen.DrawPiece(button.x, button.y, art::BitmapId::Artwork, art::StopUpPicture(reel));
+}
+
+void DrawStartUp(shell::Program& program) {
+  program.screen.DrawPiece(art::StartButton.x, art::StartButton.y, art::BitmapId::Artwork, art::StartUpPicture);
+}
+
+void DrawStartPressed(shell::Program& program) {
+  program.screen.DrawPiece(art::StartButton.x, art::StartButton.y, art::BitmapId::Sprite, art::StartPressedSprite);
+}
+
+void DrawWinRowFrame(shell::Program& program, int payRow, int colour) {
+  const int top = art::PayRowTop(payRow);
+  program.screen.DrawBox(178, top, 228, top + art::PayRowPitch, colour);
+}
+
+void SpinReels(shell::Program& program, SlotMachine& machine, const Spin& spin) {
   screen::Services& screen = program.screen;
+  const ReelSet set = spin.reels;
   // The spin-up reads nothing: a STOP press or a right click that ends meanwhile is not seen.
   for (int frame = 0; frame < SpinUpFrames; ++frame) {
     SpinUpFrame(machine.reels, set, frame);
     DrawReels(program, machine, set);
     screen.Pause(3);
   }
-  StartFullSpeed(machine.reels, set, startSpeed);
+  StartFullSpeed(machine.reels, set, spin.startSpeed);
   for (;;) {
     const bool ended = SpinFrame(machine.reels, set);
     QUIB_INVARIANT(WithinLimits(machine), "reels on the strip at speeds from 0 to 11");
     DrawReels(program, machine, set);
-    screen.Pause(framePause);
+    screen.Pause(spin.framePause);
     if (ended) {
       return;
     }
@@ -71,9 +68,10 @@ void SpinReels(shell::Program& program, SlotMachine& machine, ReelSet set, int s
     const int x = screen.MouseX();
     const int y = screen.MouseY();
     const bool left = screen.ButtonDown(0);
-    for (int reel = set.first; reel < set.first + set.count; ++reel) {
-      if (left && StrictlyInside(art::StopButton(reel), x, y)) {
-        DrawPiece(program, art::StopButton(reel), art::BitmapId::Sprite, art::StopPressedSprite);
+    for (int reel = set.first; reel < set.End(); ++reel) {
+      const art::Rect button = art::StopButton(reel);
+      if (left && StrictlyInside(button, x, y)) {
+        program.screen.DrawPiece(button.x, button.y, art::BitmapId::Sprite, art::StopPressedSprite);
         machine.reels[reel].stopRequested = 1;
       }
     }

@@ -13,7 +13,7 @@ namespace slots {
 namespace {
 
 void StartPlay(shell::Program& program, SlotMachine& machine) {
-  for (int reel = 0; reel < art::ReelCount; ++reel) {
+  for (int reel = AllReels.first; reel < AllReels.End(); ++reel) {
     DrawStopUp(program, reel);
   }
   machine.CutBetToCredits();
@@ -25,13 +25,14 @@ void StartPlay(shell::Program& program, SlotMachine& machine) {
 // Shows an arrow press: the bet, the pressed arrow for a moment, both arrows up again.
 void ShowArrowPress(shell::Program& program, const SlotMachine& machine, int y) {
   ShowBetField(program, machine.bet);
+  screen::Services& screen = program.screen;
   if (y > art::BetDownArrow.y) {
-    DrawPiece(program, art::BetDownArrow, art::BitmapId::Sprite, art::BetDownPressedSprite);
+    screen.DrawPiece(art::BetDownArrow.x, art::BetDownArrow.y, art::BitmapId::Sprite, art::BetDownPressedSprite);
   } else {
-    DrawPiece(program, art::BetUpArrow, art::BitmapId::Sprite, art::BetUpPressedSprite);
+    screen.DrawPiece(art::BetUpArrow.x, art::BetUpArrow.y, art::BitmapId::Sprite, art::BetUpPressedSprite);
   }
-  program.screen.Pause(20);
-  DrawPiece(program, art::BetArrows, art::BitmapId::Artwork, art::BetArrowsUpPicture);
+  screen.Pause(20);
+  screen.DrawPiece(art::BetArrows.x, art::BetArrows.y, art::BitmapId::Artwork, art::BetArrowsUpPicture);
 }
 
 // Waits for START with a bet; the arrows act at every pass while the button stays down on them.
@@ -77,7 +78,7 @@ void PayOut(shell::Program& program, SlotMachine& machine) {
   }
   screen.Pause(20);
   // Every row that has paid keeps this frame until the game ends.
-  DrawWinRowFrame(program, machine.winRowTop, screen::DarkBlue);
+  DrawWinRowFrame(program, machine.payRow, screen::DarkBlue);
 }
 
 void BreakTheBank(shell::Program& program, SlotMachine& machine) {
@@ -130,11 +131,11 @@ shell::Entry PlaySlotMachine(shell::Program& program) {
     WaitForStart(program, machine);
     QUIB_INVARIANT(machine.bet <= machine.credits, "a spin bets no more than the credits");
     PayBet(program, machine);
-    SpinReels(program, machine, AllReels, 10, 2);
+    SpinReels(program, machine, MainSpin);
     const Payout payout = ReadPayTable(SymbolAt(machine.reels[0].position), SymbolAt(machine.reels[1].position),
                                        SymbolAt(machine.reels[2].position));
     machine.multiplier = payout.multiplier;
-    machine.winRowTop = payout.winRowTop;
+    machine.payRow = payout.payRow;
     program.screen.Pause(20);
     if (machine.multiplier == 0 && machine.credits == 0) {
       ShowSlotMessage(program, "Game over.");
@@ -143,7 +144,7 @@ shell::Entry PlaySlotMachine(shell::Program& program) {
     if (machine.multiplier == 0) {
       continue;
     }
-    machine.multiplier = OfferBonus(program, machine, machine.multiplier, machine.winRowTop);
+    machine.multiplier = OfferBonus(program, machine);
     PayOut(program, machine);
     QUIB_INVARIANT(WithinLimits(machine), "credits from 0 to 1,009,999 and a bet from 0 to 10");
     if (machine.credits >= BankLimit) {

@@ -4,13 +4,17 @@
 #include <array>
 #include <string_view>
 
+#include "core/sizes.h"
+
 namespace slots {
 
 // The code of each of the strip's 16 slots, slot 0 first: 7 seven, 6 BAR, 5 apple, 4 watermelon,
 // 3 plum, 2 lemon, 1 cherries.
 inline constexpr std::string_view ReelSymbolCodes = "7654321543213211";
-inline constexpr int SlotHeight = 28;
-inline constexpr int StripLength = 448;  // 16 slots of 28 rows
+static_assert(ReelSymbolCodes.size() == sizes::ReelSymbolCount);
+using sizes::ReelCount;
+using sizes::ReelSlotHeight;
+using sizes::ReelStripLength;
 
 // The symbol a resting reel shows whole: a one-character code "1" to "7".
 std::string_view SymbolAt(double position);
@@ -32,11 +36,23 @@ double StartPosition(double random);
 struct ReelSet {
   int first;
   int count;
+  constexpr int End() const { return first + count; }
 };
-inline constexpr ReelSet AllReels{.first = 0, .count = 3};
+inline constexpr ReelSet AllReels{.first = 0, .count = ReelCount};
 inline constexpr ReelSet MiddleReel{.first = 1, .count = 1};
 
-using Reels = std::array<Reel, 3>;
+using Reels = std::array<Reel, ReelCount>;
+
+// A spin: the reels it turns, their speed when full speed begins, and the pause after each frame
+// drawn at speed, in hundredths. The bonus spins its one reel faster than the main spin.
+struct Spin {
+  ReelSet reels;
+  int startSpeed;
+  int framePause;
+};
+inline constexpr Spin MainSpin{.reels = AllReels, .startSpeed = 10, .framePause = 2};
+inline constexpr Spin BonusSpin{.reels = MiddleReel, .startSpeed = 11, .framePause = 1};
+inline constexpr int FastestReel = BonusSpin.startSpeed;
 
 // The spin-up: 17 frames moving every reel of the set by 0, 0.5, ..., 8 rows; no input is read.
 inline constexpr int SpinUpFrames = 17;
@@ -50,10 +66,11 @@ void StartFullSpeed(Reels& reels, ReelSet set, int startSpeed);
 // Returns whether the spin ends with this frame: every reel of the set at rest.
 bool SpinFrame(Reels& reels, ReelSet set);
 
-// The multiplier of a spin and the top of its pay-table row's highlight box.
+// The multiplier of a spin and its pay-table row: 1 for cherries on reel 1 at the bottom up to
+// 9 for three sevens at the top, 0 when nothing pays.
 struct Payout {
   int multiplier = 0;
-  int winRowTop = 0;
+  int payRow = 0;
 };
 
 // The pay table, tested in order, each later row that holds replacing the earlier ones.
@@ -72,7 +89,7 @@ struct SlotMachine {
   long credits = StartingCredits;
   int bet = 0;
   int multiplier = 0;
-  int winRowTop = 0;
+  int payRow = 0;
 
   // The up arrow: one more, up to 10 and to the credits. The down arrow: one less, down to 0.
   void RaiseBet();
@@ -83,7 +100,6 @@ struct SlotMachine {
 
 // The most credits there can be: a payout of 10 x 100 x 10 that starts just below the bank's limit.
 inline constexpr long MostCredits = BankLimit + MaxBet * 100 * 10 - 1;  // 1,009,999
-inline constexpr int FastestReel = 11;
 
 // What holds throughout a game: credits from 0 to MostCredits, a bet from 0 to MaxBet, every reel
 // on the strip at a speed from 0 to FastestReel.

@@ -14,19 +14,16 @@ constexpr bool StrictlyInside(const art::Rect& button, int x, int y) {
   return x > button.x && x < button.x + button.w - 1 && y > button.y && y < button.y + button.h - 1;
 }
 
-// Copies a rectangle of a bitmap to its place in the window.
-void DrawPiece(shell::Program& program, const art::Rect& at, art::BitmapId bitmap, const art::Rect& source);
-
 void DrawReel(shell::Program& program, const SlotMachine& machine, int reel);
 void PlaceReelsAtRandom(shell::Program& program, SlotMachine& machine);
 void DrawStopUp(shell::Program& program, int reel);
 void DrawStartUp(shell::Program& program);
 void DrawStartPressed(shell::Program& program);
-// A frame round the pay table's row whose top is winRowTop.
-void DrawWinRowFrame(shell::Program& program, int winRowTop, int colour);
+// A frame round a row of the pay table (Payout::payRow).
+void DrawWinRowFrame(shell::Program& program, int payRow, int colour);
 
-// One spin of the reels of the set from rest to rest, reading their STOP buttons.
-void SpinReels(shell::Program& program, SlotMachine& machine, ReelSet set, int startSpeed, int framePause);
+// One spin of its reels from rest to rest, reading their STOP buttons.
+void SpinReels(shell::Program& program, SlotMachine& machine, const Spin& spin);
 
 // The panel's text fields.
 void ShowBetField(shell::Program& program, long value);
@@ -39,7 +36,7 @@ struct SlotMessage {
 };
 void ShowSlotMessage(shell::Program& program, SlotMessage message);
 
-// The gamble after a win; returns the multiplier to pay.
-int OfferBonus(shell::Program& program, SlotMachine& machine, int multiplier, int winRowTop);
+// The gamble after a win on the machine's pay row; returns the multiplier to pay.
+int OfferBonus(shell::Program& program, SlotMachine& machine);
 
 }  // namespace slots

@@ -165,28 +165,28 @@ TEST(SpinReelsProperty, EveryReelRestsWhereItsPressFrameSays) {
   }
 }
 
-TEST(PayTable, GivesEachRowsMultiplierAndHighlight) {
+TEST(PayTable, GivesEachRowsMultiplierAndPlaceInTheTable) {
   const struct {
     const char *s1, *s2, *s3;
-    int multiplier, winRowTop;
+    int multiplier, payRow;
   } cases[] = {
-      {"1", "5", "4", 2, 98},    // cherries on reel 1
-      {"1", "2", "1", 2, 98},    // with a lemon and cherries
-      {"1", "1", "3", 3, 87},    // cherries, cherries
-      {"1", "1", "1", 5, 76},    // three cherries
-      {"2", "2", "2", 5, 65},    // three lemons
-      {"3", "3", "3", 10, 54},   // plums
-      {"4", "4", "4", 20, 43},   // watermelons
-      {"5", "5", "5", 30, 32},   // apples
-      {"6", "6", "6", 50, 21},   // BARs
-      {"7", "7", "7", 100, 10},  // sevens
+      {"1", "5", "4", 2, 1},    // cherries on reel 1
+      {"1", "2", "1", 2, 1},    // with a lemon and cherries
+      {"1", "1", "3", 3, 2},    // cherries, cherries
+      {"1", "1", "1", 5, 3},    // three cherries
+      {"2", "2", "2", 5, 4},    // three lemons
+      {"3", "3", "3", 10, 5},   // plums
+      {"4", "4", "4", 20, 6},   // watermelons
+      {"5", "5", "5", 30, 7},   // apples
+      {"6", "6", "6", 50, 8},   // BARs
+      {"7", "7", "7", 100, 9},  // sevens
       {"2", "1", "1", 0, 0},     // cherries on reels 2 and 3 only
       {"5", "1", "5", 0, 0},    {"7", "7", "6", 0, 0}, {"6", "7", "7", 0, 0}, {"3", "3", "4", 0, 0},
   };
   for (const auto& c : cases) {
     const Payout payout = ReadPayTable(c.s1, c.s2, c.s3);
     EXPECT_EQ(payout.multiplier, c.multiplier) << c.s1 << c.s2 << c.s3;
-    EXPECT_EQ(payout.winRowTop, c.winRowTop) << c.s1 << c.s2 << c.s3;
+    EXPECT_EQ(payout.payRow, c.payRow) << c.s1 << c.s2 << c.s3;
   }
 }
 
