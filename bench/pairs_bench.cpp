@@ -23,7 +23,7 @@ std::string Click(int t, int index) {
 }
 
 // From start-up into the game; then a turn every 4 s from 14 s on, when the prompt has long shown.
-std::string GameScript(const std::array<int, pairs::CellCount>& order, int endAt) {
+std::string GameScript(const std::array<int, pairs::CardCount>& order, int endAt) {
   std::string script = "clock 12:00:07\n500 click left 148 112\n1000 click left 248 84\n";
   for (int turn = 0; turn < pairs::PairCount; ++turn) {
     const int t = FirstTurn + TurnGap * turn;
@@ -40,11 +40,11 @@ std::string Run(const std::string& script) {
 }
 
 // Turns the cards two by two in table order and reads each one's kind from its face.
-std::array<int, pairs::CellCount> LearnDeal() {
-  std::array<int, pairs::CellCount> order{};
-  for (int i = 0; i < pairs::CellCount; ++i) order[i] = i;
+std::array<int, pairs::CardCount> LearnDeal() {
+  std::array<int, pairs::CardCount> order{};
+  for (int i = 0; i < pairs::CardCount; ++i) order[i] = i;
   std::istringstream trace(Run(GameScript(order, FirstTurn + TurnGap * pairs::PairCount)));
-  std::array<int, pairs::CellCount> kinds{};
+  std::array<int, pairs::CardCount> kinds{};
   bool dealt = false;
   for (std::string line; std::getline(trace, line);) {
     dealt = dealt || line.find("\"２枚選んで下さい\"") != std::string::npos;
@@ -54,20 +54,20 @@ std::array<int, pairs::CellCount> LearnDeal() {
     std::istringstream words(line.substr(at + 17));
     std::string w, h;
     words >> sy >> w >> h >> x >> y;
-    const pairs::Cell cell = pairs::CellAt(x, y);
+    const pairs::Place cell = pairs::PlaceAt(x, y);
     if (w == "16" && h == "24" && cell.OnTable()) kinds[cell.Index()] = sy / 24 + 1;
   }
   return kinds;
 }
 
 // The pairs of the deal, one after another: 16 turns without a miss.
-std::array<int, pairs::CellCount> PerfectOrder(const std::array<int, pairs::CellCount>& kinds) {
-  std::array<int, pairs::CellCount> order{};
-  std::array<bool, pairs::CellCount> used{};
+std::array<int, pairs::CardCount> PerfectOrder(const std::array<int, pairs::CardCount>& kinds) {
+  std::array<int, pairs::CardCount> order{};
+  std::array<bool, pairs::CardCount> used{};
   int n = 0;
-  for (int i = 0; i < pairs::CellCount; ++i) {
+  for (int i = 0; i < pairs::CardCount; ++i) {
     if (used[i]) continue;
-    for (int j = i + 1; j < pairs::CellCount; ++j) {
+    for (int j = i + 1; j < pairs::CardCount; ++j) {
       if (!used[j] && kinds[j] == kinds[i] && kinds[i] != 0) {
         used[i] = used[j] = true;
         order[n++] = i;

@@ -1,4 +1,4 @@
-# Fails when an include points up the layers: SDL outside the screen library, a screen in the rules,
+# Fails when an include points up the layers: SDL outside the screen library, a screen or the art in the rules,
 # the top of the program (which alone knows the games) below it, or one game inside another.
 # Run with -DSOURCE_DIR=<tree>; the tree may be a fixture that breaks the rules on purpose.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
@@ -22,6 +22,10 @@ foreach(relative ${sources})
     string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" included "${include}")
     if(relative MATCHES "^src/calculator/engine|^src/art/|^src/core/|_rules\\.(h|cpp)$"
        AND included MATCHES "^(screen|shell|top|replay)/|^calculator/keypad")
+      list(APPEND failures "${relative} is a rules file but includes ${included}")
+    endif()
+    # The rules and the artwork share their sizes through core/sizes.h; the rules never see the art.
+    if(relative MATCHES "^src/calculator/engine|^src/core/|_rules\\.(h|cpp)$" AND included MATCHES "^art/")
       list(APPEND failures "${relative} is a rules file but includes ${included}")
     endif()
     if(relative MATCHES "^src/(core|art|screen|shell|calculator|${games})/" AND included MATCHES "^top/")

@@ -11,11 +11,15 @@ namespace pairs {
 inline constexpr int FaceStage = 0;
 inline constexpr int BackStage = 4;
 
-// Copies picture `stage` of the kind's row into the cell.
-inline void DrawCard(shell::Program& program, Cell cell, int kind, int stage) {
-  const art::Rect to = art::CardCell(cell.column, cell.row);
-  const art::Rect from = art::CardPicture(kind, stage);
-  program.screen.DrawImage(to.x, to.y, from.w, from.h, art::BitmapId::Sprite, from.x, from.y);
+// Copies picture `stage` of the kind's row into the place's cell.
+inline void DrawCard(shell::Program& program, Place place, int kind, int stage) {
+  const art::Rect to = art::CardCell(place.column, place.row);
+  program.screen.DrawPiece(to.x, to.y, art::BitmapId::Sprite, art::CardPicture(kind, stage));
+}
+
+// A card's back with its top-left corner anywhere, as the sweeps and the deal draw it.
+inline void DrawBackAt(shell::Program& program, double x, double y) {
+  program.screen.DrawPiece(x, y, art::BitmapId::Sprite, art::CardBack);
 }
 
 }  // namespace pairs

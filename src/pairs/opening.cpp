@@ -14,11 +14,6 @@ namespace {
 constexpr int RowSweepFrameTime = 5'000;     // microseconds, 112 frames
 constexpr int ColumnSweepFrameTime = 4'000;  // microseconds, 143 frames
 
-void DrawBackAt(shell::Program& program, double x, double y) {
-  program.screen.DrawImage(x, y, art::CardBack.w, art::CardBack.h, art::BitmapId::Sprite, art::CardBack.x,
-                           art::CardBack.y);
-}
-
 // Column c fills with kind c + 1: a face slides down in steps of 2 pixels, leaving a copy in every
 // cell it passes.
 void ShowTheKinds(shell::Program& program) {
@@ -29,7 +24,7 @@ void ShowTheKinds(shell::Program& program) {
       const art::Rect cell = art::CardCell(c, r);
       for (int d = 0; d <= art::CardHeight; d += 2) {
         screen.DrawImage(cell.x, cell.y, face.w, d, art::BitmapId::Sprite, face.x, face.y);
-        screen.DrawImage(cell.x, cell.y + d, face.w, face.h, art::BitmapId::Sprite, face.x, face.y);
+        screen.DrawPiece(cell.x, cell.y + d, art::BitmapId::Sprite, face);
         screen.Pause(1);
         shell::CheckRightButton(program);
       }
@@ -73,7 +68,8 @@ void SweepIntoOnePile(shell::Program& program) {
 void Deal(shell::Program& program) {
   for (int r = 0; r < TableRows; ++r) {
     for (int c = 0; c < TableColumns; ++c) {
-      DrawCard(program, {.column = c, .row = r}, 1, BackStage);
+      const art::Rect cell = art::CardCell(c, r);
+      DrawBackAt(program, cell.x, cell.y);
       program.screen.Pause(2);
       shell::CheckRightButton(program);
     }

@@ -1,22 +1,21 @@
-// The pairs game's rules: the deck's fill and shuffle, the cell under the pointer, the rating.
+// The pairs game's rules: the deck's fill and shuffle, the place under the pointer, the rating.
 #include "pairs/pairs_rules.h"
 
 #include <cmath>
 #include <utility>
 
-#include "art/regions.h"
 #include "core/arithmetic.h"
 
 namespace pairs {
 
 namespace {
 
-int RandomEntry(const RandomSource& random) { return static_cast<int>(std::floor(random() * CellCount)); }
+int RandomEntry(const RandomSource& random) { return static_cast<int>(std::floor(random() * CardCount)); }
 
 }  // namespace
 
 void FillCardGrid(Cards& cards) {
-  for (int k = 1; k <= KindCount; ++k) {
+  for (int k = 1; k <= CardKindCount; ++k) {
     for (int n = 4 * k - 4; n <= 4 * k - 1; ++n) {
       cards[n] = k;
     }
@@ -31,18 +30,18 @@ void ShuffleCardGrid(Cards& cards, const RandomSource& random) {
   }
 }
 
-Cell CellAt(int x, int y) {
-  return {.column = quib::FloorDiv(x - art::CardTable.x, art::CardWidth),
-          .row = quib::FloorDiv(y - art::CardTable.y, art::CardHeight)};
+Place PlaceAt(int x, int y) {
+  return {.column = quib::FloorDiv(x - sizes::CardTableLeft, sizes::CardWidth),
+          .row = quib::FloorDiv(y - sizes::CardTableTop, sizes::CardHeight)};
 }
 
 bool Consistent(const PairsGame& game) {
-  std::array<int, KindCount + 1> counts{};
+  std::array<int, CardKindCount + 1> counts{};
   for (const int kind : game.CardGrid) {
-    if (kind < 0 || kind > KindCount) return false;
+    if (kind < 0 || kind > CardKindCount) return false;
     ++counts[kind];
   }
-  for (int kind = 1; kind <= KindCount; ++kind) {
+  for (int kind = 1; kind <= CardKindCount; ++kind) {
     if (counts[kind] != 0 && counts[kind] != 2 && counts[kind] != 4) return false;
   }
   return counts[0] == 2 * game.pairsFound && game.pairsFound <= game.moveCount && game.pairsFound <= PairCount;

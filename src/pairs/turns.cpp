@@ -15,36 +15,36 @@ namespace pairs {
 
 namespace {
 
-int KindAt(const PairsGame& game, Cell cell) { return game.CardGrid[cell.Index()]; }
+int KindAt(const PairsGame& game, Place place) { return game.CardGrid[place.Index()]; }
 
 // Polls until the left button is found held over a cell that still has its card, other than
 // the first pick. The release is not waited for: a press still held counts again at once.
-Cell Pick(shell::Program& program, const PairsGame& game, std::optional<Cell> first) {
+Place Pick(shell::Program& program, const PairsGame& game, std::optional<Place> first) {
   screen::Services& screen = program.screen;
   for (;;) {
     const int x = screen.MouseX();
     const int y = screen.MouseY();
-    const Cell cell = CellAt(x, y);
-    program.pointerColumn = cell.column;
-    program.pointerRow = cell.row;
+    const Place place = PlaceAt(x, y);
+    program.pointerColumn = place.column;
+    program.pointerRow = place.row;
     shell::CheckRightButton(program);
-    if (!screen.ButtonDown(0) || !cell.OnTable()) continue;
-    if (KindAt(game, cell) == 0) continue;
-    if (first && cell == *first) continue;
-    return cell;
+    if (!screen.ButtonDown(0) || !place.OnTable()) continue;
+    if (KindAt(game, place) == 0) continue;
+    if (first && place == *first) continue;
+    return place;
   }
 }
 
 // From the back through the half-turned pictures to the face.
-void TurnFaceUp(shell::Program& program, const PairsGame& game, Cell cell) {
+void TurnFaceUp(shell::Program& program, const PairsGame& game, Place place) {
   for (int i = 1; i <= 4; ++i) {
-    DrawCard(program, cell, KindAt(game, cell), BackStage - i);
+    DrawCard(program, place, KindAt(game, place), BackStage - i);
     program.screen.Pause(8);
     shell::CheckRightButton(program);
   }
 }
 
-void Miss(shell::Program& program, const PairsGame& game, Cell first, Cell second) {
+void Miss(shell::Program& program, const PairsGame& game, Place first, Place second) {
   shell::ShowMessage(program, "    外れです    ");
   shell::HoldMessage(program, 120);
   // Both cards turn back together.
@@ -56,13 +56,13 @@ void Miss(shell::Program& program, const PairsGame& game, Cell first, Cell secon
   }
 }
 
-void Blacken(shell::Program& program, Cell cell) {
-  const art::Rect box = art::CardCell(cell.column, cell.row);
+void Blacken(shell::Program& program, Place place) {
+  const art::Rect box = art::CardCell(place.column, place.row);
   // The picture's right column and bottom row are black already.
   program.screen.FillBox(box.x, box.y, box.x + 14, box.y + 22, screen::Black);
 }
 
-void Match(shell::Program& program, PairsGame& game, Cell first, Cell second) {
+void Match(shell::Program& program, PairsGame& game, Place first, Place second) {
   screen::Services& screen = program.screen;
   shell::ShowMessage(program, "    当たり！    ");
   // Eleven flashes, quicker each time, ending on black cells.
@@ -89,9 +89,9 @@ void PlayTurns(shell::Program& program, PairsGame& game) {
   while (game.pairsFound < PairCount) {
     QUIB_INVARIANT(Consistent(game), "each kind four times, or twice, or gone; a removed pair for each found");
     shell::ShowMessage(program, "２枚選んで下さい");
-    const Cell first = Pick(program, game, std::nullopt);
+    const Place first = Pick(program, game, std::nullopt);
     TurnFaceUp(program, game, first);
-    const Cell second = Pick(program, game, first);
+    const Place second = Pick(program, game, first);
     TurnFaceUp(program, game, second);
     game.moveCount = game.moveCount + 1;
     if (KindAt(game, first) == KindAt(game, second)) {

@@ -130,7 +130,7 @@ const art::Rect Back = art::CardBack;
 // The first cell of the deal holding the kind, other than `except`.
 int CellOfKind(int kind, int except = -1) {
   const auto& deal = PerfectGame().deal;
-  for (int i = 0; i < pairs::CellCount; ++i) {
+  for (int i = 0; i < pairs::CardCount; ++i) {
     if (deal[i] == kind && i != except) return i;
   }
   ADD_FAILURE() << "no kind " << kind;
@@ -141,7 +141,7 @@ int Kind(int index) { return PerfectGame().deal[index]; }
 
 // The first cell after `index` whose kind differs from it.
 int OtherKind(int index) {
-  for (int i = 0; i < pairs::CellCount; ++i) {
+  for (int i = 0; i < pairs::CardCount; ++i) {
     if (Kind(i) != Kind(index)) return i;
   }
   return 0;
@@ -205,9 +205,9 @@ TEST(PairsTable, AfterTheColumnSweepOnePileAndAfterTheDealAll32Backs) {
 
   const scenario::Picture pile = scenario::LoadPng(scenario::OutputPath("pairs-pile.png"));
   EXPECT_EQ(CellShows(pile, 0, Back), "");
-  for (int i = 1; i < pairs::CellCount; ++i) EXPECT_EQ(CellIsBlack(pile, i), "");
+  for (int i = 1; i < pairs::CardCount; ++i) EXPECT_EQ(CellIsBlack(pile, i), "");
   const scenario::Picture dealt = scenario::LoadPng(scenario::OutputPath("pairs-dealt.png"));
-  for (int i = 0; i < pairs::CellCount; ++i) EXPECT_EQ(CellShows(dealt, i, Back), "");
+  for (int i = 0; i < pairs::CardCount; ++i) EXPECT_EQ(CellShows(dealt, i, Back), "");
 }
 
 TEST(PairsTable, TheSweepsArePacedAboutHalfASecondEach) {
@@ -317,7 +317,7 @@ TEST(PairsTurns, CardsTurnFlashAndHoldForTheirHundredths) {
 TEST(PairsTurns, PressesOffTheCardsOnRemovedCardsAndOnTheFirstCardDoNothing) {
   const int a = 0, b = CellOfKind(Kind(0), 0), c = OtherKind(0);
   std::int64_t pressedB = 0, pressedC = 0;
-  const auto at = [](int index) { return CellOf(index); };
+  const auto at = [](int index) { return PlaceOf(index); };
   const ReplayRun run = PlaySteps(
       EnterPairs(),
       {
@@ -365,12 +365,12 @@ TEST(PairsTurns, PressesOffTheCardsOnRemovedCardsAndOnTheFirstCardDoNothing) {
 TEST(PairsTurns, AMissShowsBothFacesThenTurnsThemBackTogether) {
   const int a = 0, c = OtherKind(0);
   const ReplayRun run = PlaySteps(EnterPairs(), {
-                                                    {PromptNumber(1), Lines(ClickOn(CellOf(a)))},
-                                                    {FaceShown(a), Lines(ClickOn(CellOf(c)))},
+                                                    {PromptNumber(1), Lines(ClickOn(PlaceOf(a)))},
+                                                    {FaceShown(a), Lines(ClickOn(PlaceOf(c)))},
                                                     {FaceShown(c), Lines(Snapshot("pairs-two-faces.png", 10))},
                                                     {PromptNumber(2), Lines(Snapshot("pairs-after-miss.png"))},
                                                     // The cards are still in play: the first turns again.
-                                                    {[](const TableWatch&) { return true; }, Lines(ClickOn(CellOf(a)))},
+                                                    {[](const TableWatch&) { return true; }, Lines(ClickOn(PlaceOf(a)))},
                                                     {FaceShown(a, 2), Lines("")},
                                                 });
   ASSERT_EQ(run.status, 0) << run.errors;
@@ -398,7 +398,7 @@ TEST(PairsTurns, AMissShowsBothFacesThenTurnsThemBackTogether) {
   EXPECT_EQ(CellShows(faces, a, art::CardPicture(Kind(a), 0)), "");
   EXPECT_EQ(CellShows(faces, c, art::CardPicture(Kind(c), 0)), "");
   const scenario::Picture after = scenario::LoadPng(scenario::OutputPath("pairs-after-miss.png"));
-  for (int i = 0; i < pairs::CellCount; ++i) EXPECT_EQ(CellShows(after, i, Back), "");
+  for (int i = 0; i < pairs::CardCount; ++i) EXPECT_EQ(CellShows(after, i, Back), "");
 }
 
 TEST(PairsTurns, SlidingOntoAnotherCardWithTheButtonHeldMakesItTheSecondPick) {
@@ -449,15 +449,15 @@ TEST(PairsWidth, TheShowGoesOnNarrowAndShowsWholeWhenWidened) {
   EXPECT_LT(resumed, wide);
   const scenario::Picture shot = scenario::LoadPng(scenario::OutputPath("pairs-shown.png"));
   ASSERT_EQ(shot.width, 320);
-  for (int i = 0; i < pairs::CellCount; ++i) EXPECT_EQ(CellShows(shot, i, art::CardPicture(i % 8 + 1, 0)), "");
+  for (int i = 0; i < pairs::CardCount; ++i) EXPECT_EQ(CellShows(shot, i, art::CardPicture(i % 8 + 1, 0)), "");
 }
 
 TEST(PairsWidth, TheFlashingGoesOnNarrowAndTheTableShowsWholeWhenWidened) {
   const int a = 0, b = CellOfKind(Kind(0), 0);
   const ReplayRun run = PlaySteps(
       EnterPairs(), {
-                        {PromptNumber(1), Lines(ClickOn(CellOf(a)))},
-                        {FaceShown(a), Lines(ClickOn(CellOf(b)))},
+                        {PromptNumber(1), Lines(ClickOn(PlaceOf(a)))},
+                        {FaceShown(a), Lines(ClickOn(PlaceOf(b)))},
                         {MessageIs(MatchText), Lines("+30 click right 100 60 300\n")},
                         {PromptNumber(2), Lines("+10 click right 100 60 300\n" + Snapshot("pairs-matched.png", 500))},
                     });
@@ -471,7 +471,7 @@ TEST(PairsWidth, TheFlashingGoesOnNarrowAndTheTableShowsWholeWhenWidened) {
   EXPECT_GT(fills, 10) << "the flashing went on off-screen";
   const scenario::Picture shot = scenario::LoadPng(scenario::OutputPath("pairs-matched.png"));
   ASSERT_EQ(shot.width, 320);
-  for (int i = 0; i < pairs::CellCount; ++i) {
+  for (int i = 0; i < pairs::CardCount; ++i) {
     EXPECT_EQ(i == a || i == b ? CellIsBlack(shot, i) : CellShows(shot, i, Back), "");
   }
 }
@@ -479,7 +479,7 @@ TEST(PairsWidth, TheFlashingGoesOnNarrowAndTheTableShowsWholeWhenWidened) {
 TEST(PairsGame, AHundredTurnsFillTheWholeMessageLine) {
   // Misses on purpose, 84 times, then the pairs in order.
   const auto lowest = [](const TableWatch& watch) {
-    for (int i = 0; i < pairs::CellCount; ++i) {
+    for (int i = 0; i < pairs::CardCount; ++i) {
       if (!watch.removed[i]) return i;
     }
     return 0;
@@ -488,7 +488,7 @@ TEST(PairsGame, AHundredTurnsFillTheWholeMessageLine) {
       .first = lowest,
       .second =
           [](const TableWatch& watch, int first) {
-            for (int i = 0; i < pairs::CellCount; ++i) {
+            for (int i = 0; i < pairs::CardCount; ++i) {
               if (watch.removed[i] || i == first) continue;
               if ((Kind(i) == Kind(first)) == (watch.misses >= 84)) return i;
             }

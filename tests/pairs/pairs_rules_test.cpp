@@ -18,7 +18,7 @@ struct ScriptedRandom {
 };
 
 // The number whose floor(x 32) is the entry.
-double ForEntry(int entry) { return (entry + 0.5) / CellCount; }
+double ForEntry(int entry) { return (entry + 0.5) / CardCount; }
 
 TEST(FillCardGrid, PutsKindKInEntries4KMinus4To4KMinus1) {
   Cards cards;
@@ -40,8 +40,8 @@ TEST(ShuffleCardGrid, DrawsExactly100NumbersTwoPerExchangeInOrder) {
   // Exchange 1 swaps entries 0 and 4, exchange 2 swaps 4 and 8; the other 48 draw i = j.
   ScriptedRandom random{.values = {ForEntry(0), ForEntry(4), ForEntry(4), ForEntry(8)}};
   for (int n = 2; n < ShuffleExchanges; ++n) {
-    random.values.push_back(ForEntry(n % CellCount));
-    random.values.push_back(ForEntry(n % CellCount));
+    random.values.push_back(ForEntry(n % CardCount));
+    random.values.push_back(ForEntry(n % CardCount));
   }
   random.values.push_back(ForEntry(31));  // never drawn
   Cards cards;
@@ -90,7 +90,7 @@ TEST(ShuffleCardGrid, KeepsFourOfEachKindAndDealsAlikeFromAlikeStates) {
     ShuffleCardGrid(a, [&] { return uniform(first); });
     ShuffleCardGrid(b, [&] { return uniform(second); });
     EXPECT_EQ(a, b) << "seed " << seed;
-    for (int kind = 1; kind <= KindCount; ++kind) {
+    for (int kind = 1; kind <= CardKindCount; ++kind) {
       EXPECT_EQ(std::count(a.begin(), a.end(), kind), 4) << "seed " << seed << ", kind " << kind;
     }
     // The generator has moved on: the next shuffle of the same deal deals differently.
@@ -101,10 +101,10 @@ TEST(ShuffleCardGrid, KeepsFourOfEachKindAndDealsAlikeFromAlikeStates) {
   }
 }
 
-TEST(CellAt, RoundsTowardsMinusInfinity) {
+TEST(PlaceAt, RoundsTowardsMinusInfinity) {
   struct Case {
     int x, y;
-    Cell cell;
+    Place place;
     bool onTable;
   };
   const Case cases[] = {
@@ -114,11 +114,11 @@ TEST(CellAt, RoundsTowardsMinusInfinity) {
       {184, 8, {0, 0}, true},    {311, 103, {7, 3}, true}, {168, 8, {-1, 0}, false},
   };
   for (const Case& c : cases) {
-    const Cell cell = CellAt(c.x, c.y);
-    EXPECT_EQ(cell, c.cell) << c.x << "," << c.y << " gives " << cell.column << "," << cell.row;
-    EXPECT_EQ(cell.OnTable(), c.onTable) << c.x << "," << c.y;
+    const Place place = PlaceAt(c.x, c.y);
+    EXPECT_EQ(place, c.place) << c.x << "," << c.y << " gives " << place.column << "," << place.row;
+    EXPECT_EQ(place.OnTable(), c.onTable) << c.x << "," << c.y;
   }
-  EXPECT_EQ(CellAt(311, 103).Index(), 31);
+  EXPECT_EQ(PlaceAt(311, 103).Index(), 31);
 }
 
 TEST(Rating, IsTheFloorOfTurnsBeyond16OverFiveCappedAtFive) {

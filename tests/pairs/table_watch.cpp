@@ -14,9 +14,9 @@ std::string EnterPairs(const std::string& clock) {
   return "clock " + clock + "\n500 click left 148 112\n1000 click left 248 84\n";
 }
 
-Cell CellOf(int index) { return {.column = index % pairs::TableColumns, .row = index / pairs::TableColumns}; }
+Place PlaceOf(int index) { return {.column = index % pairs::TableColumns, .row = index / pairs::TableColumns}; }
 
-std::string ClickOn(Cell cell, int afterMs, int holdMs) {
+std::string ClickOn(Place cell, int afterMs, int holdMs) {
   const art::Rect box = art::CardCell(cell.column, cell.row);
   std::ostringstream line;
   line << '+' << afterMs << " click left " << box.x + box.w / 2 << ' ' << box.y + box.h / 2 << ' ' << holdMs << '\n';
@@ -52,7 +52,7 @@ void TableWatch::Update(const ReplayRun& run) {
       int sx, sy, w, h, x, y;
       std::istringstream in(event.substr(13));
       in >> sx >> sy >> w >> h >> x >> y;
-      const pairs::Cell cell = pairs::CellAt(x, y);
+      const pairs::Place cell = pairs::PlaceAt(x, y);
       if (sx == 48 && w == 16 && h == 24 && cell.OnTable() && art::CardCell(cell.column, cell.row).x == x &&
           art::CardCell(cell.column, cell.row).y == y) {
         kinds[cell.Index()] = sy / 24 + 1;
@@ -62,7 +62,7 @@ void TableWatch::Update(const ReplayRun& run) {
       int x1, y1;
       std::istringstream in(event.substr(5));
       in >> x1 >> y1;
-      const pairs::Cell cell = pairs::CellAt(x1, y1);
+      const pairs::Place cell = pairs::PlaceAt(x1, y1);
       if (cell.OnTable()) removed[cell.Index()] = true;
     } else if (event.starts_with("size ")) {
       ++sizes;
@@ -131,13 +131,13 @@ TurnsPlayed PlayTurns(const std::string& start, const TurnChooser& chooser, cons
         first = chooser.first(watch);
         drawsBefore = watch.faceDraws[first];
         phase = Phase::FirstFace;
-        return ClickOn(CellOf(first));
+        return ClickOn(PlaceOf(first));
       case Phase::FirstFace:
         if (watch.faceDraws[first] == drawsBefore) return "";
         second = chooser.second(watch, first);
         drawsBefore = watch.faceDraws[second];
         phase = Phase::SecondFace;
-        return ClickOn(CellOf(second));
+        return ClickOn(PlaceOf(second));
       case Phase::SecondFace:
         if (watch.faceDraws[second] == drawsBefore) return "";
         ++played.turns;
@@ -158,14 +158,14 @@ TurnsPlayed PlayTurns(const std::string& start, const TurnChooser& chooser, cons
 
 TurnChooser PerfectMemory() {
   const auto unseen = [](const TableWatch& watch, int except) {
-    for (int i = 0; i < pairs::CellCount; ++i) {
+    for (int i = 0; i < pairs::CardCount; ++i) {
       if (!watch.removed[i] && !watch.Known(i) && i != except) return i;
     }
     ADD_FAILURE() << "no card left unseen";
     return 0;
   };
   const auto partner = [](const TableWatch& watch, int of) {
-    for (int i = 0; i < pairs::CellCount; ++i) {
+    for (int i = 0; i < pairs::CardCount; ++i) {
       if (i != of && !watch.removed[i] && watch.Known(i) && watch.kinds[i] == watch.kinds[of]) return i;
     }
     return -1;
@@ -173,7 +173,7 @@ TurnChooser PerfectMemory() {
   return {
       .first =
           [=](const TableWatch& watch) {
-            for (int i = 0; i < pairs::CellCount; ++i) {
+            for (int i = 0; i < pairs::CardCount; ++i) {
               if (!watch.removed[i] && watch.Known(i) && partner(watch, i) >= 0) return i;
             }
             return unseen(watch, -1);

@@ -14,7 +14,7 @@
 
 namespace pairs_test {
 
-using pairs::Cell;
+using pairs::Place;
 using scenario::ReplayRun;
 
 inline const std::string Prompt = "２枚選んで下さい";
@@ -29,8 +29,8 @@ inline const std::string MenuPictureLine = "image artwork 0 128 320 128 0 0";
 std::string EnterPairs(const std::string& clock = "12:00:07");
 
 // Where a person clicks a card: the middle of its cell.
-std::string ClickOn(Cell cell, int afterMs = 100, int holdMs = 60);
-Cell CellOf(int index);
+std::string ClickOn(Place cell, int afterMs = 100, int holdMs = 60);
+Place PlaceOf(int index);
 
 // A text line's parts.
 struct TextLine {
@@ -44,9 +44,9 @@ std::optional<TextLine> ParseText(const std::string& event);
 struct TableWatch {
   std::size_t cursor = 0;
   bool dealt = false;                         // the first prompt has shown: faces from now on are the deal's
-  std::array<int, pairs::CellCount> kinds{};  // the face last seen in each cell, 0 unseen
-  std::array<int, pairs::CellCount> faceDraws{};
-  std::array<bool, pairs::CellCount> removed{};
+  std::array<int, pairs::CardCount> kinds{};  // the face last seen in each cell, 0 unseen
+  std::array<int, pairs::CardCount> faceDraws{};
+  std::array<bool, pairs::CardCount> removed{};
   std::string message;             // the message line's latest text
   std::vector<TextLine> messages;  // every text written on the message line
   int prompts = 0;
@@ -86,7 +86,7 @@ struct TurnChooser {
 struct TurnsPlayed {
   ReplayRun run;
   int turns = 0;
-  std::array<int, pairs::CellCount> deal{};  // every card's kind as the faces showed it
+  std::array<int, pairs::CardCount> deal{};  // every card's kind as the faces showed it
 };
 // `aside` may add lines of its own (snapshots) at any step.
 TurnsPlayed PlayTurns(const std::string& start, const TurnChooser& chooser, const Decide& aside = nullptr);
