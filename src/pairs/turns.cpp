@@ -103,7 +103,11 @@ void PlayTurns(shell::Program& program, PairsGame& game) {
 }
 
 std::string TurnCountText(int moveCount) {
-  return screen::ToFullWidth(calculator::NumberToText(static_cast<float>(moveCount)));
+  // Up to 999 turns: the calculator's number with its sign's space, all full-width. Beyond, the
+  // space goes, and from 10,000 the digits go half-width, so that the line stays within its 16 cells.
+  if (moveCount < 1000) return screen::ToFullWidth(calculator::NumberToText(static_cast<float>(moveCount)));
+  const std::string digits = std::to_string(moveCount);
+  return moveCount < 10'000 ? screen::ToFullWidth(digits) : digits;
 }
 
 void EndGame(shell::Program& program, const PairsGame& game) {

@@ -31,13 +31,18 @@ TableWatch Watch(const ReplayRun& run) {
   return watch;
 }
 
-TEST(PairsEndLine, WritesTheCountFullWidthBeforeTheWords) {
+TEST(PairsEndLine, WritesTheCountFullWidthBeforeTheWordsWithinSixteenCells) {
   struct Case {
     int turns;
     std::string count;
     int cells;
   };
-  const Case cases[] = {{16, "　１６", 14}, {25, "　２５", 14}, {99, "　９９", 14}, {100, "　１００", 16}};
+  const Case cases[] = {
+      {16, "　１６", 14},         {25, "　２５", 14},         {99, "　９９", 14},
+      {100, "　１００", 16},      {999, "　９９９", 16},      {1000, "１０００", 16},
+      {4321, "４３２１", 16},     {9999, "９９９９", 16},     {10'000, "10000", 13},
+      {123'456, "123456", 14}, {99'999'999, "99999999", 16},
+  };
   for (const Case& c : cases) {
     EXPECT_EQ(pairs::TurnCountText(c.turns), c.count) << c.turns;
     EXPECT_EQ(screen::CellCount(pairs::TurnCountText(c.turns) + pairs::EndWords), c.cells) << c.turns;
