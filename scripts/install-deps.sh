@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that Quib needs and that are missing: "run" for building and
-# starting it, "test" for the whole test suite as well.
+# starting it, "test" for the whole test suite as well. SDL_ttf, fontconfig and the two fonts
+# are for the build only, which renders the glyphs into the program.
 set -eu
 
 run_packages="g++ clang make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev

@@ -1,4 +1,4 @@
-// The files built into the program: the three bitmaps and the icon, looked up by file name.
+// The files built into the program: the three bitmaps, the icon and the glyph table, by file name.
 #pragma once
 
 #include <span>

@@ -26,13 +26,13 @@ struct Frame {
 
 class Compositor {
  public:
-  explicit Compositor(Fonts& fonts) : fonts_(fonts) {}
+  explicit Compositor(const Fonts& fonts) : fonts_(fonts) {}
 
   void Compose(const Canvas& canvas, const TextLayer& text, std::string_view display, int width, int height,
                Frame& frame, const Area& area = WholeWindow);
 
  private:
-  Fonts& fonts_;
+  const Fonts& fonts_;
   std::string renderedText_;
   bool rendered_ = false;
   DisplayImage displayImage_{};

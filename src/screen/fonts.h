@@ -1,43 +1,34 @@
-// The two fonts: Unifont's Japanese face for the text cells, DejaVu Sans Bold for the display.
+// The two fonts as the program carries them: Unifont's Japanese face for the text cells and
+// DejaVu Sans Bold for the display, read from the glyph table built into the program.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <memory>
+#include <span>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
-#include "art/window.h"
-#include "screen/text_layer.h"
+#include "screen/glyph_table.h"
 
 namespace screen {
 
-// One glyph as on/off pixels over its cells: width 8 or 16, height 18.
-struct GlyphMask {
-  int width = 0;
-  std::vector<std::uint8_t> on;  // width * CellHeight
-};
-
-// The display box rendered: the darkness of every pixel, 0 white to 255 black.
-using DisplayImage = std::array<std::uint8_t, art::DisplayBox.w * art::DisplayBox.h>;
-
 class Fonts {
  public:
-  // Finds both fonts through fontconfig; throws StartupError when one is missing.
+  // The table built into the program (the resource "glyphs.bin"); throws StartupError when it
+  // cannot be read.
   Fonts();
-  ~Fonts();
-  Fonts(const Fonts&) = delete;
-  Fonts& operator=(const Fonts&) = delete;
+  // Throws MalformedGlyphTable.
+  explicit Fonts(std::span<const unsigned char> table);
 
-  const GlyphMask& Glyph(char32_t ch);
+  // An empty mask, as wide as the character's cells, for a character the table lacks.
+  const GlyphMask& Glyph(char32_t ch) const;
+  bool HasGlyph(char32_t ch) const { return table_.cells.contains(ch); }
+  bool HasDisplayGlyph(char32_t ch) const { return table_.display.contains(ch); }
   // Right-aligned; a text wider than the box shows its right end.
-  void RenderDisplay(std::string_view utf8, DisplayImage& out);
+  void RenderDisplay(std::string_view utf8, DisplayImage& out) const { table_.RenderDisplay(utf8, out); }
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-  std::unordered_map<char32_t, GlyphMask> glyphs_;
+  explicit Fonts(GlyphTable table);
+
+  GlyphTable table_;
+  GlyphMask blank_[2];
 };
 
 }  // namespace screen

@@ -1,4 +1,4 @@
-// A reason the program cannot start at all (no display, a missing font); main prints it.
+// A reason the program cannot start at all (no display, an unreadable glyph table); main prints it.
 #pragma once
 
 #include <stdexcept>

@@ -10,8 +10,13 @@ mkdir -p "$out"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
 deb=$(ls "$out"/quib_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for wanted in fonts-unifont fonts-dejavu-core libsdl2-2.0-0 libsdl2-ttf-2.0-0; do
-  echo "$depends" | grep -q "$wanted" || { echo "FAIL: the package does not depend on $wanted: $depends"; exit 1; }
+echo "$depends" | grep -q libsdl2-2.0-0 || { echo "FAIL: the package does not depend on libsdl2-2.0-0: $depends"; exit 1; }
+# The glyphs are built into the program: no font, nor anything to render one, is needed to run it.
+for unwanted in fonts-unifont fonts-dejavu-core libsdl2-ttf libfontconfig libfreetype; do
+  if echo "$depends" | grep -q "$unwanted"; then
+    echo "FAIL: the package depends on $unwanted: $depends"
+    exit 1
+  fi
 done
 lintian --fail-on error "$deb"
 echo "$deb: lintian finds no errors"

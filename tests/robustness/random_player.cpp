@@ -13,6 +13,7 @@
 #include "art/regions.h"
 #include "art/window.h"
 #include "replay/replay.h"
+#include "screen/fonts.h"
 #include "screen/headless_backend.h"
 #include "screen/text_layer.h"
 #include "tests/support/trace_text.h"
@@ -117,6 +118,10 @@ class Checker final : public screen::TraceSink {
       CheckText(time, text);
     } else if (text.starts_with("size ")) {
       wide = text == "size 320 128";
+    } else if (text.starts_with("display ")) {
+      for (const screen::CellChar& c : screen::SplitCells(test_support::QuotedText(text))) {
+        if (!Glyphs().HasDisplayGlyph(c.ch)) Fail(time, "a character the display has no glyph for", text);
+      }
     }
   }
   void Flush() override {}
@@ -157,6 +162,9 @@ class Checker final : public screen::TraceSink {
     const std::vector<long long> n = Numbers(text.substr(5, quote - 5), 3);
     const std::string written = test_support::QuotedText(text);
     const int cells = screen::CellCount(written);
+    for (const screen::CellChar& c : screen::SplitCells(written)) {
+      if (!Glyphs().HasGlyph(c.ch)) Fail(time, "a character the text cells have no glyph for", text);
+    }
     if (n[0] < 0 || n[1] < 0 || n[1] >= screen::TextRows || n[0] + cells > screen::TextColumns) {
       Fail(time, "a text outside the 80 x 24 cells", text);
     }
@@ -170,6 +178,11 @@ class Checker final : public screen::TraceSink {
     for (const Ending& ending : Endings) {
       if (text.substr(quote) == ending.text) ++findings.endings[std::string(ending.name)];
     }
+  }
+
+  static const screen::Fonts& Glyphs() {
+    static const screen::Fonts fonts;
+    return fonts;
   }
 
   [[noreturn]] void Fail(std::int64_t time, const std::string& what, std::string_view line) const {

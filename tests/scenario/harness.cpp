@@ -1,6 +1,8 @@
 // Replay runs and picture checks for the scenario tests.
 #include "tests/scenario/harness.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <streambuf>
@@ -9,6 +11,8 @@
 
 #include "art/window.h"
 #include "replay/replay.h"
+#include "screen/fonts.h"
+#include "screen/text_layer.h"
 #include "tests/support/trace_text.h"
 
 namespace scenario {
@@ -85,6 +89,20 @@ void KeepScript(const std::string& script) {
   std::ofstream(directory + "/" + std::to_string(std::hash<std::string>{}(script)) + ".txt") << script;
 }
 
+// Every character the run wrote into the text cells or the display must have its glyph built in.
+void ExpectGlyphs(const ReplayRun& run) {
+  static const screen::Fonts fonts;
+  for (const TraceLine& line : run.lines) {
+    const bool cells = line.event.starts_with("text "), display = line.event.starts_with("display ");
+    if (!cells && !display) continue;
+    for (const screen::CellChar& c : screen::SplitCells(test_support::QuotedText(line.event))) {
+      if (cells ? !fonts.HasGlyph(c.ch) : !fonts.HasDisplayGlyph(c.ch)) {
+        ADD_FAILURE() << "no glyph for U+" << std::hex << static_cast<unsigned>(c.ch) << " in: " << line.event;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 ReplayRun Replay(const std::string& script) {
@@ -97,6 +115,7 @@ ReplayRun Replay(const std::string& script) {
   run.status = replay::RunReplay(in, out, err);
   run.errors = err.str();
   trace.Parse();
+  ExpectGlyphs(run);
   return run;
 }
 
@@ -117,6 +136,7 @@ ReplayRun Drive(const Driver& driver, const shell::StartingState& starting) {
   run.errors = err.str();
   trace.Parse();
   KeepScript(given);
+  ExpectGlyphs(run);
   return run;
 }
 

@@ -135,19 +135,28 @@ TEST_F(WindowTest, FoundByItsExactTitleAtItsPlace) {
   EXPECT_EQ(*place, (Point{200, 120})) << "at (" << place->x << "," << place->y << ")";
 }
 
-TEST_F(WindowTest, WithoutItsFontsQuibSaysWhichInOneLineAndExitsWithCodeOne) {
-  // A font configuration that knows no fonts at all.
+TEST_F(WindowTest, WithoutAnyFontInstalledItShowsItsTextsAsInTheReplay) {
+  // The glyphs are built into the program: a font configuration that knows no fonts at all
+  // changes nothing on the screen, neither the display's digits nor the menu's Japanese.
   const std::string config = Path("no-fonts.conf");
   WriteFile(config, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + Path("no-fonts") + "</dir><cachedir>" +
                         Path("font-cache") + "</cachedir></fontconfig>\n");
-  std::vector<std::string> environment = QuibEnvironment(screen_->Name());
-  environment.push_back("FONTCONFIG_FILE=" + config);
-  const std::optional<Exit> done = RunToEnd({QUIB_EXECUTABLE}, environment, Path("quib.out"), Path("quib.err"), 10s);
-  ASSERT_TRUE(done.has_value()) << "quib still runs after 10 s without its fonts";
-  EXPECT_TRUE(done->normal && done->code == 1) << "quib ended with " << done->Describe();
-  const std::string errors = ReadFile(Path("quib.err"));
-  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "standard error is not one line: \"" << errors << "\"";
-  EXPECT_NE(errors.find("fonts-unifont"), std::string::npos) << errors;
+  const Journey journey{"NoFonts", {StartUp, {"sum", {Key1, Plus, Key2, Equals}, Narrow, " 3"},
+                                    {"menu", {GameKey}, Wide, " 3"}}};
+  const HeadlessRun headless = RunHeadless(journey, directory_);
+  ASSERT_EQ(headless.displays.size(), journey.steps.size()) << "quib-replay answered too few syncs";
+  ASSERT_NO_FATAL_FAILURE(Launch({"FONTCONFIG_FILE=" + config}));
+  for (std::size_t i = 0; i < journey.steps.size(); ++i) {
+    const Step& step = journey.steps[i];
+    SCOPED_TRACE("step " + step.name);
+    for (const Click& click : step.clicks) {
+      ASSERT_NO_FATAL_FAILURE(PerformClick(click));
+    }
+    EXPECT_EQ(headless.displays[i], step.display) << "quib-replay's display after step " << step.name;
+    ASSERT_NO_FATAL_FAILURE(ExpectClientSize(step.client, "after step " + step.name));
+    ExpectScreenshotEquals(headless.snapshots[i], step.name);
+  }
+  EXPECT_FALSE(quib_.Poll()) << "quib ended without its fonts: " << quib_.Poll()->Describe();
 }
 
 // ---------------------------------------------------------------------------------------------
