@@ -788,6 +788,17 @@ int InkColumns(const Bitmap& s, const Rect& r) {
   return n;
 }
 
+// A face's picture without its word, inside the card's lit and shaded edges,
+// and the word's band below it, above the shaded bottom edge.
+Rect CardPictureAlone(int kind) {
+  const Rect face = art::CardPicture(kind, 0);
+  return {face.x + 1, face.y + 1, 13, 15};
+}
+Rect CardWordBand(int kind) {
+  const Rect face = art::CardPicture(kind, 0);
+  return {face.x, face.y + 16, 15, 6};
+}
+
 TEST(CardPictures, RightColumnAndBottomRowAreBlack) {
   const Bitmap& s = Sprites();
   for (int k = 1; k <= art::CardKindCount; ++k)
@@ -806,11 +817,57 @@ TEST(CardPictures, BacksAreTheSameInEveryRowAndFacesDiffer) {
     EXPECT_TRUE(SamePixels(s, art::CardPicture(k, 2), s, art::CardPicture(1, 2))) << "edge-on card of kind " << k;
     for (int j = 1; j < k; ++j) {
       EXPECT_NE(Crop(s, art::CardPicture(k, 0)), Crop(s, art::CardPicture(j, 0))) << "faces of kinds " << j << " and " << k;
+      EXPECT_NE(Crop(s, CardPictureAlone(k)), Crop(s, CardPictureAlone(j))) << "pictures of kinds " << j << " and " << k;
       EXPECT_NE(Crop(s, art::CardPicture(k, 1)), Crop(s, art::CardPicture(j, 1))) << "half-turned faces " << j << ", " << k;
     }
   }
   const std::set<int> rainbow = {Red, Yellow, Green, Cyan, Blue, Magenta};
   for (int c : rainbow) EXPECT_GT(Count(s, art::CardBack, c), 10) << "rainbow stripe " << Name(c);
+}
+
+// The colours of the letters in one column of a card's word band: whatever is
+// not the white of the band or the card's own light grey and shaded edge.
+std::set<int> InksAt(const Bitmap& s, const Rect& band, int x) {
+  std::set<int> inks;
+  for (int y = band.y; y < band.y + band.h; ++y)
+    if (const int c = s.At(x, y); c != White && c != Silver && c != Grey) inks.insert(c);
+  return inks;
+}
+
+TEST(CardPictures, EveryLetterOfEachWordIsWholeInsideItsFace) {
+  const Bitmap& s = Sprites();
+  const std::string words[art::CardKindCount] = {"STAR", "MOON", "SUN", "EARTH", "PLANT", "ANIMAL", "HUMAN", "LOVE"};
+  for (int k = 1; k <= art::CardKindCount; ++k) {
+    SCOPED_TRACE(words[k - 1]);
+    const Rect band = CardWordBand(k);
+    // A black letter on the card's outermost column runs into the black
+    // round the card and looks cut off.
+    EXPECT_EQ(Count(s, {band.x, band.y, 1, band.h}, Black), 0) << "left edge";
+    EXPECT_EQ(Count(s, {band.x + 14, band.y, 1, band.h}, Black), 0) << "right edge";
+    EXPECT_TRUE(AllOf(s, {band.x, band.y, 14, 1}, White)) << "a blank row between the picture and the word";
+    // Neighbouring letters differ in ink, so each letter is one run of
+    // columns holding its ink; two letters may share a column.
+    int letters = 0, first = -1, last = -1;
+    std::set<int> before;
+    for (int x = 0; x < 15; ++x) {
+      const std::set<int> inks = InksAt(s, band, band.x + x);
+      for (int c : inks) letters += !before.contains(c);
+      if (!inks.empty()) {
+        if (first < 0) first = x;
+        last = x;
+      }
+      before = inks;
+    }
+    EXPECT_EQ(letters, static_cast<int>(words[k - 1].size()));
+    EXPECT_TRUE(last - first + 1 == 15 || (first >= 1 && last <= 13)) << "a word that can stands clear of both edges";
+  }
+}
+
+TEST(CardPictures, TheAnimalIsPurpleAndOnlyTheHeartIsPink) {
+  const Bitmap& s = Sprites();
+  EXPECT_GT(Count(s, CardPictureAlone(6), Purple), 40);
+  EXPECT_GT(Count(s, CardPictureAlone(8), Magenta), 40);
+  for (int k = 1; k < 8; ++k) EXPECT_EQ(Count(s, CardPictureAlone(k), Magenta), 0) << "kind " << k;
 }
 
 TEST(CardPictures, TurningFramesNarrowTowardsTheEdgeOnBar) {

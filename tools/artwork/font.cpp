@@ -19,23 +19,17 @@ int Font::TextWidth(const std::u32string& text, int spacing) const {
   return w;
 }
 
-int DrawTextColours(Image& img, const Font& font, int x, int y, const std::u32string& text,
-                    const std::vector<std::uint8_t>& colours, int spacing) {
+int DrawText(Image& img, const Font& font, int x, int y, const std::u32string& text, std::uint8_t colour,
+             int spacing) {
   int cx = x;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto& g = font.Glyph(text[i]);
-    const std::uint8_t colour = colours[i % colours.size()];
     for (std::size_t r = 0; r < g.size(); ++r)
       for (std::size_t c = 0; c < g[r].size(); ++c)
         if (g[r][c] == '#') img.Set(cx + static_cast<int>(c), y + static_cast<int>(r), colour);
     cx += static_cast<int>(g[0].size()) + spacing;
   }
   return cx - x - (text.empty() ? 0 : spacing);
-}
-
-int DrawText(Image& img, const Font& font, int x, int y, const std::u32string& text, std::uint8_t colour,
-             int spacing) {
-  return DrawTextColours(img, font, x, y, text, {colour}, spacing);
 }
 
 void DrawGlyphItalic(Image& img, const std::vector<std::string>& glyph, int x, int y, std::uint8_t colour, int slant) {
@@ -112,7 +106,8 @@ const Font& TinyFont() {
 const Font& CardFont() {
   static const Font font = [] {
     Font f = TinyFont();
-    // Narrow forms, so that even ANIMAL and HUMAN fit a 15-pixel card.
+    // Narrow forms, so that the words fit between a card's edges.
+    f.glyphs[U'E'] = {"##", "#.", "##", "#.", "##"};
     f.glyphs[U'M'] = {"#.#", "###", "###", "#.#", "#.#"};
     f.glyphs[U'N'] = {"##.", "#.#", "#.#", "#.#", "#.#"};
     f.glyphs[U'I'] = {"#", "#", "#", "#", "#"};

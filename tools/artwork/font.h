@@ -20,7 +20,7 @@ struct Font {
 
 // 3 x 5 capitals, digits and signs: labels, pay table, card words.
 const Font& TinyFont();
-// The tiny font with narrow M, N, I and L, for the words on the cards.
+// The tiny font with narrow E, M, N, I and L, for the words on the cards.
 const Font& CardFont();
 // 5 x 7 digits, signs and a few capitals: the calculator's key glyphs.
 const Font& KeyFont();
@@ -28,9 +28,6 @@ const Font& KeyFont();
 // Draws text with its top left at (x, y); returns the width drawn.
 int DrawText(Image& img, const Font& font, int x, int y, const std::u32string& text, std::uint8_t colour,
              int spacing = 1);
-// Same, each glyph in the next colour of the list, round and round.
-int DrawTextColours(Image& img, const Font& font, int x, int y, const std::u32string& text,
-                    const std::vector<std::uint8_t>& colours, int spacing = 1);
 // Draws one glyph with a horizontal shear: row r is shifted right by
 // (rows below r) / slant pixels, which makes upright glyphs italic.
 void DrawGlyphItalic(Image& img, const std::vector<std::string>& glyph, int x, int y, std::uint8_t colour, int slant);

@@ -1,5 +1,6 @@
 #include "games.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "art/regions.h"
@@ -241,9 +242,31 @@ void DrawFaceSprites(Image& sprites, const Pieces& p) {
 
 namespace {
 
-const char32_t* const CardWords[8] = {U"STAR", U"MOON", U"SUN", U"EARTH", U"PLANT", U"ANIMAL", U"HUMAN", U"LOVE"};
-// The second letter colour of each word, taken from its picture.
-constexpr std::uint8_t CardInk[8] = {Red, Red, Red, Blue, Red, Red, Blue, Red};
+// The word under each card's picture. In a lettering a space is a blank
+// column and '-' lets two letters share a column where their shapes leave it
+// free (the bar of a T beside the leg of the next letter, and so on). The
+// letters alternate red and blue, which tells them apart where they stand
+// without a gap and, unlike black, never runs into the black round the card.
+const char32_t* const CardWords[8] = {U"S T-A R", U"MOON", U"S U N", U"EAR-TH", U"PLAN-T", U"ANIMAL", U"HUMAN", U"L O V E"};
+constexpr std::uint8_t CardInks[2] = {Red, Blue};
+
+int LetteringWidth(const Font& font, const std::u32string& lettering) {
+  int w = 0;
+  for (const char32_t c : lettering) w += c == U' ' ? 1 : c == U'-' ? -1 : static_cast<int>(font.Glyph(c)[0].size());
+  return w;
+}
+
+void DrawLettering(Image& img, const Font& font, int x, int y, const std::u32string& lettering) {
+  int letter = 0;
+  for (const char32_t c : lettering) {
+    if (c == U' ' || c == U'-') {
+      x += c == U' ' ? 1 : -1;
+      continue;
+    }
+    DrawText(img, font, x, y, std::u32string(1, c), CardInks[letter++ % 2]);
+    x += static_cast<int>(font.Glyph(c)[0].size());
+  }
+}
 
 // A 15 x 23 card with rounded corners on the black of its 16 x 24 cell.
 void CardBlank(Image& cell, std::uint8_t face, std::uint8_t light, std::uint8_t shade) {
@@ -260,23 +283,14 @@ Image CardFace(const Pieces& p, int kind) {
   Image cell(16, 24, Black);
   CardBlank(cell, Silver, White, Grey);
   cell.Blit(p.cards[kind - 1], 1, 1);
-  // The word sits on a white band across the foot of the card.
-  cell.Fill({0, 16, 15, 6}, White);
-  // The word under the picture: letter-spaced when it fits, else with the
-  // letters run together and told apart by alternating colours, and only
-  // when even that is too wide with the narrow forms of M, N, I and L.
+  // The word sits on a white band across the foot of the card, between its
+  // lit and its shaded edge where it fits there (five letters with two
+  // strokes each, as in HUMAN, take all fifteen columns).
+  cell.Fill({1, 16, 13, 6}, White);
   const std::u32string word = CardWords[kind - 1];
-  const Font* font = &TinyFont();
-  int spacing = 1;
-  for (const auto& [f, sp] : {std::pair{&TinyFont(), 1}, {&TinyFont(), 0}, {&CardFont(), 1}, {&CardFont(), 0}}) {
-    font = f;
-    spacing = sp;
-    if (f->TextWidth(word, sp) <= 15) break;
-  }
-  const int w = font->TextWidth(word, spacing);
-  const std::vector<std::uint8_t> ink =
-      spacing ? std::vector<std::uint8_t>{Black} : std::vector<std::uint8_t>{Black, CardInk[kind - 1]};
-  DrawTextColours(cell, *font, (15 - w) / 2, 17, word, ink, spacing);
+  const int w = LetteringWidth(CardFont(), word);
+  if (w > 15) throw std::runtime_error("card word wider than the card: " + std::to_string(kind));
+  DrawLettering(cell, CardFont(), (15 - w) / 2, 17, word);
   return cell;
 }
 
