@@ -1,12 +1,23 @@
-# make run: install what is missing, build, start Quib.  make test: the same, then the whole suite.
+# make run: install what is missing, build Quib alone, start it.  make test: install what the tests
+# need, build everything, run the whole suite.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_WERROR=ON
+# The build tool's own makes need not say which directory they enter and leave.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: run test build deps test-deps artwork-sheet bench test-clang test-sanitize install package fuzz soak soak-window clean
+.PHONY: run quib test build deps test-deps artwork-sheet bench test-clang test-sanitize install package fuzz soak soak-window clean
 
-run: deps build
+run: deps quib
 	./$(BUILD)/quib
+
+# The program and the resources built into it; no tests, no benchmarks. The build's own lines go
+# to a log, shown when it fails.
+quib:
+	@echo "Building quib (the first time takes a while; the log is $(BUILD)/quib-build.log)"
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) --target quib -j $(JOBS) >$(BUILD)/quib-build.log 2>&1 || \
+	  { cat $(BUILD)/quib-build.log; exit 1; }
 
 test: test-deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
