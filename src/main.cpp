@@ -19,6 +19,7 @@ constexpr const char* Help =
     "\n"
     "An on-screen pocket calculator; a right click widens the window to a cabinet of three\n"
     "mini-games, opened with the D<=>G key. It is worked with the mouse alone.\n"
+    "How to play each game: man quib.\n"
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"

@@ -58,6 +58,15 @@ for page in quib quib-replay; do
   echo "$text" | grep -q "^ *$page - " || fail "the $page page does not name $page"
   [ ! -s "$build/test-output/man-$page.err" ] || fail "man -l $page.1.gz warns: $(cat "$build/test-output/man-$page.err")"
 done
+# Where a new player looks: how to play each game, in the manual page.
+text=$(MANWIDTH=80 man -l "$root/share/man/man1/quib.1.gz" 2>/dev/null)
+for heading in "^HOW TO PLAY" "^ *The slot machine" "^ *Reversi" "^ *Pairs"; do
+  echo "$text" | grep -q "$heading" || fail "the quib page has no heading $heading"
+done
+# The desktop entry speaks the program's own language too.
+for key in Name Comment; do
+  grep -q "^$key\[ja\]=." "$root/share/applications/quib.desktop" || fail "the desktop entry has no $key[ja]"
+done
 
 if [ $failures -ne 0 ]; then
   echo "$failures check(s) failed in $stage"

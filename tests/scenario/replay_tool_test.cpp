@@ -108,6 +108,11 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
   }
 }
 
+TEST(CommandLine, HelpPointsToTheManualPage) {
+  const Result result = RunProgram(QUIB, {"--help"});
+  EXPECT_NE(result.out.find("How to play each game: man quib.\n"), std::string::npos) << result.out;
+}
+
 TEST(ReplayTool, AMalformedLineIsNamedAndNothingRunsPastIt) {
   const struct {
     const char* script;
