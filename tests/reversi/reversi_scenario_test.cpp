@@ -126,6 +126,36 @@ TEST(Choice, APressStillHeldFromTheMenuLetsTheUserBeginAndAsksForAPass) {
   EXPECT_EQ(run.Count("image sprite 24 48 12 12 252 43"), 1) << "no move was made";
 }
 
+TEST(Choice, ALongPressOnTheTitlePlaysTheSquareUnderItWhereThatCaptures) {
+  // The title (208..287, 40..63) lies over the left edge beside the board and over columns 1 to 6
+  // of rows 3 to 5. Held into the user's first turn, a press there acts where it is: of the
+  // user's four opening moves, (5,3), (3,5) and (6,4) lie under the title; (4,6) does not.
+  const int rowY[] = {0, 0, 0, 41, 49, 59};  // a point of each row inside the title
+  for (int column = 0; column <= 6; ++column) {
+    for (int row = 3; row <= 5; ++row) {
+      const int x = column == 0 ? 211 : 12 * column + 210;
+      const auto run = Replay("500 click left 148 112\n1000 press left " + std::to_string(x) + " " +
+                              std::to_string(rowY[row]) + "\n3000 release left\n3200 close\n");
+      ASSERT_EQ(run.status, 0) << run.errors;
+      std::string played;  // the squares the move blinked on
+      for (int c = 1; c <= 8; ++c) {
+        for (int r = 1; r <= 8; ++r) {
+          for (const scenario::TraceLine& line : OnSquare(run, {c, r})) {
+            if (line.event.starts_with("fill ")) {
+              played += "(" + std::to_string(c) + "," + std::to_string(r) + ")";
+              break;
+            }
+          }
+        }
+      }
+      const bool opening = (column == 5 && row == 3) || (column == 3 && row == 5) || (column == 6 && row == 4);
+      const std::string square = "(" + std::to_string(column) + "," + std::to_string(row) + ")";
+      EXPECT_EQ(played, opening ? square : "")
+          << "pressed at " << x << " " << rowY[row] << ", over " << square;
+    }
+  }
+}
+
 TEST(Choice, TheTwoTextsTakeTurnsEveryFiveHundredthsWithTheIdleFace) {
   const std::string shot = scenario::OutputPath("reversi-choice.png");
   const auto run = Replay("500 click left 148 112\n1000 click left 248 52\n1980 snapshot " + shot + "\n2500 close\n");

@@ -246,6 +246,35 @@ TEST(Spin, AStopPressThatEndsInTheSpinUpIsNotSeenButOneStillHeldCountsAtOnce) {
   EXPECT_EQ(rest[1], 28 * ((start[1].position / 28 - 5 + 16) % 16));
 }
 
+TEST(Spin, AStopTapReleasedInTheLastTwentyMillisecondsBeforeTheFirstReadIsSeenByIt) {
+  // The spin-up and the first frame at speed read nothing; the first read ends that frame's pause.
+  const auto probe = SlotPlayer().EnterGame().RaiseBet(1).Click(Start, 0).Wait(1500).Play();
+  const std::vector<ReelDraw> draws = ReelDraws(probe);
+  ASSERT_GT(draws.size(), 3U + 3 * 17);
+  const std::int64_t firstRead = draws[3 + 3 * 17].time + 20'000;  // after the opening's draw and the spin-up
+  struct Case {
+    const char* name;
+    std::int64_t releaseBefore;  // microseconds before the first read
+    bool seen;
+  };
+  for (const Case c : {Case{"released 12 ms before", 12'000, true}, Case{"released 25 ms before", 25'000, false}}) {
+    SCOPED_TRACE(c.name);
+    SlotPlayer player;
+    player.EnterGame().RaiseBet(1).Click(Start, 0).Then([&](SlotPlayer& p, const ReplayRun&) {
+      const std::int64_t release = firstRead - c.releaseBefore;
+      return SlotPlayer::At(release - 3'000, "press left 275 48") + SlotPlayer::At(release, "release left") +
+             p.SyncAfter(firstRead + 1'500'000);
+    });
+    const auto run = player.Play();
+    ASSERT_EQ(ReelDraws(run, 0)[3 + 3 * 17].time, draws[3 + 3 * 17].time) << "the same spin as the probe's";
+    EXPECT_EQ(run.Count(StopPressed(1)), c.seen ? 1 : 0);
+    if (c.seen) {
+      // Stopped in the first frame at speed, 78 rows below where it started.
+      EXPECT_EQ(PositionAtPress(run, 1), (draws[1].position - 78 + 448) % 448);
+    }
+  }
+}
+
 TEST(Spin, HoldingStopTwoAndSlidingOntoStopThreeStopsBoth) {
   SlotPlayer player;
   player.EnterGame().RaiseBet(1).PressStart().Press(Stop(1), 200).MoveTo(Stop(2), 200).Release(1000);
