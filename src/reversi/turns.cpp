@@ -20,6 +20,22 @@ constexpr int PassHold = 200;
 constexpr int ThinkingHold = 120;
 constexpr int RobotPassHold = 100;
 
+// Polls until the left button is found held, and gives the square under the pointer then, on the
+// board or not. The button is read as held: while it stays down, each call acts on it again.
+Square WaitForPress(Match& match) {
+  screen::Services& screen = match.screen;
+  Square square;
+  do {
+    DrawIdleFace(match);
+    screen.Pause(1);
+    // About one pass in a hundred, about once a second.
+    if (screen.Random() * 100 < 1) match.idleFrame = 1 - match.idleFrame;
+    square = {.column = ColumnAt(screen.MouseX()), .row = RowAt(screen.MouseY())};
+    shell::CheckRightButton(match.program);
+  } while (!screen.ButtonDown(0));
+  return square;
+}
+
 void Refuse(Match& match) {
   ShowFace(match, art::FaceRefusing);
   shell::ShowMessage(match.program, text::CannotPlace);
@@ -35,50 +51,34 @@ Step AfterMove(const Match& match) {
 
 Step UserTurn(Match& match) {
   shell::Program& program = match.program;
-  screen::Services& screen = match.screen;
+  match.currentPlayer = Red;
+  bool prompt = true;
   for (;;) {
-    shell::ShowMessage(program, text::YourTurn);
-    match.currentPlayer = Red;
-    bool prompt = false;
-    while (!prompt) {
-      // The left button is read as held: while it stays down, each pass acts on it again.
-      int column = 0, row = 0;
-      do {
-        DrawIdleFace(match);
-        screen.Pause(1);
-        // About one pass in a hundred, about once a second.
-        if (screen.Random() * 100 < 1) match.idleFrame = 1 - match.idleFrame;
-        column = ColumnAt(screen.MouseX());
-        row = RowAt(screen.MouseY());
-        shell::CheckRightButton(program);
-      } while (!screen.ButtonDown(0));
-
-      if (!OnBoard(column, row)) {
-        // A pass request; the user is not told where the move is.
-        if (FirstLegalSquare(match.board, Red)) {
-          shell::ShowMessage(program, text::YouCanPlace);
-          shell::HoldMessage(program, PassHold);
-          prompt = true;
-          continue;
-        }
-        match.userPassed = true;
-        if (match.robotPassed) return Step::EndOfMatch;
-        shell::ShowMessage(program, text::YouPass);
+    if (prompt) shell::ShowMessage(program, text::YourTurn);
+    const Square press = WaitForPress(match);
+    if (!OnBoard(press.column, press.row)) {
+      // A pass request; the user is not told where the move is.
+      if (FirstLegalSquare(match.board, Red)) {
+        shell::ShowMessage(program, text::YouCanPlace);
         shell::HoldMessage(program, PassHold);
-        return Step::RobotTurn;
-      }
-      if (match.board.At(column, row) != Empty) {
-        Refuse(match);
         prompt = true;
-      } else if (CanPlace(match.board, column, row, Red)) {
-        match.userPassed = false;
-        PlaceDisc(match, column, row, Red);
-        return AfterMove(match);
-      } else {
-        // An empty square that captures nothing: no prompt, the line stays blank.
-        Refuse(match);
+        continue;
       }
+      match.userPassed = true;
+      if (match.robotPassed) return Step::EndOfMatch;
+      shell::ShowMessage(program, text::YouPass);
+      shell::HoldMessage(program, PassHold);
+      return Step::RobotTurn;
     }
+    if (match.board.At(press) == Empty && CanPlace(match.board, press.column, press.row, Red)) {
+      match.userPassed = false;
+      PlaceDisc(match, press.column, press.row, Red);
+      return AfterMove(match);
+    }
+    Refuse(match);
+    // After a refusal on a disc the prompt comes back; on an empty square that captures nothing
+    // the line stays blank.
+    prompt = match.board.At(press) != Empty;
   }
 }
 
