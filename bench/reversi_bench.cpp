@@ -37,6 +37,8 @@ std::optional<Square> GreedyMove(const ReversiBoard& board) {
 }
 
 // Positions along one match of the robot against a player who takes the most discs.
+int Opponent(int player) { return player == Red ? Blue : Red; }
+
 std::vector<ReversiBoard> MatchPositions(int mirror) {
   const SquareOrder order = BuildSquareOrder();
   std::vector<ReversiBoard> positions;

@@ -11,10 +11,6 @@ namespace reversi {
 
 namespace {
 
-void DrawSprite(Match& match, const art::Rect& where, const art::Rect& sprite) {
-  match.screen.DrawImage(where.x, where.y, sprite.w, sprite.h, art::BitmapId::Sprite, sprite.x, sprite.y);
-}
-
 // A disc turns to the mover's colour through these frames, each held this many hundredths.
 constexpr int TurningFrames[] = {3, 2, 1, 0};
 constexpr int TurningHolds[] = {2, 2, 2, 3};
@@ -23,7 +19,7 @@ constexpr int Blinks = 7;
 }  // namespace
 
 void ShowFace(Match& match, const art::Rect& face) {
-  DrawSprite(match, art::FaceBox, face);
+  match.screen.DrawPiece(art::FaceBox.x, art::FaceBox.y, art::BitmapId::Sprite, face);
   match.faceShown = face;
 }
 
@@ -39,15 +35,15 @@ void DrawIdleFace(Match& match) {
 }
 
 void DrawDisc(Match& match, int column, int row, int player, int frame) {
-  DrawSprite(match, art::BoardSquare(column, row), art::DiscSprite(player, frame));
+  const art::Rect square = art::BoardSquare(column, row);
+  match.screen.DrawPiece(square.x, square.y, art::BitmapId::Sprite, art::DiscSprite(player, frame));
 }
 
 void PlaceDisc(Match& match, int column, int row, int player) {
   screen::Services& screen = match.screen;
   QUIB_INVARIANT(CanPlace(match.board, column, row, player), "every move captures");
-  // The lines run apart from the new disc, so what they capture can be read before it is set.
-  const TurnedDiscs turned = DiscsTurned(match.board, column, row, player);
-  match.board.Set(column, row, player);
+  // The board takes the whole move at once; the screen then shows it disc by disc.
+  const TurnedDiscs turned = PlayMove(match.board, column, row, player);
   const art::Rect square = art::BoardSquare(column, row);
   for (int blink = 0; blink < Blinks; ++blink) {
     screen.FillBox(square.x + 1, square.y + 1, square.x + 11, square.y + 11, screen::White);
@@ -57,7 +53,6 @@ void PlaceDisc(Match& match, int column, int row, int player) {
     shell::CheckRightButton(match.program);
   }
   for (const Square& s : turned) {
-    match.board.Set(s.column, s.row, player);
     for (int i = 0; i < art::DiscFrameCount; ++i) {
       DrawDisc(match, s.column, s.row, player, TurningFrames[i]);
       // The first hold blanks the message line: the prompt or the announcement goes then.
@@ -70,24 +65,21 @@ void PlaceDisc(Match& match, int column, int row, int player) {
                  "at most 60 moves, each adding one disc to the board");
 }
 
-void CountDiscs(Match& match) {
+void ShowTheCount(Match& match) {
   screen::Services& screen = match.screen;
-  match.redCount = 0;
-  match.blueCount = 0;
   for (int column = 1; column <= 8; ++column) {
     for (int row = 1; row <= 8; ++row) {
-      match.redCount += match.board.At(column, row) == Red;
-      match.blueCount += match.board.At(column, row) == Blue;
+      const DiscCounts counted = CountDiscs(match.board, 8 * (column - 1) + row);
       // A white frame over the square's four grid lines; the frames stay.
       const art::Rect square = art::BoardSquare(column, row);
       screen.DrawBox(square.x, square.y, square.x + art::SquareSize, square.y + art::SquareSize, screen::White);
       screen.Locate(shell::MessageColumn, shell::MessageRow);
       screen.SetTextColors(screen::TextRed);
       screen.PrintText(text::RedScore, true);
-      screen.PrintNumber(match.redCount, text::ScoreDigits, true);
+      screen.PrintNumber(counted.red, text::ScoreDigits, true);
       screen.SetTextColors(screen::TextBlue);
       screen.PrintText(text::BlueScore, true);
-      screen.PrintNumber(match.blueCount, text::ScoreDigits);
+      screen.PrintNumber(counted.blue, text::ScoreDigits);
       screen.SetTextColors(screen::TextBlack);
       shell::CheckRightButton(match.program);
       screen.Pause(6);

@@ -23,8 +23,6 @@ struct Match {
   int movesMade = 0;
   int mirror = 0;  // the copy of the robot's list in use
   int idleFrame = 0;
-  int redCount = 0;
-  int blueCount = 0;
   art::Rect faceShown{};  // the sprite in the face box; none yet
 };
 
@@ -39,7 +37,7 @@ void DrawDisc(Match& match, int column, int row, int player, int frame);
 // Sets the disc, blinks it, turns what it captures frame by frame; one more move made.
 void PlaceDisc(Match& match, int column, int row, int player);
 // Sweeps white frames over the board column by column while the score line counts up.
-void CountDiscs(Match& match);
+void ShowTheCount(Match& match);
 
 Step UserTurn(Match& match);
 Step RobotTurn(Match& match);

@@ -1,7 +1,6 @@
 // Every text reversi shows on the message line, each 16 cells wide so that it covers the one before.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 namespace reversi::text {
@@ -24,11 +23,6 @@ inline constexpr std::string_view TryHarder = "もっと頑張ってね";
 inline constexpr std::string_view IWin = "   ボクの勝ち   ";
 inline constexpr std::string_view Draw = "  引き分けだね  ";
 inline constexpr std::string_view PlayAgain = "またプレイしてね";
-
-inline constexpr std::array AllMessages = {
-    YouBegin,  IBegin,       YourTurn, CannotPlace, YouCanPlace, YouPass,   Thinking, PlacingHere, IPass,
-    MatchOver, YouCrushedMe, IGiveUp,  YouWin,      ICrushedYou, TryHarder, IWin,     Draw,        PlayAgain,
-};
 
 // The running score of the count, in two colours: " Ｒ:", two digits, "   Ｂ:", two digits.
 inline constexpr std::string_view RedScore = " Ｒ:";

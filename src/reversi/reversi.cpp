@@ -72,12 +72,13 @@ void EndOfMatch(Match& match) {
   shell::ShowMessage(program, text::MatchOver);
   shell::HoldMessage(program, OverHold);
   ShowFace(match, art::FaceGlasses);
-  CountDiscs(match);
+  ShowTheCount(match);
   screen.Pause(10);
   ShowFace(match, art::FaceIdleA);
   shell::HoldMessage(program, ScoreHold);
 
-  switch (JudgeMatch(match.redCount, match.blueCount)) {
+  const DiscCounts counts = CountDiscs(match.board);
+  switch (JudgeMatch(counts.red, counts.blue)) {
     case Verdict::UserCrushes:
       ShowFace(match, art::FaceFromBehind);
       shell::ShowMessage(program, text::YouCrushedMe);

@@ -90,13 +90,12 @@ std::optional<Square> FirstLegalSquare(const ReversiBoard& board, int player) {
   return std::nullopt;
 }
 
-DiscCounts CountDiscs(const ReversiBoard& board) {
+DiscCounts CountDiscs(const ReversiBoard& board, int squares) {
   DiscCounts counts;
-  for (int column = 1; column <= 8; ++column) {
-    for (int row = 1; row <= 8; ++row) {
-      counts.red += board.At(column, row) == Red;
-      counts.blue += board.At(column, row) == Blue;
-    }
+  for (int n = 0; n < squares; ++n) {
+    const int disc = board.At(n / 8 + 1, n % 8 + 1);
+    counts.red += disc == Red;
+    counts.blue += disc == Blue;
   }
   return counts;
 }

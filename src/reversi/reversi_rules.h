@@ -12,7 +12,6 @@ namespace reversi {
 inline constexpr int Empty = 0;
 inline constexpr int Red = 1;
 inline constexpr int Blue = 2;
-constexpr int Opponent(int player) { return 3 - player; }
 
 inline constexpr int BoardSquares = 64;
 // Sixty moves fill the squares left empty by the initial position.
@@ -65,7 +64,9 @@ struct DiscCounts {
   int red = 0;
   int blue = 0;
 };
-DiscCounts CountDiscs(const ReversiBoard& board);
+// The discs on the first `squares` squares, taken column by column from the left and each column
+// from the top, as the end's count sweeps them: the whole board unless told otherwise.
+DiscCounts CountDiscs(const ReversiBoard& board, int squares = BoardSquares);
 
 // The robot's preference list: 64 entries, numbered 1 to 64, in four mirror images (copies 0 to
 // 3: as stored, left to right, top to bottom, half a turn). Entry 0 is unused.

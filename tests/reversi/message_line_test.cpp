@@ -37,13 +37,17 @@ std::string LineText(const screen::Services& services) {
 }
 
 TEST(MessageTexts, EachIsSixteenBytesInCodePage932AndSixteenCells) {
-  for (const std::string_view message : reversi::text::AllMessages) {
+  using namespace reversi::text;
+  const std::string_view messages[] = {
+      YouBegin,  IBegin,       YourTurn, CannotPlace, YouCanPlace, YouPass,   Thinking, PlacingHere, IPass,
+      MatchOver, YouCrushedMe, IGiveUp,  YouWin,      ICrushedYou, TryHarder, IWin,     Draw,        PlayAgain,
+  };
+  for (const std::string_view message : messages) {
     const std::string bytes = ToCp932(message);
     EXPECT_EQ(bytes.size(), 16U) << "\"" << message << "\"";
     EXPECT_EQ(screen::CellCount(message), shell::MessageWidth) << "\"" << message << "\"";
   }
   // The count's score line: " Ｒ:", two digits, "   Ｂ:", two digits.
-  using namespace reversi::text;
   EXPECT_EQ(ToCp932(RedScore).size() + ScoreDigits.size() + ToCp932(BlueScore).size() + ScoreDigits.size(), 14U);
   EXPECT_EQ(screen::CellCount(RedScore) + screen::CellCount(BlueScore), 10);
 }

@@ -242,6 +242,32 @@ TEST_P(Robot, PlaysTheFirstCapturingSquareOfItsCopy) {
 INSTANTIATE_TEST_SUITE_P(Rules, Robot, testing::ValuesIn(RobotCases),
                          [](const testing::TestParamInfo<RobotCase>& info) { return info.param.name; });
 
+// --- The count, square by square as the end's sweep shows it
+
+TEST(CountDiscs, CountsTheFirstSquaresColumnByColumnEachFromTheTop) {
+  // Column 1 holds a red disc in row 8; column 2 blue in rows 1 and 2; the corner (8, 8) red.
+  const ReversiBoard board = Board({
+      ".B......",
+      ".B......",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "R......R",
+  });
+  const struct {
+    int squares, red, blue;
+  } cases[] = {{0, 0, 0}, {7, 0, 0}, {8, 1, 0}, {9, 1, 1}, {10, 1, 2}, {63, 1, 2}, {64, 2, 2}};
+  for (const auto& c : cases) {
+    const DiscCounts counts = CountDiscs(board, c.squares);
+    EXPECT_EQ(counts.red, c.red) << c.squares << " squares";
+    EXPECT_EQ(counts.blue, c.blue) << c.squares << " squares";
+  }
+  EXPECT_EQ(CountDiscs(board).red, 2);
+  EXPECT_EQ(CountDiscs(board).blue, 2);
+}
+
 // --- The verdict
 
 TEST(Verdict, MarginsZerosAndDraws) {
@@ -263,6 +289,8 @@ TEST(Verdict, MarginsZerosAndDraws) {
 }
 
 // --- Random matches: the robot against a player who picks any legal move
+
+int Opponent(int player) { return player == Red ? Blue : Red; }
 
 // What a move captures, worked out square by square with bounds tests instead of the border.
 std::set<std::pair<int, int>> CapturedByHand(const ReversiBoard& board, int column, int row, int player) {
