@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIB_WERROR=ON
 # The build tool's own makes need not say which directory they enter and leave.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run quib test build deps test-deps artwork-sheet bench test-clang test-sanitize install package fuzz soak soak-window clean
+.PHONY: run quib test build deps test-deps web-deps web run-web artwork-sheet bench test-clang test-sanitize install package fuzz soak soak-window clean
 
 run: deps quib
 	./$(BUILD)/quib
@@ -19,7 +19,10 @@ quib:
 	@cmake --build $(BUILD) --target quib -j $(JOBS) >$(BUILD)/quib-build.log 2>&1 || \
 	  { cat $(BUILD)/quib-build.log; exit 1; }
 
-test: test-deps build
+# WEB=1: make test builds the page too and tests it in Chromium (once is enough: the clang and
+# sanitizer runs below leave it out).
+WEB ?= 1
+test: test-deps build $(if $(filter 1,$(WEB)),web $(BUILD)/npm/node_modules/playwright-core)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 deps:
@@ -28,9 +31,33 @@ deps:
 test-deps:
 	./scripts/install-deps.sh test
 
+web-deps:
+	./scripts/install-deps.sh web
+
 build:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DQUIB_WEB_TESTS=$(if $(filter 1,$(WEB)),ON,OFF) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
+
+# make web: the page in $(BUILD)/web (index.html, quib.js, quib.wasm), static, for any web server;
+# emscripten compiles the program, with the resources the desktop build drew.
+# make run-web: serves it on 127.0.0.1 and prints its address.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8080
+web: web-deps quib
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(BUILD)/wasm -DCMAKE_BUILD_TYPE=Release -DQUIB_WERROR=ON \
+	  -DQUIB_HOST_BUILD=$(CURDIR)/$(BUILD) -DQUIB_WEB_OUTPUT=$(CURDIR)/$(BUILD)/web >/dev/null
+	$(EMSCRIPTEN_ENV) cmake --build $(BUILD)/wasm -j $(JOBS)
+	@echo "$(BUILD)/web/index.html"
+
+run-web: web
+	node tools/web/serve.js $(BUILD)/web $(WEB_PORT)
+
+# The browser test's client, at the versions its lock file pins.
+$(BUILD)/npm/node_modules/playwright-core: tests/web/package.json tests/web/package-lock.json
+	mkdir -p $(BUILD)/npm
+	cp tests/web/package.json tests/web/package-lock.json $(BUILD)/npm/
+	cd $(BUILD)/npm && npm ci --no-audit --no-fund --loglevel=error
+	touch $@
 
 artwork-sheet: deps build
 	cmake --build $(BUILD) --target artwork-sheet
@@ -41,11 +68,11 @@ bench: test-deps build
 
 # The same suite built by clang, and under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-clang: test-deps
-	$(MAKE) test BUILD=build-clang CMAKE_FLAGS="$(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++"
+	$(MAKE) test WEB=0 BUILD=build-clang CMAKE_FLAGS="$(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++"
 
 test-sanitize: test-deps
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  $(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQUIB_WERROR=ON -DQUIB_SANITIZE=ON"
+	  $(MAKE) test WEB=0 BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQUIB_WERROR=ON -DQUIB_SANITIZE=ON"
 
 # Stages or installs the programs, desktop entry, icons, metadata and manual pages:
 # make install DESTDIR=/tmp/stage PREFIX=/usr needs no privileges.

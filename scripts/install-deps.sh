@@ -1,19 +1,26 @@
 #!/bin/sh
 # Installs the Debian packages that Quib needs and that are missing: "run" for building and
-# starting it, "test" for the whole test suite as well. SDL_ttf, fontconfig and the two fonts
-# are for the build only, which renders the glyphs into the program.
+# starting it, "web" for building its page as well, "test" for the whole test suite. SDL_ttf,
+# fontconfig and the two fonts are for the build only, which renders the glyphs into the program.
 set -eu
 
 run_packages="g++ clang make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
   libcanberra-dev fonts-unifont fonts-dejavu-core"
-test_packages="$run_packages libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick libx11-dev
+web_packages="$run_packages emscripten nodejs"
+test_packages="$web_packages chromium libgtest-dev libbenchmark-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick libx11-dev
   x11-apps desktop-file-utils appstream lintian dpkg-dev man-db fakeroot libclang-rt-14-dev locales"
 
 case "${1:-run}" in
   run) wanted=$run_packages ;;
+  web) wanted=$web_packages ;;
   test) wanted=$test_packages ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|web|test]" >&2; exit 2 ;;
 esac
+
+# The browser test's client comes through npm, which some builds of nodejs carry and Debian's does not.
+if [ "${1:-run}" = test ] && ! command -v npm >/dev/null 2>&1; then
+  wanted="$wanted npm"
+fi
 
 missing=""
 for package in $wanted; do

@@ -1,0 +1,246 @@
+// The page's side of the web backend: the canvas, the mouse and touch, the clocks and the beep.
+mergeInto(LibraryManager.library, {
+  $QuibPage: {
+    canvas: null,
+    context: null,
+    frame: null,  // the client area at one canvas pixel per pixel, scaled onto the canvas
+    image: null,
+    scale: 1,
+    width: 0,
+    height: 0,
+    clockSeconds: -1,
+    held: [false, false],
+    touch: null,
+    audio: null,
+    wake: null,
+    channel: null,
+
+    // A whole scale from the address (1 to 8); otherwise the largest at which the wide window
+    // fits the viewport in device pixels.
+    ChooseScale: function(asked) {
+      if (asked !== null && /^[1-8]$/.test(asked)) return Number(asked);
+      var ratio = window.devicePixelRatio || 1;
+      var fits = Math.floor(Math.min(window.innerWidth * ratio / 320, window.innerHeight * ratio / 128));
+      return Math.max(1, Math.min(8, fits));
+    },
+
+    // The seconds of ?clock=HH:MM:SS, or -1.
+    ReadClock: function(asked) {
+      var parts = asked === null ? null : /^([01][0-9]|2[0-3]):([0-5][0-9]):([0-5][0-9])$/.exec(asked);
+      if (asked !== null && parts === null) console.warn('Quib: clock=' + asked + ' is not HH:MM:SS; the local time is used');
+      return parts === null ? -1 : Number(parts[3]);
+    },
+
+    // One canvas pixel lies on one device pixel: the canvas is sized in CSS pixels to match.
+    Size: function(width, height) {
+      var P = QuibPage;
+      P.width = width;
+      P.height = height;
+      P.canvas.width = width * P.scale;
+      P.canvas.height = height * P.scale;
+      var ratio = window.devicePixelRatio || 1;
+      P.canvas.style.width = (width * P.scale / ratio) + 'px';
+      P.canvas.style.height = (height * P.scale / ratio) + 'px';
+      P.frame.width = width;
+      P.frame.height = height;
+      P.image = P.frame.getContext('2d').createImageData(width, height);
+    },
+
+    // A client pixel of the window, maybe outside it.
+    Point: function(clientX, clientY) {
+      var P = QuibPage;
+      var box = P.canvas.getBoundingClientRect();
+      return [Math.floor((clientX - box.left) * P.width / box.width), Math.floor((clientY - box.top) * P.height / box.height)];
+    },
+
+    Over: function(point) {
+      var P = QuibPage;
+      return point[0] >= 0 && point[0] < P.width && point[1] >= 0 && point[1] < P.height;
+    },
+
+    // kind: 0 move, 1 press, 2 release; button: 0 left, 1 right. The program runs on at once.
+    Send: function(kind, point, button) {
+      _WebInput(kind, point[0], point[1], button);
+    },
+
+    WakeProgram: function() {
+      var wake = QuibPage.wake;
+      if (wake !== null) wake();
+    },
+
+    // Browsers let sound start only from a person's gesture.
+    StartAudio: function() {
+      var P = QuibPage;
+      if (P.audio === null) {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        try {
+          P.audio = new Context();
+        } catch (error) {
+          return;
+        }
+      }
+      if (P.audio.state === 'suspended') P.audio.resume();
+    },
+
+    Listen: function() {
+      var P = QuibPage;
+      var canvas = P.canvas;
+      var Button = function(event) { return event.button === 0 ? 0 : event.button === 2 ? 1 : -1; };
+      canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+      canvas.addEventListener('mousedown', function(event) {
+        var button = Button(event);
+        P.StartAudio();
+        if (button < 0) return;
+        event.preventDefault();
+        var point = P.Point(event.clientX, event.clientY);
+        P.held[button] = true;
+        P.Send(0, point, 0);
+        P.Send(1, point, button);
+        P.WakeProgram();
+      });
+      // As on the desktop, a button pressed over the window is followed outside it until released;
+      // otherwise the pointer is seen only over the window.
+      window.addEventListener('mousemove', function(event) {
+        var point = P.Point(event.clientX, event.clientY);
+        if (!P.Over(point) && !P.held[0] && !P.held[1]) return;
+        P.Send(0, point, 0);
+        P.WakeProgram();
+      });
+      window.addEventListener('mouseup', function(event) {
+        var button = Button(event);
+        if (button < 0 || !P.held[button]) return;
+        P.held[button] = false;
+        var point = P.Point(event.clientX, event.clientY);
+        P.Send(0, point, 0);
+        P.Send(2, point, button);
+        P.WakeProgram();
+      });
+      window.addEventListener('keydown', P.StartAudio);
+
+      // One finger is the left button; a second finger soon after the first makes it the right.
+      var TwoFingerTime = 120;
+      var Press = function(button) {
+        var touch = P.touch;
+        clearTimeout(touch.timer);
+        touch.button = button;
+        P.Send(0, touch.point, 0);
+        P.Send(1, touch.point, button);
+        P.WakeProgram();
+      };
+      var At = function(event) { var t = event.touches[0] || event.changedTouches[0]; return P.Point(t.clientX, t.clientY); };
+      canvas.addEventListener('touchstart', function(event) {
+        event.preventDefault();
+        P.StartAudio();
+        if (P.touch === null) {
+          P.touch = {point: At(event), button: -1, timer: setTimeout(function() { Press(0); }, TwoFingerTime)};
+        } else if (P.touch.button < 0 && event.touches.length >= 2) {
+          Press(1);
+        }
+      }, {passive: false});
+      canvas.addEventListener('touchmove', function(event) {
+        event.preventDefault();
+        if (P.touch === null) return;
+        P.touch.point = At(event);
+        if (P.touch.button === 0) {
+          P.Send(0, P.touch.point, 0);
+          P.WakeProgram();
+        }
+      }, {passive: false});
+      var End = function(event) {
+        event.preventDefault();
+        var touch = P.touch;
+        if (touch === null || event.touches.length > 0) return;
+        if (touch.button < 0) Press(0);
+        P.Send(0, touch.point, 0);
+        P.Send(2, touch.point, touch.button);
+        P.touch = null;
+        P.WakeProgram();
+      };
+      canvas.addEventListener('touchend', End, {passive: false});
+      canvas.addEventListener('touchcancel', End, {passive: false});
+    },
+  },
+
+  JsStart__deps: ['$QuibPage'],
+  JsStart: function(width, height) {
+    var P = QuibPage;
+    var address = new URLSearchParams(window.location.search);
+    P.canvas = document.getElementById('quib');
+    P.context = P.canvas.getContext('2d');
+    P.frame = document.createElement('canvas');
+    P.scale = P.ChooseScale(address.get('scale'));
+    P.clockSeconds = P.ReadClock(address.get('clock'));
+    P.channel = new MessageChannel();
+    P.channel.port1.onmessage = function() { P.WakeProgram(); };
+    P.Size(width, height);
+    P.Listen();
+  },
+
+  JsWallClock: function() {
+    return performance.now();
+  },
+
+  JsPresent__deps: ['$QuibPage'],
+  JsPresent: function(pixels, width, height) {
+    var P = QuibPage;
+    if (width !== P.width || height !== P.height) P.Size(width, height);
+    var from = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
+    var to = new Uint32Array(P.image.data.buffer);
+    // 0x00RRGGBB into the bytes R, G, B, A.
+    for (var i = 0; i < from.length; ++i) {
+      var c = from[i];
+      to[i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >>> 16 & 0xFF);
+    }
+    P.frame.getContext('2d').putImageData(P.image, 0, 0);
+    P.context.imageSmoothingEnabled = false;
+    P.context.drawImage(P.frame, 0, 0, width * P.scale, height * P.scale);
+  },
+
+  JsResize__deps: ['$QuibPage'],
+  JsResize: function(width, height) {
+    QuibPage.Size(width, height);
+  },
+
+  JsWait__deps: ['$QuibPage'],
+  JsWait: function(milliseconds) {
+    var P = QuibPage;
+    return Asyncify.handleSleep(function(wakeUp) {
+      var timer = null;
+      P.wake = function() {
+        P.wake = null;
+        if (timer !== null) clearTimeout(timer);
+        wakeUp();
+      };
+      // A timeout of 0 still waits 4 ms once timeouts nest; a message comes back at once.
+      if (milliseconds > 0) {
+        timer = setTimeout(P.wake, milliseconds);
+      } else {
+        P.channel.port2.postMessage(0);
+      }
+    });
+  },
+
+  JsBeep__deps: ['$QuibPage'],
+  JsBeep: function() {
+    var audio = QuibPage.audio;
+    if (audio === null || audio.state !== 'running') return;
+    var now = audio.currentTime;
+    var tone = audio.createOscillator();
+    var gain = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = 880;
+    gain.gain.setValueAtTime(0.08, now);
+    gain.gain.exponentialRampToValueAtTime(0.001, now + 0.12);
+    tone.connect(gain);
+    gain.connect(audio.destination);
+    tone.start(now);
+    tone.stop(now + 0.13);
+  },
+
+  JsClockSeconds__deps: ['$QuibPage'],
+  JsClockSeconds: function() {
+    var seconds = QuibPage.clockSeconds;
+    return seconds >= 0 ? seconds : new Date().getSeconds();
+  },
+});

@@ -1,0 +1,20 @@
+// The page: the calculator and its games in a browser's canvas.
+#include <exception>
+#include <iostream>
+
+#include "screen/services.h"
+#include "screen/startup_error.h"
+#include "screen/web_backend.h"
+#include "top/run.h"
+
+int main() {
+  try {
+    screen::WebBackend backend;
+    screen::Services services(backend);
+    top::Run(services);
+  } catch (const std::exception& error) {
+    // The page's console is its standard error.
+    std::cerr << "quib: " << error.what() << "\n";
+    return 1;
+  }
+}
