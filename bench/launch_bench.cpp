@@ -4,9 +4,12 @@
 //
 //   launch_bench RUNS NAME=PROGRAM...
 //
-// Prints one "figure launch_ms_NAME median M min MIN max MAX runs N" line per program and one
-// "figure close_ms_NAME ..." line for each, after the single runs.
+// Prints one "figure launch_ms_NAME median M min MIN max MAX runs N" line per program, one
+// "figure drawn_ms_NAME ..." line for each (launch until the window shows more than one colour,
+// "none" for a window that stays plain), and one "figure close_ms_NAME ..." line for each, after
+// the single runs.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -35,8 +38,12 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 struct Launched {
   pid_t pid = -1;
   Window window = 0;
+  Clock::time_point start;
   double mapMs = 0;
 };
+
+// A window can go at any moment; what the bench asks of it then is simply not answered.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 class Bench {
  public:
@@ -46,6 +53,7 @@ class Bench {
       std::fprintf(stderr, "launch_bench: cannot open the display %s\n", std::getenv("DISPLAY"));
       std::exit(1);
     }
+    XSetErrorHandler(IgnoreXError);
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);
   }
@@ -59,6 +67,7 @@ class Bench {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     Launched launched;
     const auto start = Clock::now();
+    launched.start = start;
     const int error = posix_spawnp(&launched.pid, argv[0], &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
@@ -86,6 +95,28 @@ class Bench {
     }
     std::fprintf(stderr, "launch_bench: %s mapped no window within 10 s\n", program.c_str());
     Kill(launched.pid);
+    return std::nullopt;
+  }
+
+  // The time from the launch until the window first shows more than one colour, looked at every
+  // millisecond until the deadline; nothing when it stays plain that long.
+  std::optional<double> WaitDrawn(const Launched& launched, Clock::time_point deadline) {
+    while (Clock::now() < deadline) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display_, launched.window, &attributes) != 0 && attributes.map_state == IsViewable) {
+        if (XImage* image = XGetImage(display_, launched.window, 0, 0, static_cast<unsigned>(attributes.width),
+                                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)) {
+          const unsigned long first = XGetPixel(image, 0, 0);
+          bool plain = true;
+          for (int y = 0; y < image->height && plain; ++y) {
+            for (int x = 0; x < image->width && plain; ++x) plain = XGetPixel(image, x, y) == first;
+          }
+          XDestroyImage(image);
+          if (!plain) return Milliseconds(Clock::now() - launched.start);
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return std::nullopt;
   }
 
@@ -182,9 +213,10 @@ int main(int argc, char** argv) {
   constexpr auto Settle = std::chrono::milliseconds(300);
 
   Bench bench;
-  std::vector<Figure> launches, closes;
+  std::vector<Figure> launches, drawn, closes;
   for (const std::string& name : names) {
     launches.push_back({"launch_ms_" + name, {}});
+    drawn.push_back({"drawn_ms_" + name, {}});
     closes.push_back({"close_ms_" + name, {}});
   }
   int failures = 0;
@@ -198,17 +230,21 @@ int main(int argc, char** argv) {
         ++failures;
         continue;
       }
-      std::this_thread::sleep_for(Settle);
+      const auto settled = Clock::now() + Settle;
+      const std::optional<double> shown = bench.WaitDrawn(*launched, settled);
+      std::this_thread::sleep_until(settled);
       const std::optional<double> closed = bench.Close(*launched);
       if (!closed) ++failures;
       if (run < 0) continue;
-      std::printf("run %d %s launch_ms %.3f close_ms %.3f\n", run, names[which].c_str(), launched->mapMs,
-                  closed ? *closed : -1.0);
+      std::printf("run %d %s launch_ms %.3f drawn_ms %.3f close_ms %.3f\n", run, names[which].c_str(),
+                  launched->mapMs, shown ? *shown : -1.0, closed ? *closed : -1.0);
       launches[which].samples.push_back(launched->mapMs);
+      if (shown) drawn[which].samples.push_back(*shown);
       if (closed) closes[which].samples.push_back(*closed);
     }
   }
   for (const Figure& figure : launches) Print(figure);
+  for (const Figure& figure : drawn) Print(figure);
   for (const Figure& figure : closes) Print(figure);
   std::printf("failures %d\n", failures);
   return failures == 0 ? 0 : 1;

@@ -5,7 +5,7 @@
 #
 # It starts its own Xvfb for everything that needs a display: the real backend's timing, quib idle
 # on the calculator (CPU over 10 s, from /proc), its peak memory, launch to mapped window beside
-# xcalc, and the close request to exit.
+# xcalc and on to the calculator drawn, and the close request to exit.
 set -eu
 
 if [ $# -ne 1 ]; then
@@ -149,6 +149,7 @@ figure() {  # NAME: the median
 launch_quib=$(figure launch_ms_quib)
 launch_xcalc=$(figure launch_ms_xcalc)
 launch_sdl=$(figure launch_ms_sdl)
+drawn_quib=$(figure drawn_ms_quib)
 close_quib=$(figure close_ms_quib)
 
 # --- The table.
@@ -193,6 +194,7 @@ row "  the same by schedstat (ns of processor time)" "$idle_calculator_fine %" "
 row "  idle on the game menu" "$idle_menu %" "0 %, at most 0.5 %" "$(verdict "$idle_menu" "<=" 0.5)"
 row "peak RSS (VmHWM)" "$peak_mb MB" "< 16 MB" "$(verdict "$peak_mb" "<" 16)"
 row "launch to mapped window, quib (median of 10)" "$(fmt "$launch_quib" 1) ms" "" ""
+row "launch to the calculator drawn, quib (median of 10)" "$(fmt "$drawn_quib" 1) ms" "" ""
 row "launch to mapped window, smallest SDL2 window (median)" "$(fmt "$launch_sdl" 1) ms" "" ""
 row "launch to mapped window, xcalc (median of 10)" "$(fmt "$launch_xcalc" 1) ms" "" ""
 row "  quib / smallest SDL2 window" "$ratio" "<= 1.15" "$(verdict "$ratio" "<=" 1.15)"
