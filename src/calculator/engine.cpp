@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <string>
 #include <type_traits>
 
@@ -356,6 +357,64 @@ double TextToNumber(std::string_view text) {
   std::string numeral;
   if (!ScanNumeral(text, numeral)) return 0.0;
   return ReadNumeral<double>(numeral, "a number exceeds the double-precision range");
+}
+
+std::string CopiedText(std::string_view display) {
+  const std::size_t first = display.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(display.substr(first, display.find_last_not_of(' ') - first + 1));
+}
+
+namespace {
+
+// The spaces a copied number may come wrapped in, and the marks that group its digits.
+constexpr std::string_view Spaces[] = {" ", "\t", "\r", "\n", "\u00A0", "\u2009", "\u202F"};
+constexpr std::string_view Grouping[] = {",", "'", "\u2019", "\u2009", "\u202F", "\u00A0"};
+constexpr std::string_view MinusSigns[] = {"-", "\u2212"};
+
+// The length of the mark among `marks` that the text starts with, 0 if none.
+std::size_t StartsWithOne(std::string_view text, std::span<const std::string_view> marks) {
+  for (const std::string_view mark : marks) {
+    if (text.starts_with(mark)) return mark.size();
+  }
+  return 0;
+}
+
+std::size_t EndsWithOne(std::string_view text, std::span<const std::string_view> marks) {
+  for (const std::string_view mark : marks) {
+    if (text.ends_with(mark)) return mark.size();
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> PastedKeys(std::string_view text) {
+  while (const std::size_t n = StartsWithOne(text, Spaces)) text.remove_prefix(n);
+  while (const std::size_t n = EndsWithOne(text, Spaces)) text.remove_suffix(n);
+  std::string keys;
+  if (const std::size_t n = StartsWithOne(text, MinusSigns)) {
+    keys += '-';
+    text.remove_prefix(n);
+  }
+  bool digit = false, point = false;
+  while (!text.empty()) {
+    const char c = text.front();
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (const std::size_t n = StartsWithOne(text, Grouping)) {
+      text.remove_prefix(n);
+      continue;
+    } else {
+      return std::nullopt;
+    }
+    keys += c;
+    text.remove_prefix(1);
+  }
+  if (!digit) return std::nullopt;
+  return keys;
 }
 
 }  // namespace calculator

@@ -38,4 +38,12 @@ std::string NumberToText(float value);
 // Throws quib::RunTimeError for "-." and for numbers beyond the double range.
 double TextToNumber(std::string_view text);
 
+// What a copy of the display puts into the clipboard: the number without the display's padding.
+std::string CopiedText(std::string_view display);
+
+// The key codes that enter a pasted number as if it were typed: surrounding spaces, grouping
+// commas, thin spaces and apostrophes are left out, a leading minus sign becomes the minus key.
+// Nothing when the text is not a plain number (no digit, a second point, an exponent, a word).
+std::optional<std::string> PastedKeys(std::string_view text);
+
 }  // namespace calculator

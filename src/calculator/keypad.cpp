@@ -1,6 +1,7 @@
 // The calculator screen's polling loop.
 #include "calculator/keypad.h"
 
+#include <optional>
 #include <string_view>
 
 #include "art/regions.h"
@@ -13,6 +14,67 @@ namespace {
 
 // The keypad's top edge on the 8 x 8 pointer grid.
 constexpr int KeypadTop = 32;
+
+// The keyboard's keys and the key codes of the caps they press. BackSpace clears the entry, as
+// C does: the keypad has no key that takes back one digit, and C is the one that undoes no more
+// than the number being typed.
+struct KeyboardKey {
+  screen::Key key;
+  char code;
+};
+constexpr KeyboardKey KeyboardMap[] = {
+    {screen::Key::Digit0, '0'},      {screen::Key::Digit1, '1'},       {screen::Key::Digit2, '2'},
+    {screen::Key::Digit3, '3'},      {screen::Key::Digit4, '4'},       {screen::Key::Digit5, '5'},
+    {screen::Key::Digit6, '6'},      {screen::Key::Digit7, '7'},       {screen::Key::Digit8, '8'},
+    {screen::Key::Digit9, '9'},      {screen::Key::Pad0, '0'},         {screen::Key::Pad1, '1'},
+    {screen::Key::Pad2, '2'},        {screen::Key::Pad3, '3'},         {screen::Key::Pad4, '4'},
+    {screen::Key::Pad5, '5'},        {screen::Key::Pad6, '6'},         {screen::Key::Pad7, '7'},
+    {screen::Key::Pad8, '8'},        {screen::Key::Pad9, '9'},         {screen::Key::Period, '.'},
+    {screen::Key::Comma, '.'},       {screen::Key::PadDecimal, '.'},   {screen::Key::Plus, '+'},
+    {screen::Key::PadAdd, '+'},      {screen::Key::Minus, '-'},        {screen::Key::PadSubtract, '-'},
+    {screen::Key::Asterisk, '*'},    {screen::Key::PadMultiply, '*'},  {screen::Key::LetterX, '*'},
+    {screen::Key::Slash, '/'},       {screen::Key::PadDivide, '/'},    {screen::Key::Equal, '='},
+    {screen::Key::Return, '='},      {screen::Key::PadEnter, '='},     {screen::Key::Escape, 'A'},
+    {screen::Key::Delete, 'C'},      {screen::Key::BackSpace, 'C'},
+};
+
+struct Cell {
+  int column;
+  int row;
+};
+
+// Where a keyboard key presses the keypad: the top-left cell of its cap; nothing for a key
+// that presses no cap.
+std::optional<Cell> CapOfKey(const shell::Program& program, screen::KeyStroke stroke) {
+  if (stroke.ctrl) return std::nullopt;
+  for (const KeyboardKey& entry : KeyboardMap) {
+    if (entry.key != stroke.key) continue;
+    for (int row = 0; row < static_cast<int>(program.KeypadRows.size()); ++row) {
+      const std::size_t at = program.KeypadRows[row].find(entry.code);
+      if (at != std::string::npos) return Cell{static_cast<int>(at) + 1, row};
+    }
+  }
+  return std::nullopt;
+}
+
+// Ctrl+V: the clipboard's number goes in as if its keys were typed, one after another; a text
+// that is not a plain number changes nothing.
+void Paste(shell::Program& program) {
+  screen::Services& screen = program.screen;
+  const std::optional<std::string> keys = PastedKeys(screen.ClipboardText());
+  if (!keys) {
+    screen.Beep();
+    return;
+  }
+  std::optional<std::string> shown;
+  for (const char key : *keys) {
+    program.currentKey = key;
+    const KeyOutcome outcome = ApplyKey(program.registers, key, program.previousKey);
+    program.previousKey = key;
+    if (outcome.display) shown = outcome.display;
+  }
+  if (shown) screen.SetDisplay(*shown);
+}
 
 }  // namespace
 
@@ -38,19 +100,43 @@ shell::Entry ShowCalculator(shell::Program& program) {
   screen::Services& screen = program.screen;
   screen.DrawPiece(0, 0, art::BitmapId::Artwork, art::CalculatorPicture);
   program.previousKey = program.currentKey;
+  screen.ListenToKeys(true);
   for (;;) {
     const int x = screen.MouseX();
     const int y = screen.MouseY();
     program.pointerColumn = quib::FloorDiv(x, 8);
     program.pointerRow = quib::FloorDiv(y - KeypadTop, 8);
     shell::CheckRightButton(program);
-    if (!screen.ButtonDown(0)) {
+    // A key of the keyboard is a second hand on the keypad: it presses its cap as the mouse
+    // would, and waits its turn while the mouse or another key holds a cap.
+    int column = program.pointerColumn;
+    int row = program.pointerRow;
+    bool byKeyboard = false;
+    if (screen.ButtonDown(0)) {
+      if (column < 1 || column > 19 || row < 0 || row > 10) {
+        continue;  // outside the keypad: no redraw, no wait
+      }
+    } else if (const std::optional<screen::KeyStroke> stroke = screen.NextKey()) {
+      if (stroke->ctrl && stroke->key == screen::Key::LetterC) {
+        screen.SetClipboard(CopiedText(screen.DisplayText()));
+        screen.WaitForKeyRelease();
+        continue;
+      }
+      if (stroke->ctrl && stroke->key == screen::Key::LetterV) {
+        Paste(program);
+        screen.WaitForKeyRelease();
+        return shell::Entry::ShowCalculator;
+      }
+      const std::optional<Cell> cell = CapOfKey(program, *stroke);
+      if (!cell) {
+        screen.DoneWithKey();
+        continue;
+      }
+      column = cell->column;
+      row = cell->row;
+      byKeyboard = true;
+    } else {
       continue;
-    }
-    const int column = program.pointerColumn;
-    const int row = program.pointerRow;
-    if (column < 1 || column > 19 || row < 0 || row > 10) {
-      continue;  // outside the keypad: no redraw, no wait
     }
     const std::string& keys = program.KeypadRows[row];
     program.currentKey = keys.empty() ? '\0' : keys[column - 1];
@@ -59,6 +145,8 @@ shell::Entry ShowCalculator(shell::Program& program) {
       screen.DrawPiece(art::BackButton.x, art::BackButton.y, art::BitmapId::Sprite, art::PressedCap(art::GameKeyCap));
       screen.Pause(10);
       screen.WaitForRelease(0);
+      // Keys do nothing on the other screens, and what was typed meanwhile is not kept for later.
+      screen.ListenToKeys(false);
       return shell::Entry::OpenGameMenu;
     }
 
@@ -72,7 +160,11 @@ shell::Entry ShowCalculator(shell::Program& program) {
     screen.DrawPiece((column / 4) * 32 + 8, (row / 3) * 24 + KeypadTop, art::BitmapId::Sprite,
                      art::PressedCap(CapNumber(program.currentKey)));
     screen.Pause(4);
-    screen.WaitForRelease(0);
+    if (byKeyboard) {
+      screen.WaitForKeyRelease();
+    } else {
+      screen.WaitForRelease(0);
+    }
     return shell::Entry::ShowCalculator;
   }
 }

@@ -2,7 +2,9 @@
 #include "replay/script.h"
 
 #include <charconv>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace replay {
 
@@ -51,6 +53,27 @@ bool ParseMilliseconds(const std::string& text, std::int64_t& micros) {
     micros += std::stoi(fraction) * (fraction.size() == 1 ? 100 : 10);
   }
   return true;
+}
+
+// The text of a line's last field, written in double quotes with \" and \\ inside, as the trace
+// writes texts; `at` is where the field starts. Only a comment may follow it.
+std::optional<std::string> QuotedText(const std::string& line, std::size_t at) {
+  at = line.find_first_not_of(" \t", at);
+  if (at == std::string::npos || line[at] != '"') return std::nullopt;
+  std::string text;
+  for (++at; at < line.size(); ++at) {
+    const char c = line[at];
+    if (c == '"') {
+      const std::size_t rest = line.find_first_not_of(" \t\r", at + 1);
+      if (rest != std::string::npos && line[rest] != '#') return std::nullopt;
+      return text;
+    }
+    if (c == '\\') {
+      if (++at == line.size() || (line[at] != '"' && line[at] != '\\')) return std::nullopt;
+    }
+    text += line[at];
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -186,6 +209,26 @@ void Script::ParseLine(const std::string& line) {
     input(screen::InputEvent::Move, number(3), number(4), 0, time);
     input(screen::InputEvent::Press, 0, 0, b, time + SettleTime);
     input(screen::InputEvent::Release, 0, 0, b, time + SettleTime + std::int64_t{hold} * 1000);
+  } else if (name == "key" || name == "keydown" || name == "keyup") {
+    if (args != 1 && !(name == "key" && args == 2)) Fail(name + (name == "key" ? ": expected NAME [HOLD]" : ": expected NAME"));
+    const std::optional<screen::KeyStroke> stroke = screen::StrokeFromName(words[2]);
+    if (!stroke) Fail(name + ": unknown key \"" + words[2] + "\"");
+    const auto key = [&](screen::InputEvent::Kind kind, std::int64_t at) {
+      Push({.kind = screen::ScriptEvent::Input, .time = at, .input = {.kind = kind, .stroke = *stroke}, .file = {}});
+    };
+    if (name != "keyup") key(screen::InputEvent::KeyDown, time);
+    if (name == "keyup") key(screen::InputEvent::KeyUp, time);
+    if (name == "key") {
+      const int hold = args == 2 ? number(3) : DefaultHold;
+      if (hold < 0) Fail("key: the hold cannot be negative");
+      key(screen::InputEvent::KeyUp, time + std::int64_t{hold} * 1000);
+    }
+  } else if (name == "clipboard") {
+    // The text may hold spaces and #: it is read from the line itself, after the event's name.
+    const std::size_t at = line.find("clipboard");
+    std::optional<std::string> text = QuotedText(line, at + std::string_view("clipboard").size());
+    if (!text) Fail("clipboard: expected \"TEXT\"");
+    Push({.kind = screen::ScriptEvent::Input, .time = time, .input = {.kind = screen::InputEvent::Clipboard, .text = std::move(*text)}, .file = {}});
   } else if (name == "snapshot") {
     if (args != 1) Fail("snapshot: expected FILE.png");
     Push({.kind = screen::ScriptEvent::Snapshot, .time = time, .input = {}, .file = words[2]});

@@ -2,18 +2,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "screen/compositor.h"
+#include "screen/keys.h"
 
 namespace screen {
 
 struct InputEvent {
-  enum Kind { Move, Press, Release, Close };
+  // A Clipboard event hands over what the desktop's clipboard holds as Ctrl+V goes down, just
+  // before that key: the text a paste reads is then an input like any other.
+  enum Kind { Move, Press, Release, Close, KeyDown, KeyUp, Clipboard };
   Kind kind = Move;
   int x = 0;  // client-area pixels; may lie outside the client area
   int y = 0;
   int button = 0;  // 0 left, 1 right
+  KeyStroke stroke = {};  // KeyDown and KeyUp
+  std::string text = {};  // Clipboard
 };
 
 class EventSink {
@@ -52,6 +58,8 @@ class Backend {
   virtual void FrameChanged(const Area& area) = 0;
   virtual void SetClientSize(int width, int height) = 0;
   virtual void Beep() = 0;
+  // The program copied the text: it goes into the desktop's clipboard.
+  virtual void WriteClipboard(std::string_view /*text*/) {}
   // The seconds of the time of day at launch, 0 to 59.
   virtual int ClockSeconds() = 0;
   // A backend that records what the program does gets each observable call as a line.

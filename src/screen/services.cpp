@@ -150,6 +150,24 @@ void Services::OnEvent(const InputEvent& event) {
     case InputEvent::Close:
       closeRequested_ = true;
       break;
+    case InputEvent::KeyDown: {
+      bool& down = keyDown_[static_cast<std::size_t>(event.stroke.key)];
+      if (!down && listening_) keys_.push_back({.stroke = event.stroke});
+      down = true;  // a key already down repeats: no new stroke
+      break;
+    }
+    case InputEvent::KeyUp:
+      keyDown_[static_cast<std::size_t>(event.stroke.key)] = false;
+      for (QueuedKey& queued : keys_) {
+        if (queued.stroke.key == event.stroke.key && !queued.up) {
+          queued.up = true;
+          break;
+        }
+      }
+      break;
+    case InputEvent::Clipboard:
+      clipboard_ = event.text;
+      break;
   }
   // Input wakes a waiting loop; only drawing-free reads after it count towards the next wait.
   readsSinceDraw_ = 0;
@@ -284,6 +302,39 @@ bool Services::ButtonDown(int button) {
     releaseDue_[button] = 0;
   }
   return held;
+}
+
+void Services::ListenToKeys(bool on) {
+  ServiceEvents();
+  listening_ = on;
+  if (!on) keys_.clear();
+}
+
+std::optional<KeyStroke> Services::NextKey() {
+  ReadPoint();
+  while (!keys_.empty() && keys_.front().seen && keys_.front().up) {
+    keys_.pop_front();
+  }
+  if (keys_.empty()) return std::nullopt;
+  keys_.front().seen = true;
+  return keys_.front().stroke;
+}
+
+bool Services::KeyHeld() {
+  ReadPoint();
+  return !keys_.empty() && !keys_.front().up;
+}
+
+void Services::DoneWithKey() {
+  ServiceEvents();
+  if (!keys_.empty()) keys_.pop_front();
+}
+
+void Services::SetClipboard(std::string_view text) {
+  ServiceEvents();
+  clipboard_ = text;
+  if (tracing_) TraceLine("clipboard " + Quoted(text));
+  backend_.WriteClipboard(text);
 }
 
 void Services::Pause(int hundredths) {

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +63,25 @@ class Services final : private EventSink, private FrameSource {
   void SetWindowSize(int outerWidth, int outerHeight);
   void ServiceEvents();
 
+  // The keyboard. Keys go down into a queue while a screen listens, and each waits its turn:
+  // NextKey gives the oldest, again at each call until the screen is done with it. A stroke
+  // that went down and up before any look is still given once, as a quick tap is not lost.
+  // Auto-repeat is no new stroke.
+  void ListenToKeys(bool on);
+  std::optional<KeyStroke> NextKey();
+  // Whether the stroke NextKey gave is still down.
+  bool KeyHeld();
+  void DoneWithKey();
+  // Stands still, handling events, until the stroke NextKey gave is up; then is done with it.
+  void WaitForKeyRelease() {
+    while (KeyHeld()) {
+    }
+    DoneWithKey();
+  }
+  // What the desktop's clipboard held when Ctrl+V last went down, or the program's own copy.
+  const std::string& ClipboardText() const { return clipboard_; }
+  void SetClipboard(std::string_view text);
+
   // The seconds of the time of day, for the seed at start-up.
   int ClockSeconds() { return backend_.ClockSeconds(); }
 
@@ -106,6 +127,15 @@ class Services final : private EventSink, private FrameSource {
   std::array<bool, 2> unseen_{};
   std::array<std::int64_t, 2> releaseDue_{};
   bool closeRequested_ = false;
+  struct QueuedKey {
+    KeyStroke stroke;
+    bool up = false;
+    bool seen = false;
+  };
+  bool listening_ = false;
+  std::deque<QueuedKey> keys_;
+  std::array<bool, KeyCount> keyDown_{};
+  std::string clipboard_;
   int readsSinceDraw_ = 0;
   std::uint64_t randomState_ = 0x853C49E6748FEA9BULL;
 };
