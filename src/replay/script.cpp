@@ -56,7 +56,8 @@ bool ParseMilliseconds(const std::string& text, std::int64_t& micros) {
 }
 
 // The text of a line's last field, written in double quotes with \" and \\ inside, as the trace
-// writes texts; `at` is where the field starts. Only a comment may follow it.
+// writes texts, and \n, \t and \r for the breaks and tabs that a line cannot hold; `at` is where
+// the field starts. Only a comment may follow it.
 std::optional<std::string> QuotedText(const std::string& line, std::size_t at) {
   at = line.find_first_not_of(" \t", at);
   if (at == std::string::npos || line[at] != '"') return std::nullopt;
@@ -68,10 +69,29 @@ std::optional<std::string> QuotedText(const std::string& line, std::size_t at) {
       if (rest != std::string::npos && line[rest] != '#') return std::nullopt;
       return text;
     }
-    if (c == '\\') {
-      if (++at == line.size() || (line[at] != '"' && line[at] != '\\')) return std::nullopt;
+    if (c != '\\') {
+      text += c;
+      continue;
     }
-    text += line[at];
+    // A clipboard may hold line breaks and tabs, which a line of the script cannot.
+    if (++at == line.size()) return std::nullopt;
+    switch (line[at]) {
+      case '"':
+      case '\\':
+        text += line[at];
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      default:
+        return std::nullopt;
+    }
   }
   return std::nullopt;
 }

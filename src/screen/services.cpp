@@ -305,13 +305,11 @@ bool Services::ButtonDown(int button) {
 }
 
 void Services::ListenToKeys(bool on) {
-  ServiceEvents();
   listening_ = on;
   if (!on) keys_.clear();
 }
 
 std::optional<KeyStroke> Services::NextKey() {
-  ReadPoint();
   while (!keys_.empty() && keys_.front().seen && keys_.front().up) {
     keys_.pop_front();
   }
@@ -326,7 +324,6 @@ bool Services::KeyHeld() {
 }
 
 void Services::DoneWithKey() {
-  ServiceEvents();
   if (!keys_.empty()) keys_.pop_front();
 }
 

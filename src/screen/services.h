@@ -66,7 +66,9 @@ class Services final : private EventSink, private FrameSource {
   // The keyboard. Keys go down into a queue while a screen listens, and each waits its turn:
   // NextKey gives the oldest, again at each call until the screen is done with it. A stroke
   // that went down and up before any look is still given once, as a quick tap is not lost.
-  // Auto-repeat is no new stroke.
+  // Auto-repeat is no new stroke. NextKey and DoneWithKey take no look at the events of their
+  // own: a loop reads the keys right after the mouse buttons, so a key is taken in the very pass
+  // in which a mouse press would be.
   void ListenToKeys(bool on);
   std::optional<KeyStroke> NextKey();
   // Whether the stroke NextKey gave is still down.

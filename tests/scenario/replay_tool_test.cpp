@@ -125,6 +125,18 @@ TEST(ReplayTool, AMalformedLineIsNamedAndNothingRunsPastIt) {
       {"100 click middle 1 1\n", "quib-replay: line 1: click: expected left or right\n"},
       {"100 move 1\n", "quib-replay: line 1: move: expected X Y\n"},
       {"abc move 1 1\n", "quib-replay: line 1: expected a time, clock or a comment, not \"abc\"\n"},
+      {"100 key 1\n200 key seven\n", "quib-replay: line 2: key: unknown key \"seven\"\n"},
+      {"100 key KP_7\n200 key kp_7\n", "quib-replay: line 2: key: unknown key \"kp_7\"\n"},
+      {"100 keydown ctrl+\n", "quib-replay: line 1: keydown: unknown key \"ctrl+\"\n"},
+      {"100 keydown ctrl+ctrl+c\n", "quib-replay: line 1: keydown: unknown key \"ctrl+ctrl+c\"\n"},
+      {"100 keyup\n", "quib-replay: line 1: keyup: expected NAME\n"},
+      {"100 keyup 7 60\n", "quib-replay: line 1: keyup: expected NAME\n"},
+      {"100 key 7 -5\n", "quib-replay: line 1: key: the hold cannot be negative\n"},
+      {"100 key 7 60 1\n", "quib-replay: line 1: key: expected NAME [HOLD]\n"},
+      {"100 clipboard 42\n", "quib-replay: line 1: clipboard: expected \"TEXT\"\n"},
+      {"100 clipboard \"42\n", "quib-replay: line 1: clipboard: expected \"TEXT\"\n"},
+      {"100 clipboard \"4\\2\"\n", "quib-replay: line 1: clipboard: expected \"TEXT\"\n"},
+      {"100 clipboard \"42\" 7\n", "quib-replay: line 1: clipboard: expected \"TEXT\"\n"},
   };
   for (const auto& c : cases) {
     const Result result = RunTool({"-"}, std::string(c.script) + "900 click left 20 88\n1000 close\n");
@@ -154,6 +166,34 @@ TEST(ReplayScript, RelativeTimesCannotAddUpPastTheLongestScript) {
     error = e.what();
   }
   EXPECT_EQ(error, "line 2: time beyond 1000000000000 ms");
+}
+
+// Key lines give a down and an up; a clipboard line keeps its quoted text whole, spaces and #
+// included, with its escapes read back. (The run ends at the last line, before KP_Enter is up.)
+TEST(ReplayScript, KeyAndClipboardLinesGiveTheirEvents) {
+  std::istringstream in(
+      "100 key ctrl+c\n"
+      "200 key KP_Enter 500\n"
+      "300 keydown x\n"
+      "+10 keyup x\n"
+      "400 clipboard \" 1,234 # \\\"a\\\\b\\n\"   # a comment\n"
+      "500 clipboard \"\"\n");
+  replay::Script script(in);
+  std::vector<std::string> events;
+  for (;; script.Pop()) {
+    const screen::ScriptEvent& event = script.Peek();
+    const screen::InputEvent& input = event.input;
+    if (input.kind == screen::InputEvent::Close) break;
+    std::string line = std::to_string(event.time / 1000) + " ";
+    if (input.kind == screen::InputEvent::Clipboard) {
+      line += "clipboard [" + input.text + "]";
+    } else {
+      line += (input.kind == screen::InputEvent::KeyDown ? "down " : "up ") + screen::StrokeName(input.stroke);
+    }
+    events.push_back(line);
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"100 down ctrl+c", "160 up ctrl+c", "200 down KP_Enter", "300 down x",
+                                              "310 up x", "400 clipboard [ 1,234 # \"a\\b\n]", "500 clipboard []"}));
 }
 
 TEST(ReplayTool, InteractiveDriversReadUpToEachSync) {
