@@ -10,13 +10,15 @@ inline constexpr int ReelSlotHeight = 28;
 inline constexpr int ReelStripLength = ReelSymbolCount * ReelSlotHeight;  // 448
 inline constexpr int PayTableRows = 9;
 
-// The pairs table: 8 x 4 cards of 16 x 24 pixels from window pixel (184, 8), four of each of 8 kinds.
+// The pairs table: 8 x 4 cards, four of each of 8 kinds.
 inline constexpr int TableColumns = 8;
 inline constexpr int TableRows = 4;
+inline constexpr int CardCount = TableColumns * TableRows;
+inline constexpr int CardKindCount = 8;
+// Each card's cell is 16 x 24 pixels; the table's top-left corner is window pixel (184, 8).
 inline constexpr int CardWidth = 16;
 inline constexpr int CardHeight = 24;
 inline constexpr int CardTableLeft = 184;
 inline constexpr int CardTableTop = 8;
-inline constexpr int CardKindCount = 8;
 
 }  // namespace sizes

@@ -8,10 +8,10 @@
 
 namespace pairs {
 
+using sizes::CardCount;
 using sizes::CardKindCount;
 using sizes::TableColumns;
 using sizes::TableRows;
-inline constexpr int CardCount = TableColumns * TableRows;
 inline constexpr int PairCount = CardCount / 2;
 inline constexpr int ShuffleExchanges = 50;
 
