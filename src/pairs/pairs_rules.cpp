@@ -1,7 +1,6 @@
 // The pairs game's rules: the deck's fill and shuffle, the place under the pointer, the rating.
 #include "pairs/pairs_rules.h"
 
-#include <cmath>
 #include <utility>
 
 #include "core/arithmetic.h"
@@ -10,7 +9,7 @@ namespace pairs {
 
 namespace {
 
-int RandomEntry(const RandomSource& random) { return static_cast<int>(std::floor(random() * CardCount)); }
+int RandomEntry(const RandomSource& random) { return quib::WholeBelow(CardCount, random()); }
 
 }  // namespace
 

@@ -1,9 +1,8 @@
 // Reversi against the robot: the set-up, the choice of who begins, the match, its end and the farewell.
 #include "reversi/reversi.h"
 
-#include <cmath>
-
 #include "art/regions.h"
+#include "core/arithmetic.h"
 #include "reversi/match.h"
 #include "reversi/messages.h"
 #include "screen/palette.h"
@@ -33,7 +32,7 @@ void SetUp(Match& match) {
   match.userPassed = false;
   match.robotPassed = false;
   match.movesMade = 0;
-  match.mirror = static_cast<int>(std::floor(screen.Random() * MirrorCount));
+  match.mirror = quib::WholeBelow(MirrorCount, screen.Random());
   match.idleFrame = 0;
 }
 

@@ -1,6 +1,5 @@
 // The bonus offer after a win, and the bonus spin of the middle reel.
-#include <cmath>
-
+#include "core/arithmetic.h"
 #include "screen/palette.h"
 #include "shell/game_menu.h"
 #include "slots/slot_screen.h"
@@ -13,7 +12,7 @@ namespace {
 // colours would change faster than any display shows them, and the wait would keep a core busy.
 constexpr int OfferFrameTime = 20'000;  // microseconds
 
-int RandomColour(screen::Services& screen) { return static_cast<int>(std::floor(screen.Random() * 16)); }
+int RandomColour(screen::Services& screen) { return quib::WholeBelow(16, screen.Random()); }
 
 int PlayBonusSpin(shell::Program& program, SlotMachine& machine) {
   screen::Services& screen = program.screen;

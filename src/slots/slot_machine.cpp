@@ -1,8 +1,7 @@
 // The slot machine as a game: the panel, bets and credits, each play, the payout and the two endings.
 #include "slots/slot_machine.h"
 
-#include <cmath>
-
+#include "core/arithmetic.h"
 #include "core/invariant.h"
 #include "screen/palette.h"
 #include "shell/game_menu.h"
@@ -84,7 +83,7 @@ void PayOut(shell::Program& program, SlotMachine& machine) {
 void BreakTheBank(shell::Program& program, SlotMachine& machine) {
   screen::Services& screen = program.screen;
   for (int i = 0; i < 501; ++i) {
-    screen.SetTextColors(static_cast<int>(std::floor(screen.Random() * 7)));
+    screen.SetTextColors(quib::WholeBelow(7, screen.Random()));
     ShowCreditField(program, machine.credits);
     screen.Pause(2);
     shell::CheckRightButton(program);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "core/arithmetic.h"
+
 namespace slots {
 
 std::string_view SymbolAt(double position) {
@@ -17,7 +19,7 @@ void MoveReel(Reel& reel, double rows) {
   }
 }
 
-double StartPosition(double random) { return 420 - ReelSlotHeight * std::floor(random * 8); }
+double StartPosition(double random) { return 420 - ReelSlotHeight * quib::WholeBelow(8, random); }
 
 void SpinUpFrame(Reels& reels, ReelSet set, int frame) {
   for (int i = set.first; i < set.End(); ++i) {
