@@ -153,9 +153,9 @@ drawn_quib=$(figure drawn_ms_quib)
 close_quib=$(figure close_ms_quib)
 
 # --- The table.
-service_ns=$(json_value "$out/sdl_backend_bench.json" BM_ServicePointIdle median_ns)
-service_mean_ns=$(json_value "$out/sdl_backend_bench.json" BM_ServicePointIdle real_time)
-pause_ms=$(json_value "$out/sdl_backend_bench.json" BM_Pause1Overshoot/drawing:0/iterations:300/manual_time median_overshoot_ms)
+service_ns=$(json_value "$out/sdl_backend_bench.json" BM_ServicePointIdle/iterations:6000/manual_time median_ns)
+service_mean_ns=$(json_value "$out/sdl_backend_bench.json" BM_ServicePointIdle/iterations:6000/manual_time real_time)
+pause_ms=$(json_value "$out/sdl_backend_bench.json" BM_Pause1Overshoot/drawing:0/iterations:300/manual_time mean_overshoot_ms)
 pause_drawing_ms=$(json_value "$out/sdl_backend_bench.json" BM_Pause1Overshoot/drawing:1/iterations:300/manual_time median_overshoot_ms)
 key_us=$(json_value "$out/services_bench.json" BM_KeyPress/digit_to_1000_chars/iterations:40/manual_time median_us)
 key_plus_us=$(json_value "$out/services_bench.json" BM_KeyPress/plus_on_1000_chars/iterations:40/manual_time median_us)
@@ -183,8 +183,8 @@ echo "== figures"
 row "figure" "measured" "goal" ""
 row "service point, no pending event (real, median)" "$(fmt "$service_ns" 1) ns" "< 200 ns" "$(verdict "$service_ns" "<" 200)"
 row "  the same, mean over all calls, pumps included" "$(fmt "$service_mean_ns" 1) ns" "" ""
-row "Pause(1) overshoot (real, median)" "$(fmt "$pause_ms" 3) ms" "< 0.5 ms" "$(verdict "$pause_ms" "<" 0.5)"
-row "  the same, a frame presented in each pause" "$(fmt "$pause_drawing_ms" 3) ms" "< 0.5 ms" "$(verdict "$pause_drawing_ms" "<" 0.5)"
+row "Pause(1) overshoot, polling (real, mean of 300)" "$(fmt "$pause_ms" 3) ms" "< 0.5 ms" "$(verdict "$pause_ms" "<" 0.5)"
+row "  a frame presented in each pause (median)" "$(fmt "$pause_drawing_ms" 3) ms" "< 0.5 ms" "$(verdict "$pause_drawing_ms" "<" 0.5)"
 row "key press, 1,000-character entry (headless)" "$(fmt "$key_us" 1) us" "well under 1 ms (< 0.1 ms)" "$(verdict "$key_us" "<" 100)"
 row "  + on a 1,000-character entry (headless)" "$(fmt "$key_plus_us" 1) us" "well under 1 ms (< 0.1 ms)" "$(verdict "$key_plus_us" "<" 100)"
 row "compositing one frame, display unchanged" "$(fmt "$compose_us" 1) us" "" ""

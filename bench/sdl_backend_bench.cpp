@@ -30,31 +30,37 @@ double Percentile(std::vector<double> samples, double fraction) {
   return samples[std::min(samples.size() - 1, static_cast<std::size_t>(fraction * samples.size()))];
 }
 
-// What every drawing and input call of the script pays first when no event is pending. Besides
-// the mean over all calls (which includes the pumps, one a millisecond), the median of short
-// batches gives the typical call.
+// What every drawing and input call of the script pays first when no event is pending, in batches
+// as a polling loop makes them (a pump among them once a millisecond of the wall clock). Each step
+// moves the program clock on by 10 us, far faster than the calls go: an untimed pause after each
+// stretch of batches lets the wall clock catch up, as a polling loop's pause does, instead of the
+// backend holding the batches back.
 void BM_ServicePointIdle(benchmark::State& state) {
-  for (auto _ : state) {
-    services->ServiceEvents();
-  }
   constexpr int Batch = 64;
   std::vector<double> perCall;
-  for (int b = 0; b < 2000; ++b) {
+  int batches = 0;
+  for (auto _ : state) {
     const auto start = Clock::now();
     for (int i = 0; i < Batch; ++i) services->ServiceEvents();
-    perCall.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count() / Batch);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds / Batch);
+    perCall.push_back(seconds * 1e9 / Batch);
+    if (++batches % 60 == 0) services->Pause(1);
   }
   state.counters["median_ns"] = Percentile(perCall, 0.5);
   state.counters["p99_ns"] = Percentile(perCall, 0.99);
 }
-BENCHMARK(BM_ServicePointIdle);
+BENCHMARK(BM_ServicePointIdle)->UseManualTime()->Iterations(6000);
 
-// Pause(1) waits at least 10 ms; the figure is how much longer it takes. With `drawing`, each
-// pause follows a change of the display, so a frame is presented during the pause.
+// Pause(1) waits 10 ms of the program clock, which the wall clock paces. With `drawing`, each pause
+// follows a change of the display, so a frame is presented during it and the pause ends on time: the
+// figure is how much longer than 10 ms it takes. Without, the pauses only poll: they may run a few
+// ahead of the wall clock and sleep once for several, so the figure is the mean over the whole run.
 void BM_Pause1Overshoot(benchmark::State& state) {
   const bool drawing = state.range(0) != 0;
   std::vector<double> overshoot;
   bool odd = false;
+  const auto first = Clock::now();
   for (auto _ : state) {
     if (drawing) {
       services->SetDisplay(odd ? "1" : "2");
@@ -66,6 +72,9 @@ void BM_Pause1Overshoot(benchmark::State& state) {
     state.SetIterationTime(seconds);
     overshoot.push_back((seconds - 0.010) * 1e3);
   }
+  const double whole = std::chrono::duration<double>(Clock::now() - first).count();
+  const double count = static_cast<double>(overshoot.size());
+  state.counters["mean_overshoot_ms"] = count > 0 ? (whole - 0.010 * count) * 1e3 / count : 0.0;
   state.counters["median_overshoot_ms"] = Percentile(overshoot, 0.5);
   state.counters["p90_overshoot_ms"] = Percentile(overshoot, 0.9);
   state.counters["max_overshoot_ms"] = Percentile(overshoot, 1.0);
@@ -80,7 +89,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   try {
-    backend = std::make_unique<screen::SdlBackend>(art::Resource("quib-icon.bmp"));
+    backend = std::make_unique<screen::SdlBackend>(art::Resource("quib-icon.bmp"), nullptr, nullptr);
     services = std::make_unique<screen::Services>(*backend);
     // Without a reachable display SDL may fall back to a window-less driver; that is not the real backend.
     const char* driver = SDL_GetCurrentVideoDriver();

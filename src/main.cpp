@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     return BadCommandLine(argc, argv);
   }
   try {
-    screen::SdlBackend backend(art::Resource("quib-icon.bmp"));
+    screen::SdlBackend backend(art::Resource("quib-icon.bmp"), nullptr, nullptr);
     screen::Services services(backend);
     try {
       top::Run(services);

@@ -172,8 +172,17 @@ struct SdlBackend::Impl {
   int scale = 1;
 };
 
-SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp)
-    : impl_(std::make_unique<Impl>()), start_(std::chrono::steady_clock::now()) {
+SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp, ScriptSource* play, TraceSink* trace)
+    : impl_(std::make_unique<Impl>()),
+      start_(std::chrono::steady_clock::now()),
+      play_(play != nullptr ? std::make_unique<ScriptedInput>(*play, trace, nullptr, "quib") : nullptr),
+      trace_(trace) {
+  {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    launchTimeOfDay_ = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec % 60;
+  }
   // A software framebuffer keeps OpenGL, and its tens of megabytes, out of the process.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A desk accessory, not a game: the desktop's compositor and screen saver go on as usual.
@@ -245,11 +254,21 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
-std::int64_t SdlBackend::Now() {
+std::int64_t SdlBackend::Wall() const {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void SdlBackend::Pump(EventSink& sink) {
+std::int64_t SdlBackend::Now() { return clock_.Now(); }
+
+bool SdlBackend::Pump(EventSink& sink, std::int64_t waitEnd) {
+  bool handed = false;
+  const auto hand = [&](const InputEvent& input) {
+    if (!handed && waitEnd >= 0) {
+      pacer_.InputRead(Wall(), waitEnd);
+    }
+    handed = true;
+    sink.OnEvent(input);
+  };
   SDL_PumpEvents();
   SDL_Event event;
   bool moved = false;
@@ -258,45 +277,59 @@ void SdlBackend::Pump(EventSink& sink) {
     if (button && moved) {
       // The screens read the pointer before the buttons: a press right after a move waits for
       // the next pump, so that it is acted on where the pointer now is.
-      return;
+      return handed;
+    }
+    if (button && !play_ && (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)) {
+      const int x = Unscale(event.button.x, impl_->scale), y = Unscale(event.button.y, impl_->scale);
+      if (x != pointerX_ || y != pointerY_) {
+        pointerX_ = x;
+        pointerY_ = y;
+        hand({.kind = InputEvent::Move, .x = x, .y = y});
+        return handed;
+      }
     }
     SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     switch (event.type) {
       case SDL_QUIT:
-        sink.OnEvent({.kind = InputEvent::Close});
-        break;
+        hand({.kind = InputEvent::Close});
+        return handed;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-          sink.OnEvent({.kind = InputEvent::Close});
-        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                   event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          hand({.kind = InputEvent::Close});
+          return handed;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED) {
           dirty_ = true;
           wholeFrame_ = true;
           nextPresent_ = 0;
         }
         break;
       case SDL_MOUSEMOTION:
-        sink.OnEvent({.kind = InputEvent::Move,
-                      .x = Unscale(event.motion.x, impl_->scale),
-                      .y = Unscale(event.motion.y, impl_->scale)});
+        // A script being played stands in for the person's hand.
+        if (play_) break;
+        pointerX_ = Unscale(event.motion.x, impl_->scale);
+        pointerY_ = Unscale(event.motion.y, impl_->scale);
+        hand({.kind = InputEvent::Move, .x = pointerX_, .y = pointerY_});
         moved = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
-          sink.OnEvent({.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Press : InputEvent::Release,
-                        .x = Unscale(event.button.x, impl_->scale),
-                        .y = Unscale(event.button.y, impl_->scale),
-                        .button = event.button.button == SDL_BUTTON_LEFT ? 0 : 1});
+        if (!play_ && (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)) {
+          hand({.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Press : InputEvent::Release,
+                .x = pointerX_,
+                .y = pointerY_,
+                .button = event.button.button == SDL_BUTTON_LEFT ? 0 : 1});
           // The screens sample the buttons: a tap's release waits for the next pump, so the
           // press is seen at least once.
-          return;
+          return handed;
         }
         break;
       default:
         break;
     }
   }
+  return handed;
 }
 
 void SdlBackend::FrameChanged(const Area& area) {
@@ -309,6 +342,7 @@ void SdlBackend::FrameChanged(const Area& area) {
     return;
   }
   dirty_ = true;
+  pacer_.Shown();
   if (wholeFrame_) {
     return;
   }
@@ -377,58 +411,70 @@ void SdlBackend::Present() {
   dirty_ = false;
 }
 
-void SdlBackend::PresentIfDue(std::int64_t now) {
-  if (dirty_ && now >= nextPresent_) {
+void SdlBackend::PresentIfDue(std::int64_t wall) {
+  if (dirty_ && wall >= nextPresent_) {
     Present();
-    nextPresent_ = now + refreshInterval_;
+    nextPresent_ = wall + refreshInterval_;
   }
 }
 
 void SdlBackend::Service(EventSink& sink) {
-  const std::int64_t now = Now();
-  if (now < nextPump_) {
+  clock_.Step();
+  std::int64_t wall = Wall();
+  // A stretch of work without waits runs on the program clock's steps: it is held back to the
+  // wall clock when it gets ahead.
+  if (const std::int64_t hold = pacer_.StepHold(wall); hold > 0) {
+    PresentIfDue(wall);
+    SleepUntil(wall + hold);
+    wall = Wall();
+    nextPump_ = 0;
+  }
+  if (play_) {
+    play_->DeliverDue(clock_.Now(), sink);
+  }
+  if (wall < nextPump_) {
     return;
   }
-  nextPump_ = now + PumpInterval;
-  PresentIfDue(now);
-  Pump(sink);
+  nextPump_ = wall + PumpInterval;
+  PresentIfDue(wall);
+  Pump(sink, -1);
 }
 
 void SdlBackend::WaitUntil(std::int64_t deadline, EventSink& sink) {
+  // A script being played ends the wait at its next event, as it does headless.
+  const std::int64_t end = play_ ? std::min(deadline, play_->NextTime()) : deadline;
   for (;;) {
-    std::int64_t now = Now();
-    PresentIfDue(now);
-    // Looking at the events costs a trip through SDL and the X connection: once a pump interval
-    // is enough, however many short waits a polling loop makes.
-    if (now >= nextPump_) {
-      nextPump_ = now + PumpInterval;
-      if (SDL_PollEvent(nullptr) != 0) {
-        Pump(sink);
-        return;
-      }
+    const std::int64_t wall = Wall();
+    PresentIfDue(wall);
+    if (pacer_.WaitOver(end, wall)) {
+      break;
     }
-    // Showing a frame takes a while: the sleep is measured from after it.
-    now = Now();
-    if (now >= deadline) {
+    // A frame still to show wakes us at its refresh; otherwise only input or the end.
+    const std::int64_t wake = dirty_ ? std::min(pacer_.WallTime(end), nextPresent_) : pacer_.WallTime(end);
+    if (SleepUntil(wake) && Pump(sink, end)) {
+      nextPump_ = Wall() + PumpInterval;
       return;
     }
-    // A frame still to show wakes us at its refresh; otherwise only an event or the deadline.
-    const std::int64_t wake = dirty_ ? std::min(deadline, nextPresent_) : deadline;
-    if (impl_->x.fd >= 0 && wake > now) {
-      if (SleepOnConnection(wake - now)) {
-        Pump(sink);
-        nextPump_ = Now() + PumpInterval;
-        return;
-      }
-      // Nothing came meanwhile: the events need no look until a pump interval from now.
-      nextPump_ = wake + PumpInterval;
-    } else if (wake - now > FineWait) {
-      SDL_WaitEventTimeout(nullptr, static_cast<int>((wake - now - FineWait / 2) / 1000));
-      nextPump_ = 0;
-    } else if (wake > now) {
-      std::this_thread::sleep_for(std::chrono::microseconds(wake - now));
-    }
   }
+  if (play_) {
+    play_->DeliverDue(clock_.Now(), sink);
+  }
+}
+
+bool SdlBackend::SleepUntil(std::int64_t wake) {
+  const std::int64_t now = Wall();
+  if (wake <= now) {
+    return false;
+  }
+  if (impl_->x.fd >= 0) {
+    return SleepOnConnection(wake - now);
+  }
+  if (wake - now > FineWait) {
+    // Without the X connection, SDL's own wait: it keeps only milliseconds.
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>((wake - now - FineWait / 2) / 1000)) != 0;
+  }
+  std::this_thread::sleep_for(std::chrono::microseconds(wake - now));
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 bool SdlBackend::SleepOnConnection(std::int64_t microseconds) {
@@ -451,17 +497,16 @@ void SdlBackend::SetClientSize(int width, int height) {
   SDL_SetWindowSize(impl_->window, width * impl_->scale, height * impl_->scale);
   clientWidth_ = width;
   dirty_ = true;
+  pacer_.Shown();
   wholeFrame_ = true;
   nextPresent_ = 0;
 }
 
-void SdlBackend::Beep() { impl_->bell.Ring(); }
-
-int SdlBackend::ClockSeconds() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_sec % 60;
+void SdlBackend::Beep() {
+  pacer_.Shown();
+  impl_->bell.Ring();
 }
+
+int SdlBackend::ClockSeconds() { return play_ ? play_->ClockSeconds() : launchTimeOfDay_ % 60; }
 
 }  // namespace screen

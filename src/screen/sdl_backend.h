@@ -9,18 +9,25 @@
 
 #include "art/window.h"
 #include "screen/backend.h"
+#include "screen/program_clock.h"
+#include "screen/scripted_input.h"
 
 namespace screen {
 
 class SdlBackend final : public Backend {
  public:
-  // Opens the window narrow at its place; throws StartupError without a display.
-  explicit SdlBackend(std::span<const unsigned char> iconBmp);
+  // Opens the window narrow at its place; throws StartupError without a display. Given a script,
+  // the window plays it instead of reading the person's pointer (closing still closes); given a
+  // trace, every observable call goes to it.
+  SdlBackend(std::span<const unsigned char> iconBmp, ScriptSource* play, TraceSink* trace);
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  void Attach(FrameSource& source) override { frames_ = &source; }
+  void Attach(FrameSource& source) override {
+    frames_ = &source;
+    if (play_) play_->Attach(source);
+  }
   std::int64_t Now() override;
   void Service(EventSink& sink) override;
   void WaitUntil(std::int64_t deadline, EventSink& sink) override;
@@ -28,11 +35,24 @@ class SdlBackend final : public Backend {
   void SetClientSize(int width, int height) override;
   void Beep() override;
   int ClockSeconds() override;
+  bool Tracing() const override { return trace_ != nullptr; }
+  void Trace(std::string_view line) override {
+    if (trace_ != nullptr) trace_->Line(clock_.Now(), line);
+  }
+
+  // The time of day at launch, in seconds since midnight.
+  int LaunchTimeOfDay() const { return launchTimeOfDay_; }
 
  private:
-  void Pump(EventSink& sink);
-  void PresentIfDue(std::int64_t now);
+  // Microseconds since launch on the machine's monotonic clock.
+  std::int64_t Wall() const;
+  // Hands the window's pending events to the sink; true when it handed any. In a wait
+  // (waitEnd >= 0) the clock first moves to the time the input is read at.
+  bool Pump(EventSink& sink, std::int64_t waitEnd);
+  void PresentIfDue(std::int64_t wall);
   void Present();
+  // Sleeps until the wall clock reads wake, or input may have come (true).
+  bool SleepUntil(std::int64_t wake);
   // Sleeps on the X connection until input may have come (true) or the time is up (false).
   bool SleepOnConnection(std::int64_t microseconds);
 
@@ -40,6 +60,15 @@ class SdlBackend final : public Backend {
   std::unique_ptr<Impl> impl_;
   FrameSource* frames_ = nullptr;
   std::chrono::steady_clock::time_point start_;
+  ProgramClock clock_;
+  Pacer pacer_{clock_};
+  std::unique_ptr<ScriptedInput> play_;
+  TraceSink* trace_;
+  int launchTimeOfDay_ = 0;
+  // Where the last move handed over put the pointer: a press or release somewhere else is
+  // handed over after a move there, as a script would have it.
+  int pointerX_ = 0;
+  int pointerY_ = 0;
   std::int64_t nextPump_ = 0;
   std::int64_t nextPresent_ = 0;
   std::int64_t refreshInterval_ = 16'667;

@@ -1,0 +1,83 @@
+// The program's clock, kept the same way by every backend, and its pacing to the wall clock.
+//
+// The clock moves only as the script makes it move: by a fixed step at each service point, to
+// the deadline of a wait, or to the moment an input ends a wait sooner. A session on any backend
+// is therefore a script of inputs at program times, and replaying that script headless runs the
+// program through exactly the same states.
+//
+// A backend that shows the program to a person keeps a Pacer beside the clock (all times are
+// microseconds; "wall" is the backend's own monotonic clock since launch):
+//
+//   Service():       clock.Step(); sleep Pacer::StepHold(wall) microseconds (input may end the
+//                    sleep early); then hand over the input that has come, stamped clock.Now().
+//   WaitUntil(d):    loop: if Pacer::WaitOver(d, wall), return (the clock is at d); otherwise
+//                    sleep until the wall clock reaches Pacer::WallTime(d) (or a frame is due),
+//                    watching for input; once input has come, Pacer::InputRead(wall, d) moves the
+//                    clock to the input's time and the input goes to the sink.
+//   Now():           clock.Now(), never the wall clock.
+//   FrameChanged(), Beep(), resizing: Pacer::Shown().
+//
+// Once something is drawn or sounded the program runs at most MostAhead in front of the wall
+// clock, until a wait has brought it on time. While it only polls (a loop of short pauses that
+// reads the mouse and draws nothing) it may run up to PollAhead in front: it then sleeps once for
+// several pauses instead of waking for each. The first thing it shows after such a stretch can
+// come that much early; input ends a sleep at once, so nothing is answered late.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace screen {
+
+class ProgramClock {
+ public:
+  // Each service point moves the clock on by this much, so a loop without pauses still lets time
+  // pass. Every wait of the program is a whole number of steps, so every program time is too.
+  static constexpr std::int64_t StepTime = 10;
+
+  std::int64_t Now() const { return now_; }
+  void Step() { now_ += StepTime; }
+  // A wait ended at this time: its deadline, or an input that came before it. Never backwards.
+  void WaitEnded(std::int64_t time) { now_ = std::max(now_, time); }
+
+ private:
+  std::int64_t now_ = 0;
+};
+
+class Pacer {
+ public:
+  // How far the program may run in front of the wall clock while something waits to be seen,
+  // and while nothing does.
+  static constexpr std::int64_t MostAhead = 2'000;
+  static constexpr std::int64_t PollAhead = 40'000;
+  // A program that has fallen further behind than this (the machine was busy, or a long stretch
+  // of work) is let off the rest, so that it does not rush its next animation to catch up.
+  static constexpr std::int64_t MostBehind = 100'000;
+
+  explicit Pacer(ProgramClock& clock) : clock_(clock) {}
+
+  // The wall time at which the program reaches a program time, as paced.
+  std::int64_t WallTime(std::int64_t programTime) const { return programTime + offset_; }
+
+  // Something was drawn or sounded: it is to be seen or heard at its own time.
+  void Shown() { showing_ = true; }
+  // At a service point, after the step: how long to sleep before going on (0 mostly).
+  std::int64_t StepHold(std::int64_t wall);
+  // A wait until the deadline, looked at when the wall clock reads wall: true when it is over
+  // (the clock is then at the deadline); false while the backend must sleep on.
+  bool WaitOver(std::int64_t deadline, std::int64_t wall);
+  // Input was read at wall time wall during a wait until the deadline: the clock moves to the
+  // time the input is given, which is returned. It lies after the last service point, so that
+  // a replay hands the input over at this wait and not before it, and not after the deadline.
+  std::int64_t InputRead(std::int64_t wall, std::int64_t deadline);
+
+ private:
+  void LetOff(std::int64_t wall, std::int64_t programTime);
+  std::int64_t Allowance() const { return showing_ ? MostAhead : PollAhead; }
+
+  ProgramClock& clock_;
+  std::int64_t offset_ = 0;  // wall time minus program time when the program is on time
+  bool showing_ = true;      // start-up draws the calculator
+};
+
+}  // namespace screen
