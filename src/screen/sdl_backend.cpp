@@ -100,7 +100,8 @@ void NameOnX(SDL_Window* window, std::string_view title) {
 
 // ALSA writes its own complaints to standard error (eight lines when the machine has no sound
 // card); where no sound can be played the beep is simply silent.
-void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/, const char* /*format*/, ...) {}
+void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+               const char* /*format*/, ...) {}
 
 void SilenceAlsa() {
   // The same library that the sound library's ALSA driver will use; kept loaded for the run.

@@ -47,8 +47,9 @@ constexpr Click Tap(Click click) { return {click.button, click.x, click.y, true}
 constexpr Click Drag(Click click, int toX, int toY) { return {click.button, click.x, click.y, false, true, toX, toY}; }
 
 // The keys' centres in client pixels.
-constexpr Click Key1 = Left(20, 88), Key2 = Left(52, 88), Key3 = Left(84, 88), Key7 = Left(20, 40), Plus = Left(116, 112),
-                Equals = Left(84, 112), GameKey = Left(148, 112), Divide = Left(116, 40), Key0 = Left(20, 112);
+constexpr Click Key0 = Left(20, 112), Key1 = Left(20, 88), Key2 = Left(52, 88), Key3 = Left(84, 88),
+                Key7 = Left(20, 40), Plus = Left(116, 112), Divide = Left(116, 40), Equals = Left(84, 112),
+                GameKey = Left(148, 112);
 // The menu's back button covers the game key's place.
 constexpr Click Back = Left(148, 112);
 // The right button toggles the width wherever it is pressed over the window.
