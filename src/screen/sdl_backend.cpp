@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -120,7 +121,94 @@ bool NoSoundHere(int error) {
          error == CA_ERROR_DISCONNECTED;
 }
 
+// Keys that mean the same on every layout, by SDL's key code.
+std::optional<Key> FixedKey(SDL_Keycode code) {
+  if (code >= SDLK_KP_1 && code <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Pad1) + (code - SDLK_KP_1));
+  switch (code) {
+    case SDLK_KP_0: return Key::Pad0;
+    case SDLK_KP_PERIOD: return Key::PadDecimal;
+    case SDLK_KP_PLUS: return Key::PadAdd;
+    case SDLK_KP_MINUS: return Key::PadSubtract;
+    case SDLK_KP_MULTIPLY: return Key::PadMultiply;
+    case SDLK_KP_DIVIDE: return Key::PadDivide;
+    case SDLK_KP_ENTER: return Key::PadEnter;
+    case SDLK_RETURN: return Key::Return;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_BACKSPACE: return Key::BackSpace;
+    default: return std::nullopt;
+  }
+}
+
+// A key of the main block by the character it types, or by its own character with Ctrl.
+std::optional<Key> CharacterKey(char c) {
+  if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0'));
+  if (c >= 'a' && c <= 'z') return static_cast<Key>(static_cast<int>(Key::LetterA) + (c - 'a'));
+  if (c >= 'A' && c <= 'Z') return static_cast<Key>(static_cast<int>(Key::LetterA) + (c - 'A'));
+  switch (c) {
+    case '.': return Key::Period;
+    case ',': return Key::Comma;
+    case '+': return Key::Plus;
+    case '-': return Key::Minus;
+    case '*': return Key::Asterisk;
+    case '/': return Key::Slash;
+    case '=': return Key::Equal;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
+
+// Which key of quib's each physical key put down. A key of the main block is known by the
+// character it types, which SDL hands over just after the key itself: on most layouts "*" and
+// "+" are shifted keys whose key code says 8 and =. The keypad and the named keys are known at once.
+struct KeyboardState {
+  std::array<std::optional<Key>, SDL_NUM_SCANCODES> down{};
+  SDL_Scancode awaitingText = SDL_SCANCODE_UNKNOWN;
+
+  template <typename Hand>
+  void Press(SDL_Scancode scancode, Key key, bool ctrl, Hand& hand) {
+    if (ctrl && key == Key::LetterV) {
+      // A paste reads the clipboard as the key goes down, and hands it over as an input before
+      // the key, so that what it read is part of the session like the key itself.
+      char* text = SDL_GetClipboardText();
+      hand({.kind = InputEvent::Clipboard, .text = text != nullptr ? text : ""});
+      SDL_free(text);
+    }
+    down[scancode] = key;
+    hand({.kind = InputEvent::KeyDown, .stroke = {.key = key, .ctrl = ctrl}});
+  }
+
+  // Hands each key of quib's that goes down or comes up over to the program.
+  template <typename Hand>
+  void Handle(const SDL_Event& event, Hand& hand) {
+    if (event.type == SDL_KEYDOWN) {
+      const SDL_Keysym& keysym = event.key.keysym;
+      awaitingText = SDL_SCANCODE_UNKNOWN;
+      if (event.key.repeat != 0 || down[keysym.scancode]) return;  // auto-repeat acts once
+      const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
+      std::optional<Key> key = FixedKey(keysym.sym);
+      if (!key && ctrl && keysym.sym > 0 && keysym.sym < 128) key = CharacterKey(static_cast<char>(keysym.sym));
+      if (key) {
+        Press(keysym.scancode, *key, ctrl, hand);
+      } else if (!ctrl && keysym.sym > ' ' && keysym.sym < 128) {
+        awaitingText = keysym.scancode;
+      }
+    } else if (event.type == SDL_TEXTINPUT) {
+      const SDL_Scancode scancode = awaitingText;
+      awaitingText = SDL_SCANCODE_UNKNOWN;
+      const std::optional<Key> key = event.text.text[1] == '\0' ? CharacterKey(event.text.text[0]) : std::nullopt;
+      if (scancode != SDL_SCANCODE_UNKNOWN && key) Press(scancode, *key, false, hand);
+    } else if (event.type == SDL_KEYUP) {
+      const SDL_Scancode scancode = event.key.keysym.scancode;
+      if (awaitingText == scancode) awaitingText = SDL_SCANCODE_UNKNOWN;
+      if (const std::optional<Key> key = down[scancode]) {
+        down[scancode].reset();
+        hand({.kind = InputEvent::KeyUp, .stroke = {.key = *key, .ctrl = false}});
+      }
+    }
+  }
+};
 
 // The desktop's sound library is loaded at the first beep: most runs never beep, and it brings
 // a dozen libraries of its own. Without it the beep is silent.
@@ -169,6 +257,7 @@ struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
   XConnection x;
   Bell bell;
+  KeyboardState keyboard;
   // Each logical pixel is shown as scale x scale screen pixels.
   int scale = 1;
 };
@@ -325,6 +414,11 @@ bool SdlBackend::Pump(EventSink& sink, std::int64_t waitEnd) {
           // press is seen at least once.
           return handed;
         }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+      case SDL_TEXTINPUT:
+        if (!play_) impl_->keyboard.Handle(event, hand);
         break;
       default:
         break;
@@ -506,6 +600,11 @@ void SdlBackend::SetClientSize(int width, int height) {
 void SdlBackend::Beep() {
   pacer_.Shown();
   impl_->bell.Ring();
+}
+
+void SdlBackend::WriteClipboard(std::string_view text) {
+  // The X CLIPBOARD selection: quib answers for it until another program takes it.
+  SDL_SetClipboardText(std::string(text).c_str());
 }
 
 int SdlBackend::ClockSeconds() { return play_ ? play_->ClockSeconds() : launchTimeOfDay_ % 60; }

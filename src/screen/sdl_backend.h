@@ -34,6 +34,7 @@ class SdlBackend final : public Backend {
   void FrameChanged(const Area& area) override;
   void SetClientSize(int width, int height) override;
   void Beep() override;
+  void WriteClipboard(std::string_view text) override;
   int ClockSeconds() override;
   bool Tracing() const override { return trace_ != nullptr; }
   void Trace(std::string_view line) override {

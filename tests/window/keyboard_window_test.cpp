@@ -1,0 +1,79 @@
+// The real window typed at with xdotool, its clipboard read and filled with xclip, against
+// quib-replay's snapshots of the same keys.
+#include <string>
+#include <vector>
+
+#include "window_fixture.h"
+
+namespace window_test {
+namespace {
+
+class KeyboardWindowTest : public WindowTest {
+ protected:
+  void Focus() { ASSERT_NO_FATAL_FAILURE(Xdotool({"windowfocus", "--sync", std::to_string(window_)})); }
+
+  // Keys as xdotool names them, one every 100 ms, each held as a finger holds it.
+  void Type(const std::vector<std::string>& keys) {
+    std::vector<std::string> command{"key", "--delay", "100"};
+    command.insert(command.end(), keys.begin(), keys.end());
+    command.insert(command.end(), {"sleep", "0.3"});
+    ASSERT_NO_FATAL_FAILURE(Xdotool(command));
+  }
+
+  std::string Clipboard() {
+    const std::optional<Exit> done = RunToEnd({XCLIP_EXECUTABLE, "-o", "-selection", "clipboard"},
+                                              Environment({}, {"DISPLAY=" + screen_->Name()}), Path("clipboard.txt"),
+                                              Path("xclip.err"), 10s);
+    EXPECT_TRUE(done && done->normal && done->code == 0)
+        << "xclip -o failed: " << (done ? done->Describe() : "no end") << ", " << ReadFile(Path("xclip.err"));
+    return ReadFile(Path("clipboard.txt"));
+  }
+
+  // Another program takes the clipboard, as xclip does: it answers for it until it is taken back.
+  void PutIntoClipboard(const std::string& text) {
+    WriteFile(Path("put.txt"), text);
+    const std::optional<Exit> done = RunToEnd({XCLIP_EXECUTABLE, "-selection", "clipboard", Path("put.txt")},
+                                              Environment({}, {"DISPLAY=" + screen_->Name()}), "", Path("xclip.err"), 10s);
+    ASSERT_TRUE(done && done->normal && done->code == 0)
+        << "xclip failed: " << (done ? done->Describe() : "no end") << ", " << ReadFile(Path("xclip.err"));
+  }
+};
+
+TEST_F(KeyboardWindowTest, TypedKeysCopyAndPasteThroughTheDesktopsClipboard) {
+  const std::string typed = Path("typed-replay.png");
+  RunReplayScript(
+      "1000 key 7\n+200 key asterisk\n+200 key 8\n+200 key Return\n+200 key ctrl+c\n"
+      "+200 clipboard \"42\"\n+200 key Escape\n+200 key ctrl+v\n+200 key asterisk\n+200 key 2\n+200 key Return\n"
+      "+200 key ctrl+c\n+500 snapshot " + typed + "\n+100 close\n",
+      directory_);
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(Focus());
+  ASSERT_NO_FATAL_FAILURE(Type({"7", "asterisk", "8", "Return", "ctrl+c"}));
+  EXPECT_EQ(Clipboard(), "56");
+  ASSERT_NO_FATAL_FAILURE(PutIntoClipboard("42"));
+  ASSERT_NO_FATAL_FAILURE(Type({"Escape", "ctrl+v", "asterisk", "2", "Return", "ctrl+c"}));
+  EXPECT_EQ(Clipboard(), "84");
+  ExpectScreenshotEquals(typed, "typed");
+  EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
+}
+
+TEST_F(KeyboardWindowTest, KeysOnTheGameMenuChangeNothing) {
+  const std::string menu = Path("menu-replay.png");
+  RunReplayScript("1000 key 3\n+300 click left 148 112\n+500 snapshot " + menu + "\n+100 close\n", directory_);
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(Focus());
+  ASSERT_NO_FATAL_FAILURE(Type({"3"}));
+  ASSERT_NO_FATAL_FAILURE(PerformClick(GameKey));
+  ASSERT_NO_FATAL_FAILURE(PutIntoClipboard("42"));
+  ASSERT_NO_FATAL_FAILURE(Type({"Escape", "5", "KP_Add", "ctrl+v", "Return", "ctrl+c"}));
+  EXPECT_EQ(Clipboard(), "42") << "Ctrl+C on the menu copied";
+  // The display still shows the 3 typed on the calculator.
+  ExpectScreenshotEquals(menu, "menu");
+  ASSERT_NO_FATAL_FAILURE(PerformClick(Back));
+  ASSERT_NO_FATAL_FAILURE(Type({"ctrl+c"}));
+  EXPECT_EQ(Clipboard(), "3");
+  EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
+}
+
+}  // namespace
+}  // namespace window_test
