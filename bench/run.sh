@@ -159,6 +159,10 @@ pause_ms=$(json_value "$out/sdl_backend_bench.json" BM_Pause1Overshoot/drawing:0
 pause_drawing_ms=$(json_value "$out/sdl_backend_bench.json" BM_Pause1Overshoot/drawing:1/iterations:300/manual_time median_overshoot_ms)
 key_us=$(json_value "$out/services_bench.json" BM_KeyPress/digit_to_1000_chars/iterations:40/manual_time median_us)
 key_plus_us=$(json_value "$out/services_bench.json" BM_KeyPress/plus_on_1000_chars/iterations:40/manual_time median_us)
+typed_us=$(json_value "$out/services_bench.json" BM_KeyPressByKeyboard/digit_to_1000_chars/iterations:40/manual_time median_us)
+typed_plus_us=$(json_value "$out/services_bench.json" BM_KeyPressByKeyboard/plus_on_1000_chars/iterations:40/manual_time median_us)
+typed_short_us=$(json_value "$out/services_bench.json" BM_KeyPressByKeyboard/digit_on_short_entry/iterations:40/manual_time median_us)
+clicked_short_us=$(json_value "$out/services_bench.json" BM_KeyPress/digit_on_short_entry/iterations:40/manual_time median_us)
 compose_us=$(json_value "$out/services_bench.json" BM_ComposeFrame/narrow_same_display real_time)
 compose_new_us=$(json_value "$out/services_bench.json" BM_ComposeFrame/narrow_new_short_display real_time)
 peak_mb=$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
@@ -187,6 +191,10 @@ row "Pause(1) overshoot, polling (real, mean of 300)" "$(fmt "$pause_ms" 3) ms" 
 row "  a frame presented in each pause (median)" "$(fmt "$pause_drawing_ms" 3) ms" "< 0.5 ms" "$(verdict "$pause_drawing_ms" "<" 0.5)"
 row "key press, 1,000-character entry (headless)" "$(fmt "$key_us" 1) us" "well under 1 ms (< 0.1 ms)" "$(verdict "$key_us" "<" 100)"
 row "  + on a 1,000-character entry (headless)" "$(fmt "$key_plus_us" 1) us" "well under 1 ms (< 0.1 ms)" "$(verdict "$key_plus_us" "<" 100)"
+# A key of the keyboard takes the mouse's path from the cap on; a tenth more allows for the noise.
+row "  typed on the keyboard, 1,000-character entry" "$(fmt "$typed_us" 1) us" "<= the click's (+10 %)" "$(verdict "$typed_us" "<=" "$(awk -v m="$key_us" 'BEGIN { if (m != "") print m * 1.1 }')")"
+row "  typed +, 1,000-character entry" "$(fmt "$typed_plus_us" 1) us" "<= the click's (+10 %)" "$(verdict "$typed_plus_us" "<=" "$(awk -v m="$key_plus_us" 'BEGIN { if (m != "") print m * 1.1 }')")"
+row "  typed / clicked digit, short entry" "$(fmt "$typed_short_us" 1) / $(fmt "$clicked_short_us" 1) us" "" ""
 row "compositing one frame, display unchanged" "$(fmt "$compose_us" 1) us" "" ""
 row "compositing one frame, new display text" "$(fmt "$compose_new_us" 1) us" "" ""
 row "quib idle on the calculator, CPU over 10 s" "$idle_calculator %" "0 %, at most 0.5 %" "$(verdict "$idle_calculator" "<=" 0.5)"

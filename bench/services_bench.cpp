@@ -1,5 +1,5 @@
-// The program's own costs on the headless backend: one key press with a long entry, driving the
-// whole program from launch, and the compositing of one frame.
+// The program's own costs on the headless backend: one key press with a long entry, by mouse and
+// by keyboard, driving the whole program from launch, and the compositing of one frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,20 +34,25 @@ Centre KeyCentre(char key) {
   return {0, 0};
 }
 
-// Notes the wall time when the first scripted press from a given virtual time on is handed to the
-// program (a click presses a moment after its move).
+// Notes the wall time when the first scripted press, of the mouse or of a key, from a given
+// virtual time on is handed to the program (a click presses a moment after its move).
 class TimedScript final : public screen::ScriptSource {
  public:
   TimedScript(replay::Script& inner, std::int64_t pressTime) : inner_(inner), pressTime_(pressTime) {}
   const screen::ScriptEvent& Peek() override { return inner_.Peek(); }
   void Pop() override {
     const screen::ScriptEvent& event = inner_.Peek();
-    if (event.kind == screen::ScriptEvent::Input && event.input.kind == screen::InputEvent::Press &&
-        event.time >= pressTime_ && !armed) {
+    const bool press =
+        event.input.kind == screen::InputEvent::Press || event.input.kind == screen::InputEvent::KeyDown;
+    const bool arming = event.kind == screen::ScriptEvent::Input && press && event.time >= pressTime_ && !armed;
+    inner_.Pop();
+    if (arming) {
+      // The reader reads on to the next line now, which a click's line has done before its
+      // press: the time is the program's, not the script reader's.
+      inner_.Peek();
       pressed = Clock::now();
       armed = true;
     }
-    inner_.Pop();
   }
   int ClockSeconds() override { return inner_.ClockSeconds(); }
 
@@ -100,18 +105,40 @@ const KeyCase KeyCases[] = {
     {"digit_past_1000_chars", "1" + std::string(999, '0'), '7'},
 };
 
-// Each iteration runs the program from launch through the typing; only the timed key counts.
-void BM_KeyPress(benchmark::State& state, const KeyCase& c) {
+// The X key name of a key code's key on the main block.
+std::string KeyName(char key) {
+  switch (key) {
+    case '+': return "plus";
+    case '.': return "period";
+    default: return std::string(1, key);
+  }
+}
+
+// Each iteration runs the program from launch through the typing; only the timed key counts,
+// clicked or typed on the keyboard.
+void BM_KeyPress(benchmark::State& state, const KeyCase& c, bool byKeyboard) {
   std::ostringstream text;
   std::int64_t t = 500;
+  // The keys before it go the same way, so that each run finds its own path as warm as the other.
   for (const char key : c.typed) {
     const Centre at = KeyCentre(key);
-    text << t << " click left " << at.x << ' ' << at.y << " 60\n";
+    if (byKeyboard) {
+      text << t << " key " << KeyName(key) << " 60\n";
+    } else {
+      text << t << " click left " << at.x << ' ' << at.y << " 60\n";
+    }
     t += 100;
   }
   const Centre at = KeyCentre(c.key);
   const std::int64_t pressTime = t;
-  text << t << " click left " << at.x << ' ' << at.y << " 60\n" << t + 200 << " close\n";
+  if (byKeyboard) {
+    // The pointer moves as for the click, and the key goes down as the click would press: the
+    // two runs differ in nothing but the hand.
+    text << t << " move " << at.x << ' ' << at.y << '\n' << t << ".1 key " << KeyName(c.key) << " 60\n";
+  } else {
+    text << t << " click left " << at.x << ' ' << at.y << " 60\n";
+  }
+  text << t + 200 << " close\n";
   const std::string scriptText = text.str();
 
   std::size_t displayLength = 0;
@@ -178,10 +205,13 @@ void BM_ComposeFrame(benchmark::State& state, const ComposeCase& c) {
 
 int Register() {
   for (const KeyCase& c : KeyCases) {
-    benchmark::RegisterBenchmark((std::string("BM_KeyPress/") + c.name).c_str(), BM_KeyPress, c)
-        ->UseManualTime()
-        ->Iterations(40)
-        ->Unit(benchmark::kMicrosecond);
+    for (const bool byKeyboard : {false, true}) {
+      const std::string name = std::string(byKeyboard ? "BM_KeyPressByKeyboard/" : "BM_KeyPress/") + c.name;
+      benchmark::RegisterBenchmark(name.c_str(), BM_KeyPress, c, byKeyboard)
+          ->UseManualTime()
+          ->Iterations(40)
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   for (const ComposeCase& c : ComposeCases) {
     benchmark::RegisterBenchmark((std::string("BM_ComposeFrame/") + c.name).c_str(), BM_ComposeFrame, c)

@@ -1,4 +1,4 @@
-// quib-replay: the whole program on a virtual clock, driven by a script of mouse input.
+// quib-replay: the whole program on a virtual clock, driven by a script of mouse and keyboard input.
 #include <fstream>
 #include <iostream>
 #include <string>
