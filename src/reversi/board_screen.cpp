@@ -23,6 +23,12 @@ void ShowFace(Match& match, const art::Rect& face) {
   match.faceShown = face;
 }
 
+void Say(Match& match, const art::Rect& face, std::string_view message, int n) {
+  ShowFace(match, face);
+  shell::ShowMessage(match.program, message);
+  shell::HoldMessage(match.program, n);
+}
+
 const art::Rect& IdleFace(int idleFrame) { return idleFrame == 0 ? art::FaceIdleA : art::FaceIdleB; }
 
 void DrawIdleFace(Match& match) {

@@ -67,9 +67,7 @@ Step ChooseFirstPlayer(Match& match) {
 void EndOfMatch(Match& match) {
   shell::Program& program = match.program;
   screen::Services& screen = match.screen;
-  ShowFace(match, art::FaceIdleA);
-  shell::ShowMessage(program, text::MatchOver);
-  shell::HoldMessage(program, OverHold);
+  Say(match, art::FaceIdleA, text::MatchOver, OverHold);
   ShowFace(match, art::FaceGlasses);
   ShowTheCount(match);
   screen.Pause(10);
@@ -79,37 +77,24 @@ void EndOfMatch(Match& match) {
   const DiscCounts counts = CountDiscs(match.board);
   switch (JudgeMatch(counts.red, counts.blue)) {
     case Verdict::UserCrushes:
-      ShowFace(match, art::FaceFromBehind);
-      shell::ShowMessage(program, text::YouCrushedMe);
-      shell::HoldMessage(program, VerdictHold);
-      ShowFace(match, art::FaceCollapsed);
-      shell::ShowMessage(program, text::IGiveUp);
+      Say(match, art::FaceFromBehind, text::YouCrushedMe, VerdictHold);
+      Say(match, art::FaceCollapsed, text::IGiveUp, VerdictHold);
       break;
     case Verdict::UserWins:
-      ShowFace(match, art::FaceFromBehind);
-      shell::ShowMessage(program, text::YouWin);
+      Say(match, art::FaceFromBehind, text::YouWin, VerdictHold);
       break;
     case Verdict::RobotCrushes:
-      ShowFace(match, art::FaceCheering);
-      shell::ShowMessage(program, text::ICrushedYou);
-      shell::HoldMessage(program, VerdictHold);
-      ShowFace(match, art::FaceSunglasses);
-      shell::ShowMessage(program, text::TryHarder);
+      Say(match, art::FaceCheering, text::ICrushedYou, VerdictHold);
+      Say(match, art::FaceSunglasses, text::TryHarder, VerdictHold);
       break;
     case Verdict::RobotWins:
-      ShowFace(match, art::FaceCheering);
-      shell::ShowMessage(program, text::IWin);
+      Say(match, art::FaceCheering, text::IWin, VerdictHold);
       break;
     case Verdict::Draw:
-      ShowFace(match, art::FaceIdleB);
-      shell::ShowMessage(program, text::Draw);
+      Say(match, art::FaceIdleB, text::Draw, VerdictHold);
       break;
   }
-  shell::HoldMessage(program, VerdictHold);
-
-  ShowFace(match, art::FaceWaving);
-  shell::ShowMessage(program, text::PlayAgain);
-  shell::HoldMessage(program, FarewellHold);
+  Say(match, art::FaceWaving, text::PlayAgain, FarewellHold);
 }
 
 }  // namespace

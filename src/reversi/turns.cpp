@@ -36,12 +36,6 @@ Square WaitForPress(Match& match) {
   return square;
 }
 
-void Refuse(Match& match) {
-  ShowFace(match, art::FaceRefusing);
-  shell::ShowMessage(match.program, text::CannotPlace);
-  shell::HoldMessage(match.program, RefusalHold);
-}
-
 }  // namespace
 
 Step AfterMove(const Match& match) {
@@ -75,7 +69,7 @@ Step UserTurn(Match& match) {
       PlaceDisc(match, press.column, press.row, Red);
       return AfterMove(match);
     }
-    Refuse(match);
+    Say(match, art::FaceRefusing, text::CannotPlace, RefusalHold);
     // After a refusal on a disc the prompt comes back; on an empty square that captures nothing
     // the line stays blank.
     prompt = match.board.At(press) != Empty;
@@ -85,9 +79,7 @@ Step UserTurn(Match& match) {
 Step RobotTurn(Match& match) {
   shell::Program& program = match.program;
   match.currentPlayer = Blue;
-  ShowFace(match, art::FaceThinking);
-  shell::ShowMessage(program, text::Thinking);
-  shell::HoldMessage(program, ThinkingHold);
+  Say(match, art::FaceThinking, text::Thinking, ThinkingHold);
   if (const std::optional<Square> move = ChooseRobotMove(match.board, program.SquareOrder, match.mirror)) {
     ShowFace(match, art::FacePointing);
     // The announcement stays until the first turning frame blanks it.
@@ -96,9 +88,7 @@ Step RobotTurn(Match& match) {
     PlaceDisc(match, move->column, move->row, Blue);
     return AfterMove(match);
   }
-  ShowFace(match, art::FaceIdleA);
-  shell::ShowMessage(program, text::IPass);
-  shell::HoldMessage(program, RobotPassHold);
+  Say(match, art::FaceIdleA, text::IPass, RobotPassHold);
   match.robotPassed = true;
   return match.userPassed ? Step::EndOfMatch : Step::UserTurn;
 }
