@@ -13,17 +13,21 @@ void DrawPicture(Program& program, const art::Rect& picture) {
   program.screen.DrawPiece(0, 0, art::BitmapId::Artwork, picture);
 }
 
-// The menu's active areas on its 8 x 8 pointer grid, tested in this order.
+// The menu's active areas on its 8 x 8 pointer grid, tested in this order: the cells that the
+// buttons' pictures cover.
 struct MenuArea {
   int firstColumn, lastColumn, firstRow, lastRow;
   bool Contains(int column, int row) const {
     return column >= firstColumn && column <= lastColumn && row >= firstRow && row <= lastRow;
   }
 };
-constexpr MenuArea SlotMachineArea{26, 35, 1, 3};
-constexpr MenuArea ReversiArea{26, 35, 5, 7};
-constexpr MenuArea PairsArea{26, 35, 9, 11};
-constexpr MenuArea BackArea{17, 19, 13, 14};
+constexpr MenuArea OnGrid(const art::Rect& button) {
+  return {button.x / 8, (button.x + button.w) / 8 - 1, button.y / 8, (button.y + button.h) / 8 - 1};
+}
+constexpr MenuArea SlotMachineArea = OnGrid(art::SlotMachineTitle);
+constexpr MenuArea ReversiArea = OnGrid(art::ReversiTitle);
+constexpr MenuArea PairsArea = OnGrid(art::PairsTitle);
+constexpr MenuArea BackArea = OnGrid(art::BackButton);
 
 // Each box of a transition is held this long, so that the 65 boxes take about a quarter of a
 // second: drawn as fast as the machine can, the whole transition would be one flash.

@@ -247,6 +247,32 @@ TEST(GameMenu, OnlyTheTitlesAndTheBackButtonAreActive) {
   EXPECT_EQ(run.Matching("size").back().event, "size 168 128");
 }
 
+TEST(GameMenu, EachButtonActsOverExactlyThePixelsOfItsPicture) {
+  // What a click answers with: the game's panel over the game area, or the narrow window again.
+  const std::string slots = "image artwork 320 0 144 128 176 0";
+  const std::string reversi = "image artwork 320 128 144 128 176 0";
+  const std::string pairs = "image artwork 320 256 144 128 176 0";
+  const std::string back = "size 168 128";
+  const struct {
+    int x, y;
+    const std::string& answer;
+    bool acts;
+  } cases[] = {
+      {208, 8, slots, true},     {287, 31, slots, true},     {207, 8, slots, false},    {208, 7, slots, false},
+      {288, 31, slots, false},   {287, 32, slots, false},    {208, 40, reversi, true},  {287, 63, reversi, true},
+      {207, 40, reversi, false}, {208, 39, reversi, false},  {288, 63, reversi, false}, {287, 64, reversi, false},
+      {208, 72, pairs, true},    {287, 95, pairs, true},     {207, 72, pairs, false},   {208, 71, pairs, false},
+      {288, 95, pairs, false},   {287, 96, pairs, false},    {136, 104, back, true},    {159, 119, back, true},
+      {135, 104, back, false},   {136, 103, back, false},    {160, 119, back, false},   {159, 120, back, false},
+  };
+  for (const auto& c : cases) {
+    const auto run = Replay("500 click left 148 112\n900 click left " + std::to_string(c.x) + " " +
+                            std::to_string(c.y) + "\n2000 close\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.Count(c.answer) > 0, c.acts) << c.x << "," << c.y << ": " << c.answer;
+  }
+}
+
 TEST(GameMenu, OpeningItWhileWideSetsTheWidthAgain) {
   const auto run = Replay("500 click right 50 50\n800 click left 148 112\n1200 close\n");
   EXPECT_EQ(run.Count("size 320 128"), 2);
