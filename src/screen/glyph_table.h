@@ -1,9 +1,10 @@
 // The glyph table: both fonts' glyphs as rendered at build time, its file format, and the display.
 //
 // quib-glyphs renders the table while the program builds (through glyph_renderer, with SDL_ttf
-// and fontconfig) and the build embeds it as the resource "glyphs.bin". Every backend gets its
-// glyphs from it through screen::Fonts, so no backend opens a font at run time and every backend
-// shows the same pixels: a backend needs nothing but this file, fonts.cpp and the resources.
+// and fontconfig) and the build embeds it as the resource "glyphs.bin". A backend does nothing
+// for text: the compositor takes every glyph from screen::Fonts, which reads that resource, so
+// no backend opens a font at run time and every backend shows the same pixels. What a build for
+// a backend compiles of it is this file, text_layer.cpp and fonts.cpp, with no font library.
 #pragma once
 
 #include <array>
