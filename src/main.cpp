@@ -2,10 +2,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "art/resources.h"
+#include "replay/recording.h"
+#include "replay/script.h"
+#include "screen/recording_backend.h"
 #include "screen/sdl_backend.h"
 #include "screen/services.h"
 #include "screen/startup_error.h"
@@ -13,9 +22,12 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: quib [--help | --version]\n";
+constexpr const char* Usage =
+    "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT]\n"
+    "       quib --help | --version\n";
 constexpr const char* Help =
-    "usage: quib [--help | --version]\n"
+    "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT]\n"
+    "       quib --help | --version\n"
     "\n"
     "An on-screen pocket calculator; a right click widens the window to a cabinet of three\n"
     "mini-games, opened with the D<=>G key. It is worked with the mouse.\n"
@@ -25,51 +37,76 @@ constexpr const char* Help =
     "Enter or = for =, Escape for AC, Delete or BackSpace for C; Ctrl+C copies the number shown,\n"
     "Ctrl+V types the clipboard's number. The games are played with the mouse.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  --record FILE  write everything the session reads (the mouse, the keys, the clipboard,\n"
+    "                 the close) to FILE as it happens: a quib-replay script of the session\n"
+    "  --trace FILE   write what the session shows and sounds to FILE, as quib-replay prints it\n"
+    "  --play SCRIPT  play a quib-replay script in the window at the pace of its times; the\n"
+    "                 mouse and keys are not read, and the run ends with the script\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
     "\n"
     "QUIB_SCALE=N (1 to 8) shows the window N times its size; otherwise it follows the desktop's\n"
     "GDK_SCALE or Xft.dpi.\n";
 
-// Names the first argument that is wrong, then shows the usage line.
-int BadCommandLine(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    const bool known = argument == "--help" || argument == "--version";
-    if (!known && argument.starts_with('-')) {
-      std::cerr << "quib: unknown option '" << argument << "'\n" << Usage;
-      return 2;
-    }
-    if (!known || i > 1) {
-      std::cerr << "quib: unexpected argument '" << argument << "'\n" << Usage;
-      return 2;
-    }
-  }
-  std::cerr << Usage;
+struct Options {
+  std::optional<std::string> record, trace, play;
+};
+
+// A wrong command line: one line naming what is wrong, then the usage line.
+int BadCommandLine(const std::string& what) {
+  std::cerr << "quib: " << what << "\n" << Usage;
   return 2;
 }
 
-}  // namespace
+// The script to play, read whole and checked before any window opens, as quib-replay would
+// refuse it; or the exit status when it cannot be played.
+std::variant<std::string, int> ReadPlayScript(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) {
+    std::cerr << "quib: cannot read " << path << "\n";
+    return 2;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::istringstream in(text.str());
+  replay::Script script(in);
+  try {
+    script.Check();
+  } catch (const replay::ScriptError& error) {
+    std::cerr << "quib: " << error.what() << "\n";
+    return 2;
+  }
+  return text.str();
+}
 
-int main(int argc, char** argv) {
-  if (argc > 1) {
-    const std::string_view option = argv[1];
-    if (argc == 2 && option == "--help") {
-      std::cout << Help;
-      return 0;
-    }
-    if (argc == 2 && option == "--version") {
-      std::cout << "quib " << QUIB_VERSION << "\n";
-      return 0;
-    }
-    return BadCommandLine(argc, argv);
+int RunWindow(const Options& options) {
+  std::string playText;
+  if (options.play) {
+    std::variant<std::string, int> read = ReadPlayScript(*options.play);
+    if (const int* status = std::get_if<int>(&read)) return *status;
+    playText = std::move(std::get<std::string>(read));
   }
   try {
-    screen::SdlBackend backend(art::Resource("quib-icon.bmp"), nullptr, nullptr);
+    std::unique_ptr<replay::ScriptRecorder> recorder;
+    std::unique_ptr<replay::TraceFile> trace;
+    if (options.record) recorder = std::make_unique<replay::ScriptRecorder>(*options.record);
+    if (options.trace) trace = std::make_unique<replay::TraceFile>(*options.trace);
+    std::istringstream playInput(playText);
+    std::optional<replay::Script> play;
+    if (options.play) play.emplace(playInput);
+
+    screen::SdlBackend window(art::Resource("quib-icon.bmp"), play ? &*play : nullptr, trace.get());
+    std::optional<screen::RecordingBackend> recording;
+    if (recorder) {
+      recorder->Start(play ? play->TimeOfDay() : window.LaunchTimeOfDay());
+      recording.emplace(window, *recorder);
+    }
+    screen::Backend& backend = recording ? static_cast<screen::Backend&>(*recording) : window;
     screen::Services services(backend);
     try {
       top::Run(services);
     } catch (const screen::WindowClosed&) {
+      if (trace) trace->Line(backend.Now(), "end");
       // The program ends here with its window as it is: tearing the window down could still
       // meet an X error for a request SDL had in flight, which Xlib turns into exit code 1.
       std::fflush(nullptr);
@@ -82,4 +119,41 @@ int main(int argc, char** argv) {
     std::cerr << "quib: " << error.what() << "\n";
     return 1;
   }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::cout << Help;
+    return 0;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::cout << "quib " << QUIB_VERSION << "\n";
+    return 0;
+  }
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    std::optional<std::string>* file = argument == "--record" ? &options.record
+                                       : argument == "--trace" ? &options.trace
+                                       : argument == "--play"  ? &options.play
+                                                               : nullptr;
+    const bool known = argument == "--help" || argument == "--version";
+    if (known && i == 1) {
+      continue;  // alone it would have answered; what follows it is named below
+    }
+    if (file == nullptr) {
+      return BadCommandLine(known || !argument.starts_with('-') ? "unexpected argument '" + std::string(argument) + "'"
+                                                                : "unknown option '" + std::string(argument) + "'");
+    }
+    if (i + 1 == argc) return BadCommandLine("option '" + std::string(argument) + "' needs a file");
+    if (file->has_value()) return BadCommandLine("option '" + std::string(argument) + "' given twice");
+    *file = argv[++i];
+  }
+  if (argc > 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "--version")) {
+    return BadCommandLine("unexpected argument '" + std::string(argv[2]) + "'");
+  }
+  return RunWindow(options);
 }

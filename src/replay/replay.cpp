@@ -1,7 +1,10 @@
 // The replay run: script in, trace out.
 #include "replay/replay.h"
 
+#include <optional>
+
 #include "replay/script.h"
+#include "screen/recording_backend.h"
 #include "screen/headless_backend.h"
 #include "screen/services.h"
 #include "screen/startup_error.h"
@@ -25,9 +28,12 @@ class StreamTrace final : public screen::TraceSink {
 
 }  // namespace
 
-Ending Play(std::istream& in, screen::TraceSink& trace, const shell::StartingState& starting) {
+Ending Play(std::istream& in, screen::TraceSink& trace, const shell::StartingState& starting, screen::InputLog* record) {
   Script script(in);
-  screen::HeadlessBackend backend(script, &trace);
+  screen::HeadlessBackend headless(script, &trace);
+  std::optional<screen::RecordingBackend> recording;
+  if (record != nullptr) recording.emplace(headless, *record);
+  screen::Backend& backend = recording ? static_cast<screen::Backend&>(*recording) : headless;
   Ending ending;
   try {
     screen::Services services(backend);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "screen/headless_backend.h"
+#include "screen/recording_backend.h"
 #include "shell/program.h"
 
 namespace replay {
@@ -19,8 +20,9 @@ struct Ending {
 };
 
 // Runs the whole program from launch over a script, each traced line going to trace, the
-// closing `end` line included.
-Ending Play(std::istream& script, screen::TraceSink& trace, const shell::StartingState& starting = {});
+// closing `end` line included; and each input the program reads to record, if given.
+Ending Play(std::istream& script, screen::TraceSink& trace, const shell::StartingState& starting = {},
+            screen::InputLog* record = nullptr);
 
 // Play with the trace printed to out and any error reported on err; returns the exit status.
 int RunReplay(std::istream& script, std::ostream& out, std::ostream& err,

@@ -2,6 +2,7 @@
 #include "replay/script.h"
 
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -104,11 +105,18 @@ void Script::Fail(const std::string& what) const {
 
 void Script::Push(screen::ScriptEvent event) { queue_.push({std::move(event), order_++}); }
 
-int Script::ClockSeconds() {
+int Script::TimeOfDay() {
   // The clock may only be set before the first timed line, so reading up to that line settles it.
   while (!timedSeen_ && ReadLine()) {
   }
-  return clockSeconds_;
+  return timeOfDay_;
+}
+
+void Script::Check() {
+  // The run ends at the close, so nothing after it is read.
+  while (Peek().kind != screen::ScriptEvent::Input || Peek().input.kind != screen::InputEvent::Close) {
+    Pop();
+  }
 }
 
 const screen::ScriptEvent& Script::Peek() {
@@ -143,14 +151,29 @@ bool Script::ReadLine() {
   }
   std::string line;
   if (!std::getline(in_, line)) {
-    // The script ran out: the window is closed at the time of its last line.
-    ended_ = true;
-    Push({.kind = screen::ScriptEvent::Input, .time = lastTime_, .input = {.kind = screen::InputEvent::Close}, .file = {}});
+    End();
     return true;
   }
   ++lineNumber_;
-  ParseLine(line);
+  if (!in_.eof()) {
+    ParseLine(line);
+    return true;
+  }
+  // The script ends without a line break. A recording cut short (the session crashed, the disk
+  // filled) ends so in the middle of a line: what cannot be read of it is left out, and the run
+  // ends at the last whole line.
+  try {
+    ParseLine(line);
+  } catch (const ScriptError&) {
+    End();
+  }
   return true;
+}
+
+void Script::End() {
+  // The script ran out: the window is closed at the time of its last line.
+  ended_ = true;
+  Push({.kind = screen::ScriptEvent::Input, .time = lastTime_, .input = {.kind = screen::InputEvent::Close}, .file = {}});
 }
 
 void Script::ParseLine(const std::string& line) {
@@ -169,7 +192,7 @@ void Script::ParseLine(const std::string& line) {
     if (timedSeen_) {
       Fail("clock after the first timed line");
     }
-    clockSeconds_ = s;
+    timeOfDay_ = (h * 60 + m) * 60 + s;
     return;
   }
 
@@ -264,6 +287,62 @@ void Script::ParseLine(const std::string& line) {
   }
   timedSeen_ = true;
   lastTime_ = time;
+}
+
+std::string FormatScriptLine(std::int64_t time, const screen::InputEvent& input) {
+  std::string line = screen::FormatTime(time);
+  const char* button = input.button == 0 ? " left" : " right";
+  switch (input.kind) {
+    case screen::InputEvent::Move:
+      line += " move " + std::to_string(input.x) + ' ' + std::to_string(input.y);
+      break;
+    case screen::InputEvent::Press:
+      line += std::string(" press") + button;
+      break;
+    case screen::InputEvent::Release:
+      line += std::string(" release") + button;
+      break;
+    case screen::InputEvent::Close:
+      line += " close";
+      break;
+    case screen::InputEvent::KeyDown:
+      line += " keydown " + screen::StrokeName(input.stroke);
+      break;
+    case screen::InputEvent::KeyUp:
+      line += " keyup " + screen::StrokeName(input.stroke);
+      break;
+    case screen::InputEvent::Clipboard:
+      line += " clipboard \"";
+      for (const char c : input.text) {
+        switch (c) {
+          case '"':
+          case '\\':
+            line += '\\';
+            line += c;
+            break;
+          case '\n':
+            line += "\\n";
+            break;
+          case '\t':
+            line += "\\t";
+            break;
+          case '\r':
+            line += "\\r";
+            break;
+          default:
+            line += c;
+        }
+      }
+      line += '"';
+      break;
+  }
+  return line;
+}
+
+std::string FormatClockLine(int timeOfDay) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", timeOfDay / 3600 % 24, timeOfDay / 60 % 60, timeOfDay % 60);
+  return std::string("clock ") + text;
 }
 
 }  // namespace replay

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/headless_backend.h"
+#include "screen/scripted_input.h"
 
 namespace replay {
 
@@ -24,7 +24,11 @@ class Script final : public screen::ScriptSource {
 
   const screen::ScriptEvent& Peek() override;
   void Pop() override;
-  int ClockSeconds() override;
+  int ClockSeconds() override { return TimeOfDay() % 60; }
+  // The clock line's time of day, in seconds since midnight.
+  int TimeOfDay();
+  // Reads the whole script, as a run to its end would, throwing ScriptError at a malformed line.
+  void Check();
 
  private:
   struct Queued {
@@ -38,6 +42,7 @@ class Script final : public screen::ScriptSource {
   // Reads one more line into the queue; false at the end of the script.
   bool ReadLine();
   void ParseLine(const std::string& line);
+  void End();
   void Push(screen::ScriptEvent event);
   [[noreturn]] void Fail(const std::string& what) const;
 
@@ -48,10 +53,18 @@ class Script final : public screen::ScriptSource {
   bool ended_ = false;        // no line is read any more
   bool timedSeen_ = false;    // a timed line was read: the clock can no longer be set
   std::int64_t lastTime_ = 0;  // the time of the last timed line
-  int clockSeconds_ = 0;
+  int timeOfDay_ = 0;
   int pointerX_ = 0;  // where the scripted pointer is, for presses and releases without a position
   int pointerY_ = 0;
   screen::ScriptEvent head_;
 };
+
+// The script line that gives the input at the program time, as Script reads it back. A press or
+// release is given at the pointer, where the last move put it. Times are written as the trace
+// writes them, in milliseconds with two decimals, which is exact: every program time is a whole
+// number of 10 us steps.
+std::string FormatScriptLine(std::int64_t time, const screen::InputEvent& input);
+// The clock line of a time of day, in seconds since midnight.
+std::string FormatClockLine(int timeOfDay);
 
 }  // namespace replay

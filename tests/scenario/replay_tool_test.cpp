@@ -71,7 +71,9 @@ TEST(ReplayTool, RunsAScriptFromAFileOrStandardInput) {
 // Both programs answer --help and --version and exit 0; anything else is a line naming the first
 // wrong argument, the usage line, and exit code 2. None of these needs a display.
 TEST(CommandLine, HelpVersionAndUnknownOptions) {
-  const std::string quibUsage = "usage: quib [--help | --version]\n";
+  const std::string quibUsage =
+      "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT]\n"
+      "       quib --help | --version\n";
   const std::string replayUsage =
       "usage: quib-replay SCRIPT    run Quib headless over a script (a file, or - for standard input)\n"
       "       quib-replay --help | --version\n";
@@ -90,6 +92,10 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
       {QUIB, {"some-file"}, 2, "", "quib: unexpected argument 'some-file'\n" + quibUsage},
       {QUIB, {"--help", "--version"}, 2, "", "quib: unexpected argument '--version'\n" + quibUsage},
       {QUIB, {"--version", "--bogus"}, 2, "", "quib: unknown option '--bogus'\n" + quibUsage},
+      {QUIB, {"--help", "--record", "x"}, 2, "", "quib: unexpected argument '--record'\n" + quibUsage},
+      {QUIB, {"--record"}, 2, "", "quib: option '--record' needs a file\n" + quibUsage},
+      {QUIB, {"--play", "a", "--trace", "b", "--play", "c"}, 2, "", "quib: option '--play' given twice\n" + quibUsage},
+      {QUIB, {"--trace", "a", "b"}, 2, "", "quib: unexpected argument 'b'\n" + quibUsage},
       {QUIB_REPLAY, {"--help"}, 0, replayUsage, ""},
       {QUIB_REPLAY, {"--version"}, 0, "quib-replay 1.0\n", ""},
       {QUIB_REPLAY, {}, 2, "", "quib-replay: no script named\n" + replayUsage},
