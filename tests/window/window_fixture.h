@@ -96,11 +96,14 @@ class WindowTest : public testing::Test {
 
   std::string Path(const std::string& file) const { return directory_ + "/" + file; }
 
-  // Starts quib, with these NAME=VALUE entries added to its environment, and finds its window by the title.
-  void Launch(const std::vector<std::string>& extraEnvironment = {}) {
+  // Starts quib, with these NAME=VALUE entries added to its environment and these arguments, and
+  // finds its window by the title.
+  void Launch(const std::vector<std::string>& extraEnvironment = {}, const std::vector<std::string>& arguments = {}) {
     std::vector<std::string> environment = QuibEnvironment(screen_->Name());
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-    quib_ = Child::Start({QUIB_EXECUTABLE}, environment, Path("quib.out"), Path("quib.err"));
+    std::vector<std::string> argv{QUIB_EXECUTABLE};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    quib_ = Child::Start(argv, environment, Path("quib.out"), Path("quib.err"));
     window_ = screen_->FindByTitle(Title, std::chrono::duration_cast<std::chrono::milliseconds>(StartTimeout));
     ASSERT_NE(window_, 0UL) << "no viewable window titled " << Title << " within 10 s; quib "
                             << (quib_.Poll() ? quib_.Poll()->Describe() : std::string("still runs"))

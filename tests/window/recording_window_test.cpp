@@ -1,0 +1,79 @@
+// A session clicked in the real window and recorded: quib-replay of the recording prints the
+// session's own trace, and quib --play of it shows the same session again at the same pace.
+#include "window_fixture.h"
+
+#include <cstdlib>
+
+namespace window_test {
+namespace {
+
+// Where two traces first part, for a message.
+std::string FirstDifference(const std::string& actual, const std::string& expected) {
+  std::istringstream a(actual), e(expected);
+  std::string lineA, lineE;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreE = static_cast<bool>(std::getline(e, lineE));
+    if (!moreA && !moreE) return "";
+    if (!moreA || !moreE || lineA != lineE) {
+      return "line " + std::to_string(line) + ": \"" + (moreA ? lineA : "(none)") + "\", expected \"" +
+             (moreE ? lineE : "(none)") + "\"";
+    }
+  }
+}
+
+// The time of the trace's last line, the end, in seconds.
+double EndTime(const std::string& trace) {
+  const std::size_t last = trace.rfind('\n', trace.size() - 2);
+  return std::atof(trace.c_str() + (last == std::string::npos ? 0 : last + 1)) / 1000.0;
+}
+
+TEST_F(WindowTest, ARecordedSessionReplaysToItsTraceAndPlaysBackAtItsPace) {
+  const std::string recording = Path("session.txt"), trace = Path("session-trace.txt");
+  ASSERT_NO_FATAL_FAILURE(Launch({}, {"--record", recording, "--trace", trace}));
+  // The calculator, the width toggled there and back, the menu, and reversi: the robot or the
+  // user begins; two clicks on the board and a few moves over it.
+  for (const Click& click : {Key1, Plus, Key2, Equals, RightClick, RightClick, GameKey, Left(248, 52)}) {
+    ASSERT_NO_FATAL_FAILURE(PerformClick(click));
+  }
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_NO_FATAL_FAILURE(MoveTo(200, 30));
+  ASSERT_NO_FATAL_FAILURE(MoveTo(230, 60));
+  ASSERT_NO_FATAL_FAILURE(PerformClick(Left(190, 20)));
+  std::this_thread::sleep_for(2500ms);
+  ASSERT_NO_FATAL_FAILURE(PerformClick(Left(238, 52)));
+  ASSERT_NO_FATAL_FAILURE(PerformClick(Tap(Left(206, 68))));
+  std::this_thread::sleep_for(2500ms);
+  screen_->RequestClose(window_);
+  const std::optional<Exit> done = quib_.Wait(5s);
+  ASSERT_TRUE(done && done->normal && done->code == 0) << (done ? done->Describe() : "still runs");
+
+  const std::string recorded = ReadFile(recording), traced = ReadFile(trace);
+  EXPECT_TRUE(recorded.starts_with("clock ")) << recorded;
+  EXPECT_NE(recorded.find(" press right\n"), std::string::npos) << recorded;
+  EXPECT_TRUE(recorded.ends_with(" close\n")) << recorded;
+  EXPECT_TRUE(traced.ends_with(" end\n")) << traced;
+  EXPECT_NE(traced.find("display \" 3\""), std::string::npos) << "the sum is not in the trace";
+  EXPECT_NE(traced.find("size 320 128"), std::string::npos);
+
+  const std::string replayed = RunReplayScript(recorded, directory_, "replayed");
+  EXPECT_EQ(FirstDifference(replayed, traced), "") << "quib-replay of " << recording << " against " << trace;
+  EXPECT_TRUE(replayed == traced);
+
+  // Played back in the window: the same trace, in about the time the session took.
+  const std::string playedTrace = Path("played-trace.txt"), rerecorded = Path("played-session.txt");
+  const auto start = std::chrono::steady_clock::now();
+  Child player = Child::Start({QUIB_EXECUTABLE, "--play", recording, "--trace", playedTrace, "--record", rerecorded},
+                              QuibEnvironment(screen_->Name()), Path("play.out"), Path("play.err"));
+  const std::optional<Exit> played = player.Wait(120s);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(played && played->normal && played->code == 0)
+      << (played ? played->Describe() : "still runs") << ": " << ReadFile(Path("play.err"));
+  EXPECT_EQ(FirstDifference(ReadFile(playedTrace), traced), "") << "quib --play of " << recording;
+  EXPECT_EQ(ReadFile(rerecorded), recorded);
+  const double session = EndTime(traced);
+  EXPECT_NEAR(seconds, session, session * 0.1) << "the session took " << session << " s of program time";
+}
+
+}  // namespace
+}  // namespace window_test
