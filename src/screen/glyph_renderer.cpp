@@ -83,6 +83,12 @@ SDL_Surface* RenderShaded(TTF_Font* font, const std::string& utf8) {
 }  // namespace
 
 struct GlyphRenderer::Impl {
+  // Closed here, so that a font opened before the other turns out missing is closed too.
+  ~Impl() {
+    if (cells != nullptr) TTF_CloseFont(cells);
+    if (display != nullptr) TTF_CloseFont(display);
+  }
+
   TTF_Font* cells = nullptr;
   TTF_Font* display = nullptr;
 };
@@ -96,10 +102,7 @@ GlyphRenderer::GlyphRenderer() : impl_(std::make_unique<Impl>()) {
   TTF_SetFontHinting(impl_->display, TTF_HINTING_NORMAL);
 }
 
-GlyphRenderer::~GlyphRenderer() {
-  if (impl_->cells != nullptr) TTF_CloseFont(impl_->cells);
-  if (impl_->display != nullptr) TTF_CloseFont(impl_->display);
-}
+GlyphRenderer::~GlyphRenderer() = default;
 
 GlyphMask GlyphRenderer::CellGlyph(char32_t ch) {
   GlyphMask mask;
