@@ -66,13 +66,15 @@ artwork-sheet: deps build
 bench: test-deps build
 	./bench/run.sh $(BUILD)
 
-# The same suite built by clang, and under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The same suite built by clang, and under AddressSanitizer and UndefinedBehaviorSanitizer, whose leak
+# check passes over what fontconfig and D-Bus keep for the life of the process (the build's glyph
+# tool runs sanitized too).
+LSAN_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 test-clang: test-deps
 	$(MAKE) test WEB=0 BUILD=build-clang CMAKE_FLAGS="$(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++"
 
 test-sanitize: test-deps
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  $(MAKE) test WEB=0 BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQUIB_WERROR=ON -DQUIB_SANITIZE=ON"
+	$(LSAN_ENV) $(MAKE) test WEB=0 BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQUIB_WERROR=ON -DQUIB_SANITIZE=ON"
 
 # Stages or installs the programs, desktop entry, icons, metadata and manual pages:
 # make install DESTDIR=/tmp/stage PREFIX=/usr needs no privileges.
@@ -93,11 +95,9 @@ SOAK_CLOSINGS ?= 1000
 soak: test-deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUIB_WERROR=ON -DQUIB_SANITIZE=ON >/dev/null
 	cmake --build build-sanitize --target quib-random-player quib-replay -j $(JOBS)
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  ./build-sanitize/quib-random-player --seeds $(SOAK_SEEDS) --minutes $(SOAK_MINUTES) --every-screen \
+	$(LSAN_ENV) ./build-sanitize/quib-random-player --seeds $(SOAK_SEEDS) --minutes $(SOAK_MINUTES) --every-screen \
 	  --out build-sanitize/soak
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  ./build-sanitize/quib-random-player --closing $(SOAK_CLOSINGS) --replay build-sanitize/quib-replay \
+	$(LSAN_ENV) ./build-sanitize/quib-random-player --closing $(SOAK_CLOSINGS) --replay build-sanitize/quib-replay \
 	  --out build-sanitize/soak-closing
 
 # The real window under Xvfb, clicked at random for SOAK_WINDOW_SECONDS (make test does a minute).
@@ -110,7 +110,7 @@ soak-window: test-deps build
 FUZZ_SECONDS ?= 300
 fuzz: test-deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUIB_FUZZ=ON >/dev/null
-	cmake --build build-fuzz --target script_fuzzer -j $(JOBS)
+	$(LSAN_ENV) cmake --build build-fuzz --target script_fuzzer -j $(JOBS)
 	rm -rf build-fuzz/seeds && mkdir -p build-fuzz/seeds build-fuzz/corpus
 	cp tests/fuzz/seeds/* build-fuzz/seeds/
 	if [ -d $(BUILD)/test-output/scripts ]; then cp $(BUILD)/test-output/scripts/* build-fuzz/seeds/; fi
