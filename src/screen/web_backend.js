@@ -31,16 +31,26 @@ mergeInto(LibraryManager.library, {
       return parts === null ? -1 : Number(parts[3]);
     },
 
-    // One canvas pixel lies on one device pixel: the canvas is sized in CSS pixels to match.
+    // One canvas pixel lies on one device pixel: the canvas is sized in CSS pixels to match, and
+    // centred on a whole device pixel, so that no pixel of it is drawn wider than another.
+    Place: function() {
+      var P = QuibPage;
+      var ratio = window.devicePixelRatio || 1;
+      var style = P.canvas.style;
+      style.position = 'absolute';
+      style.width = (P.canvas.width / ratio) + 'px';
+      style.height = (P.canvas.height / ratio) + 'px';
+      style.left = (Math.max(0, Math.round((window.innerWidth * ratio - P.canvas.width) / 2)) / ratio) + 'px';
+      style.top = (Math.max(0, Math.round((window.innerHeight * ratio - P.canvas.height) / 2)) / ratio) + 'px';
+    },
+
     Size: function(width, height) {
       var P = QuibPage;
       P.width = width;
       P.height = height;
       P.canvas.width = width * P.scale;
       P.canvas.height = height * P.scale;
-      var ratio = window.devicePixelRatio || 1;
-      P.canvas.style.width = (width * P.scale / ratio) + 'px';
-      P.canvas.style.height = (height * P.scale / ratio) + 'px';
+      P.Place();
       P.frame.width = width;
       P.frame.height = height;
       P.image = P.frame.getContext('2d').createImageData(width, height);
@@ -117,6 +127,7 @@ mergeInto(LibraryManager.library, {
         P.WakeProgram();
       });
       window.addEventListener('keydown', P.StartAudio);
+      window.addEventListener('resize', P.Place);
 
       // One finger is the left button; a second finger soon after the first makes it the right.
       var TwoFingerTime = 120;
@@ -195,6 +206,8 @@ mergeInto(LibraryManager.library, {
     P.frame.getContext('2d').putImageData(P.image, 0, 0);
     P.context.imageSmoothingEnabled = false;
     P.context.drawImage(P.frame, 0, 0, width * P.scale, height * P.scale);
+    // For the page's figures: how long it took from the address to the first picture.
+    if (performance.getEntriesByName('quib-first-frame').length === 0) performance.mark('quib-first-frame');
   },
 
   JsResize__deps: ['$QuibPage'],

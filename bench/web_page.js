@@ -1,0 +1,117 @@
+// The page's figures in Chromium: its files' sizes, the time to its first frame, the main thread's
+// time while it rests on the calculator, and how long the pairs opening lasts beside the replay's.
+// usage: node bench/web_page.js WEB_FOLDER QUIB_REPLAY   (NODE_PATH names playwright-core's folder)
+'use strict';
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const {chromium} = require('playwright-core');
+const {Serve} = require('../tools/web/serve.js');
+
+const [webFolder, replay] = process.argv.slice(2);
+
+function Row(what, figure, goal) {
+  console.log(`${what.padEnd(58)} ${String(figure).padStart(12)}  ${goal}`);
+}
+
+// When the replay's pairs prompt shows, in ms after the title's press, and a snapshot of it.
+function ReplayOpening() {
+  const snapshot = path.join(os.tmpdir(), `quib-pairs-prompt-${process.pid}.png`);
+  const trace = childProcess.execFileSync(replay, ['-'], {
+    input: `clock 00:00:00\n1000 click left 148 112\n2000 click left 248 84\n16000 snapshot ${snapshot}\n16500 close\n`,
+  }).toString();
+  const line = trace.split('\n').find((l) => l.includes('"２枚選んで下さい"'));
+  return {lasted: Number(line.split(' ')[0]) - 2000, snapshot};
+}
+
+async function Main() {
+  let raw = 0, gzipped = 0;
+  for (const file of fs.readdirSync(webFolder)) {
+    const bytes = fs.readFileSync(path.join(webFolder, file));
+    const packed = zlib.gzipSync(bytes, {level: 9}).length;
+    raw += bytes.length;
+    gzipped += packed;
+    Row(`  ${file}, raw and gzipped (bytes)`, `${bytes.length} / ${packed}`, '');
+  }
+  Row('the page\'s files, raw (kB)', (raw / 1000).toFixed(1), 'less than 1000 kB');
+  Row('the page\'s files, gzipped (kB)', (gzipped / 1000).toFixed(1), 'less than 400 kB');
+
+  const opening = ReplayOpening();
+  const served = await new Promise((resolve) => Serve(webFolder, 0, (server, address) => resolve({server, address})));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({executablePath: process.env.QUIB_CHROMIUM || '/usr/bin/chromium', args});
+  try {
+    const page = await browser.newPage({viewport: {width: 800, height: 600}});
+    await page.goto(`${served.address}?clock=00:00:00`);
+    await page.waitForFunction(() => performance.getEntriesByName('quib-first-frame').length > 0);
+    const firstFrame = await page.evaluate(() => performance.getEntriesByName('quib-first-frame')[0].startTime);
+    Row('from opening the page to its first frame (ms)', firstFrame.toFixed(0), '');
+
+    // Resting on the calculator: the main thread's busy time over 10 s.
+    await page.waitForTimeout(2000);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const Task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const before = await Task();
+    await page.waitForTimeout(10000);
+    const busy = (await Task()) - before;
+    Row('the main thread, idle on the calculator over 10 s (%)', (busy / 10 * 100).toFixed(3), 'at most 1 %');
+
+    // The pairs opening: from the title's press to the prompt, seen on the canvas's message line.
+    const scale = (await page.evaluate(() => document.getElementById('quib').width)) / 168;
+    const Click = async (x, y) => {
+      const box = await page.locator('#quib').boundingBox();
+      const perPixel = box.width * scale / (await page.evaluate(() => document.getElementById('quib').width));
+      await page.mouse.move(box.x + (x + 0.5) * perPixel, box.y + (y + 0.5) * perPixel);
+      await page.mouse.down();
+      await page.waitForTimeout(60);
+      await page.mouse.up();
+    };
+    await Click(148, 112);
+    await page.waitForTimeout(1000);
+    const started = await page.evaluate(() => performance.now());
+    await Click(248, 84);
+    // The prompt is seen when the message line equals the replay's snapshot of it.
+    const prompt = 'data:image/png;base64,' + fs.readFileSync(opening.snapshot).toString('base64');
+    const lasted = await page.evaluate(async ({started, scale, prompt}) => {
+      const image = new Image();
+      await new Promise((resolve) => { image.onload = resolve; image.src = prompt; });
+      const reference = document.createElement('canvas');
+      reference.width = image.width;
+      reference.height = image.height;
+      reference.getContext('2d').drawImage(image, 0, 0);
+      const line = {x: 184, y: 108, w: 128, h: 16};
+      const want = reference.getContext('2d').getImageData(line.x, line.y, line.w, line.h).data;
+      const context = document.getElementById('quib').getContext('2d', {willReadFrequently: true});
+      const Shown = () => {
+        const got = context.getImageData(line.x * scale, line.y * scale, line.w * scale, line.h * scale).data;
+        for (let y = 0; y < line.h; ++y) {
+          for (let x = 0; x < line.w; ++x) {
+            const g = ((y * scale) * line.w * scale + x * scale) * 4, w = (y * line.w + x) * 4;
+            if (got[g] !== want[w] || got[g + 1] !== want[w + 1] || got[g + 2] !== want[w + 2]) return false;
+          }
+        }
+        return true;
+      };
+      return new Promise((resolve) => {
+        const look = () => (Shown() ? resolve(performance.now() - started) : requestAnimationFrame(look));
+        look();
+      });
+    }, {started, scale, prompt});
+    const expected = opening.lasted;
+    Row('the pairs opening in the page (ms)', lasted.toFixed(0), `the replay's ${expected.toFixed(0)} ms, within 5 %`);
+    Row('  the page beside the replay (%)', ((lasted / expected - 1) * 100).toFixed(2), '');
+  } finally {
+    await browser.close();
+    served.server.close();
+  }
+}
+
+Main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});
