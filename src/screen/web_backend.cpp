@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string>
 
 // What web_backend.js does for the program.
 extern "C" {
@@ -15,6 +16,7 @@ void JsResize(int width, int height);
 // what it has pending and comes straight back.
 void JsWait(double milliseconds);
 void JsBeep();
+void JsWriteClipboard(const char* text);
 int JsClockSeconds();
 }
 
@@ -22,16 +24,9 @@ namespace screen {
 
 namespace {
 
-// The program may run this far ahead of the wall clock before it waits for it: a chain of short
-// pauses then costs one wait of the browser's every few pauses, not a clamped timeout each.
-constexpr std::int64_t MostAhead = 4'000;  // microseconds
-// And this far behind it, so that a late timeout is made up by the next waits; what is later
-// still (a page left in the background) is forgiven.
-constexpr std::int64_t MostBehind = 20'000;
-// A service point moves the clock on by this much, as in the headless backend.
-constexpr std::int64_t StepTime = 10;
-// A program that runs without waiting lets the browser show a frame and take input this often.
-constexpr std::int64_t FrameTime = 16'000;
+// The browser paints once a frame: the program lets it at least that often, and shows its
+// frame no more often.
+constexpr std::int64_t FrameTime = 16'000;  // microseconds
 
 WebBackend* active = nullptr;
 
@@ -42,7 +37,7 @@ std::int64_t Wall() { return static_cast<std::int64_t>(JsWallClock() * 1000); }
 WebBackend::WebBackend() {
   active = this;
   JsStart(art::NarrowClientWidth, art::ClientHeight);
-  clock_ = lastYield_ = Wall();
+  lastYield_ = Wall();
 }
 
 WebBackend::~WebBackend() { active = nullptr; }
@@ -51,9 +46,9 @@ bool WebBackend::Deliver(EventSink& sink) {
   bool delivered = false;
   bool moved = false;
   while (!queued_.empty()) {
-    const InputEvent event = queued_.front();
-    const bool button = event.kind == InputEvent::Press || event.kind == InputEvent::Release;
+    const bool button = queued_.front().kind == InputEvent::Press || queued_.front().kind == InputEvent::Release;
     if (button && moved) break;
+    const InputEvent event = std::move(queued_.front());
     queued_.pop_front();
     sink.OnEvent(event);
     delivered = true;
@@ -63,27 +58,31 @@ bool WebBackend::Deliver(EventSink& sink) {
   return delivered;
 }
 
-void WebBackend::Present() {
-  if (!dirty_ || frames_ == nullptr) return;
+void WebBackend::PresentIfDue(std::int64_t wall) {
+  if (!dirty_ || frames_ == nullptr || wall < nextPresent_) return;
   frames_->ComposeFrame(frame_);
   JsPresent(frame_.pixels.data(), frame_.width, frame_.height);
   dirty_ = false;
+  nextPresent_ = wall + FrameTime;
 }
 
-void WebBackend::Yield(std::int64_t microseconds) {
-  JsWait(static_cast<double>(microseconds) / 1000);
+void WebBackend::YieldUntil(std::int64_t wake) {
+  const std::int64_t wall = Wall();
+  JsWait(static_cast<double>(std::max<std::int64_t>(wake - wall, 0)) / 1000);
   lastYield_ = Wall();
 }
 
 void WebBackend::Service(EventSink& sink) {
-  std::int64_t wall = Wall();
-  clock_ = std::max(clock_ + StepTime, wall - MostBehind);
-  if (clock_ - wall > MostAhead) {
-    Present();
-    Yield(clock_ - wall - MostAhead);
+  clock_.Step();
+  const std::int64_t wall = Wall();
+  // A stretch of work without waits is held back to the wall clock when it gets ahead; and
+  // however busy, it lets the browser paint and take input once a frame.
+  if (const std::int64_t hold = pacer_.StepHold(wall); hold > 0) {
+    PresentIfDue(wall);
+    YieldUntil(wall + hold);
   } else if (wall - lastYield_ >= FrameTime) {
-    Present();
-    Yield(0);
+    PresentIfDue(wall);
+    YieldUntil(wall);
   }
   Deliver(sink);
 }
@@ -91,43 +90,67 @@ void WebBackend::Service(EventSink& sink) {
 void WebBackend::WaitUntil(std::int64_t deadline, EventSink& sink) {
   for (;;) {
     const std::int64_t wall = Wall();
-    if (Deliver(sink)) {
-      // Input is taken at the wall clock's time, unless the program has run ahead of it.
-      clock_ = std::clamp(wall, clock_, std::max(clock_, deadline));
+    PresentIfDue(wall);
+    if (!queued_.empty()) {
+      pacer_.InputRead(wall, deadline);
+      Deliver(sink);
       return;
     }
-    clock_ = std::max(clock_, wall - MostBehind);
-    if (deadline - wall <= MostAhead) {
-      clock_ = std::max(clock_, deadline);
-      return;
-    }
-    Present();
-    Yield(deadline - wall - MostAhead);
+    if (pacer_.WaitOver(deadline, wall)) return;
+    // A frame still to show wakes us at its time; otherwise only input or the deadline.
+    YieldUntil(dirty_ ? std::min(pacer_.WallTime(deadline), nextPresent_) : pacer_.WallTime(deadline));
   }
 }
 
 void WebBackend::FrameChanged(const Area& area) {
   // Drawing beyond a narrow window waits for the widening, which shows the whole window anyway.
-  if (area.x2 >= 0 && area.x1 < clientWidth_ && area.y2 >= 0 && area.y1 < art::ClientHeight) dirty_ = true;
+  if (area.x2 >= 0 && area.x1 < clientWidth_ && area.y2 >= 0 && area.y1 < art::ClientHeight) {
+    dirty_ = true;
+    pacer_.Shown();
+  }
 }
 
 void WebBackend::SetClientSize(int width, int height) {
   clientWidth_ = width;
   JsResize(width, height);
   dirty_ = true;
+  nextPresent_ = 0;
+  pacer_.Shown();
 }
 
-void WebBackend::Beep() { JsBeep(); }
+void WebBackend::Beep() {
+  JsBeep();
+  pacer_.Shown();
+}
+
+void WebBackend::WriteClipboard(std::string_view text) { JsWriteClipboard(std::string(text).c_str()); }
 
 int WebBackend::ClockSeconds() { return JsClockSeconds(); }
 
 }  // namespace screen
 
-// The page's input, one event at a time, while the program is suspended.
-// kind: 0 a move, 1 a press, 2 a release; button: 0 left, 1 right.
+// The page's input, one event at a time, while the program is suspended. kind: 0 a move, 1 a
+// press, 2 a release; button: 0 left, 1 right.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebInput(int kind, int x, int y, int button) {
   using screen::InputEvent;
   if (screen::active == nullptr || kind < 0 || kind > 2) return;
   const InputEvent::Kind kinds[] = {InputEvent::Move, InputEvent::Press, InputEvent::Release};
   screen::active->Queue({.kind = kinds[kind], .x = x, .y = y, .button = button == 1 ? 1 : 0});
+}
+
+// A key going down or up, by its X name ("KP_7", "asterisk", "v").
+extern "C" EMSCRIPTEN_KEEPALIVE void WebKey(int down, const char* name, int ctrl) {
+  using screen::InputEvent;
+  if (screen::active == nullptr) return;
+  const std::optional<screen::Key> key = screen::KeyFromName(name);
+  if (!key) return;
+  screen::active->Queue({.kind = down != 0 ? InputEvent::KeyDown : InputEvent::KeyUp,
+                         .stroke = {.key = *key, .ctrl = ctrl != 0}});
+}
+
+// What the clipboard holds, handed over as Ctrl+V goes down, just before the key.
+extern "C" EMSCRIPTEN_KEEPALIVE void WebClipboard(const char* text) {
+  using screen::InputEvent;
+  if (screen::active == nullptr) return;
+  screen::active->Queue({.kind = InputEvent::Clipboard, .text = text});
 }

@@ -6,6 +6,7 @@
 
 #include "art/window.h"
 #include "screen/backend.h"
+#include "screen/program_clock.h"
 
 namespace screen {
 
@@ -18,31 +19,33 @@ class WebBackend final : public Backend {
   WebBackend& operator=(const WebBackend&) = delete;
 
   void Attach(FrameSource& source) override { frames_ = &source; }
-  std::int64_t Now() override { return clock_; }
+  std::int64_t Now() override { return clock_.Now(); }
   void Service(EventSink& sink) override;
   void WaitUntil(std::int64_t deadline, EventSink& sink) override;
   void FrameChanged(const Area& area) override;
   void SetClientSize(int width, int height) override;
   void Beep() override;
+  void WriteClipboard(std::string_view text) override;
   int ClockSeconds() override;
 
-  // The page's input, as the JavaScript side hands it over between two runs of the program.
-  void Queue(const InputEvent& event) { queued_.push_back(event); }
+  // The page's input, as the JavaScript side hands it over while the program is suspended.
+  void Queue(InputEvent event) { queued_.push_back(std::move(event)); }
 
  private:
   // Hands the queued input to the sink, as the desktop does: a press or release ends a pump, so
   // that the screens see the pointer first and every tap at least once. True when any was due.
   bool Deliver(EventSink& sink);
-  // Shows the frame if it changed: the browser paints it when the program next yields.
-  void Present();
-  // Lets the browser run for the given microseconds (0: just its pending work), or until input comes.
-  void Yield(std::int64_t microseconds);
+  void PresentIfDue(std::int64_t wall);
+  // Lets the browser run until the wall time (at once: only what it has pending), or until input
+  // comes.
+  void YieldUntil(std::int64_t wake);
 
   FrameSource* frames_ = nullptr;
   std::deque<InputEvent> queued_;
-  // The program's clock: moved on by its waits and its service points, paced to the wall clock.
-  std::int64_t clock_ = 0;
+  ProgramClock clock_;
+  Pacer pacer_{clock_};
   std::int64_t lastYield_ = 0;
+  std::int64_t nextPresent_ = 0;
   bool dirty_ = true;
   int clientWidth_ = art::NarrowClientWidth;
   Frame frame_;

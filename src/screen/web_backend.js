@@ -14,6 +14,8 @@ mergeInto(LibraryManager.library, {
     audio: null,
     wake: null,
     channel: null,
+    keysDown: {},  // the X name each key had as it went down, by its place
+    paste: null,
 
     // A whole scale from the address (1 to 8); otherwise the largest at which the wide window
     // fits the viewport in device pixels.
@@ -93,6 +95,52 @@ mergeInto(LibraryManager.library, {
       if (P.audio.state === 'suspended') P.audio.resume();
     },
 
+    // The X name of the key, for the keys the program knows; null for any other.
+    KeyName: function(event) {
+      var key = event.key, code = event.code || '';
+      var pad = {Numpad0: 'KP_0', Numpad1: 'KP_1', Numpad2: 'KP_2', Numpad3: 'KP_3', Numpad4: 'KP_4',
+                 Numpad5: 'KP_5', Numpad6: 'KP_6', Numpad7: 'KP_7', Numpad8: 'KP_8', Numpad9: 'KP_9',
+                 NumpadDecimal: 'KP_Decimal', NumpadAdd: 'KP_Add', NumpadSubtract: 'KP_Subtract',
+                 NumpadMultiply: 'KP_Multiply', NumpadDivide: 'KP_Divide', NumpadEnter: 'KP_Enter'};
+      // Without Num Lock the keypad's digits are arrows and pages: not the program's keys.
+      if (pad[code] && (key.length === 1 || key === 'Enter')) return pad[code];
+      var named = {'.': 'period', ',': 'comma', '+': 'plus', '-': 'minus', '*': 'asterisk', '/': 'slash',
+                   '=': 'equal', Enter: 'Return', Escape: 'Escape', Delete: 'Delete', Backspace: 'BackSpace'};
+      if (named[key]) return named[key];
+      if (/^[0-9]$/.test(key)) return key;
+      if (/^[a-zA-Z]$/.test(key)) return key.toLowerCase();
+      // With Ctrl held some layouts give no letter: the key's place does.
+      if (event.ctrlKey && /^Key[A-Z]$/.test(code)) return code.charAt(3).toLowerCase();
+      return null;
+    },
+
+    // A string on the program's stack, for a call that only reads it.
+    Text: function(text) {
+      var size = lengthBytesUTF8(text) + 1;
+      var at = stackAlloc(size);
+      stringToUTF8(text, at, size);
+      return at;
+    },
+
+    Key: function(down, name, ctrl) {
+      var stack = stackSave();
+      _WebKey(down ? 1 : 0, QuibPage.Text(name), ctrl ? 1 : 0);
+      stackRestore(stack);
+    },
+
+    Paste: function(text) {
+      var P = QuibPage;
+      clearTimeout(P.paste);
+      P.paste = null;
+      if (text !== null) {
+        var stack = stackSave();
+        _WebClipboard(P.Text(text));
+        stackRestore(stack);
+      }
+      P.Key(true, 'v', true);
+      P.WakeProgram();
+    },
+
     Listen: function() {
       var P = QuibPage;
       var canvas = P.canvas;
@@ -126,7 +174,37 @@ mergeInto(LibraryManager.library, {
         P.Send(2, point, button);
         P.WakeProgram();
       });
-      window.addEventListener('keydown', P.StartAudio);
+      window.addEventListener('keydown', function(event) {
+        P.StartAudio();
+        var name = P.KeyName(event);
+        if (name === null || event.altKey || event.metaKey) return;
+        if (event.repeat) {
+          event.preventDefault();
+          return;
+        }
+        P.keysDown[event.code] = name;
+        // Ctrl+V hands the clipboard over first: the browser gives it to the paste that follows.
+        if (event.ctrlKey && name === 'v') {
+          P.paste = setTimeout(function() { P.Paste(null); }, 100);
+          return;
+        }
+        event.preventDefault();
+        P.Key(true, name, event.ctrlKey);
+        P.WakeProgram();
+      });
+      window.addEventListener('paste', function(event) {
+        if (P.paste === null) return;
+        event.preventDefault();
+        P.Paste(event.clipboardData ? event.clipboardData.getData('text/plain') : null);
+      });
+      window.addEventListener('keyup', function(event) {
+        var name = P.keysDown[event.code];
+        if (name === undefined) return;
+        delete P.keysDown[event.code];
+        event.preventDefault();
+        P.Key(false, name, event.ctrlKey);
+        P.WakeProgram();
+      });
       window.addEventListener('resize', P.Place);
 
       // One finger is the left button; a second finger soon after the first makes it the right.
@@ -249,6 +327,12 @@ mergeInto(LibraryManager.library, {
     gain.connect(audio.destination);
     tone.start(now);
     tone.stop(now + 0.13);
+  },
+
+  JsWriteClipboard: function(text) {
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {});
+    }
   },
 
   JsClockSeconds__deps: ['$QuibPage'],

@@ -28,12 +28,23 @@ const Runs = [
     {clicks: [['right', 84, 64]], snapshot: 'wide'},
     {clicks: ['game'], snapshot: 'menu'},
   ]},
+  // The keyboard as a second hand on the keypad: X names in the replay, the browser's keys on the page.
+  {name: 'keyboard', steps: [
+    {clicks: [], snapshot: 'start'},
+    {keys: ['7', 'asterisk', '8', 'Return'], snapshot: 'fifty-six'},
+    {keys: ['1', 'KP_Divide', '0', 'KP_Enter'], snapshot: 'error'},
+    {keys: ['Escape', '2', 'period', '5', 'minus', '1', 'equal'], snapshot: 'one-and-a-half'},
+  ]},
   {name: 'slots', steps: [{clicks: ['game', 'slots'], snapshot: 'at-rest', after: 2500}]},
   {name: 'reversi', steps: [{clicks: ['game', 'reversi'], snapshot: 'board', after: 4000}]},
   // The opening lasts about 12.3 s from the title to its prompt.
   {name: 'pairs', steps: [{clicks: ['game', 'pairs'], snapshot: 'prompt', after: 14000}]},
 ];
 const ClickGap = 500;
+// The browser's key for each X name above.
+const BrowserKeys = {'7': '7', '8': '8', '2': '2', '5': '5', '1': '1', '0': '0', asterisk: '*', Return: 'Enter',
+                     KP_Divide: 'NumpadDivide', KP_Enter: 'NumpadEnter', Escape: 'Escape',
+                     period: '.', minus: '-', equal: '='};
 
 function Click(click) {
   if (Array.isArray(click)) return {button: click[0], x: click[1], y: click[2]};
@@ -46,8 +57,12 @@ function Snapshots(run) {
   const lines = ['clock 00:00:00'];
   const files = {};
   for (const step of run.steps) {
-    for (const click of step.clicks.map(Click)) {
+    for (const click of (step.clicks || []).map(Click)) {
       lines.push(`${time} click ${click.button} ${click.x} ${click.y}`);
+      time += ClickGap;
+    }
+    for (const key of step.keys || []) {
+      lines.push(`${time} key ${key}`);
       time += ClickGap;
     }
     time += step.after || 0;
@@ -150,8 +165,14 @@ async function Open(browser, query, options = {}) {
 async function PlayRun(browser, address, run, files, scale) {
   const {context, page, errors} = await Open(browser, `${address}?scale=${scale}&clock=00:00:00`);
   for (const step of run.steps) {
-    for (const click of step.clicks.map(Click)) {
+    for (const click of (step.clicks || []).map(Click)) {
       await ClickCanvas(page, click, scale);
+      await page.waitForTimeout(ClickGap - 60);
+    }
+    for (const key of step.keys || []) {
+      await page.keyboard.down(BrowserKeys[key]);
+      await page.waitForTimeout(60);
+      await page.keyboard.up(BrowserKeys[key]);
       await page.waitForTimeout(ClickGap - 60);
     }
     await AwaitPicture(page, files[step.snapshot], scale, `${run.name}-${step.snapshot}-scale-${scale}`);
