@@ -10,9 +10,11 @@ namespace reversi {
 
 namespace {
 
-// The board's squares in window pixels: square (c, r) has its top-left corner at (12c + 204, 12r - 5).
-int ColumnAt(int x) { return quib::FloorDiv(x - 204, art::SquareSize); }
-int RowAt(int y) { return quib::FloorDiv(y + 5, art::SquareSize); }
+// The square under a window pixel, the inverse of art::BoardSquare; square (0, 0) would lie just
+// off the board's top-left corner.
+constexpr art::Rect Origin = art::BoardSquare(0, 0);
+int ColumnAt(int x) { return quib::FloorDiv(x - Origin.x, art::SquareSize); }
+int RowAt(int y) { return quib::FloorDiv(y - Origin.y, art::SquareSize); }
 bool OnBoard(int column, int row) { return column >= 1 && column <= 8 && row >= 1 && row <= 8; }
 
 constexpr int RefusalHold = 200;
