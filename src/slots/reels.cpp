@@ -5,13 +5,13 @@
 
 namespace slots {
 
+namespace {
+
 void DrawReel(shell::Program& program, const SlotMachine& machine, int reel) {
   const art::Rect window = art::ReelWindow(reel);
   program.screen.DrawImage(window.x, window.y, window.w, window.h, art::BitmapId::Reel, 0,
                            machine.reels[reel].position);
 }
-
-namespace {
 
 void DrawReels(shell::Program& program, const SlotMachine& machine, ReelSet set) {
   for (int reel = set.first; reel < set.End(); ++reel) {

@@ -14,7 +14,6 @@ constexpr bool StrictlyInside(const art::Rect& button, int x, int y) {
   return x > button.x && x < button.x + button.w - 1 && y > button.y && y < button.y + button.h - 1;
 }
 
-void DrawReel(shell::Program& program, const SlotMachine& machine, int reel);
 void PlaceReelsAtRandom(shell::Program& program, SlotMachine& machine);
 void DrawStopUp(shell::Program& program, int reel);
 void DrawStartUp(shell::Program& program);
