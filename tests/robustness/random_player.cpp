@@ -292,6 +292,30 @@ class Player {
     time_ += hold + 1;
   }
 
+  // The keyboard: a key, at times with a text put into the clipboard first, or held while
+  // another goes down and up. Keys that press no cap and Ctrl with a digit are among them.
+  void Type(std::ostream& out) {
+    static constexpr const char* Keys[] = {"7",      "KP_3",   "period", "comma",     "plus",   "KP_Subtract",
+                                           "asterisk", "x",    "slash",  "Return",    "equal",  "Escape",
+                                           "Delete", "BackSpace", "ctrl+c", "ctrl+v", "q",      "ctrl+8"};
+    static constexpr const char* Clipboards[] = {"42", " -1,234.5 ", "1e5", "hello", "", "-.",
+                                                 "9999999999999999999999999999999999999999999"};
+    const auto key = [&] { return Keys[Uniform(0, std::size(Keys) - 1)]; };
+    if (Chance(0.2)) out << time_ << " clipboard \"" << Clipboards[Uniform(0, std::size(Clipboards) - 1)] << "\"\n";
+    if (Chance(0.2)) {
+      const char* held = key();
+      out << time_ << " keydown " << held << '\n';
+      time_ += Uniform(1, 500);
+      out << time_ << " key " << key() << ' ' << Uniform(1, 100) << '\n';
+      time_ += Uniform(1, 500);
+      out << time_ << " keyup " << held << '\n';
+    } else {
+      const int hold = Uniform(1, 150);
+      out << time_ << " key " << key() << ' ' << hold << '\n';
+      time_ += hold + 1;
+    }
+  }
+
   void Act(std::ostream& out) {
     const int pick = Uniform(0, 999);
     const bool gameHidden = !seen_.wide && seen_.screen != Screen::Calculator && seen_.screen != Screen::Unknown;
@@ -341,6 +365,8 @@ class Player {
     } else if (pick < 830) {
       const auto at = PointIn(Target());
       out << time_ << " move " << at.first << ' ' << at.second << '\n';
+    } else if (pick < 870) {
+      Type(out);
     } else if (pick < 990) {
       time_ += Uniform(50, 4000);
     } else {

@@ -1,5 +1,5 @@
-// A random player: from a seed it writes a mouse session over the headless backend, aiming at
-// whatever the screen it sees offers, and checks what the program does as it goes.
+// A random player: from a seed it writes a mouse and keyboard session over the headless backend,
+// aiming at whatever the screen it sees offers, and checks what the program does as it goes.
 #pragma once
 
 #include <cstdint>
