@@ -1,4 +1,4 @@
-// The calculator screen's polling loop.
+// The calculator screen's polling loop: the mouse and the keyboard on the keypad, copy and paste.
 #include "calculator/keypad.h"
 
 #include <optional>

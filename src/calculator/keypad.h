@@ -1,4 +1,4 @@
-// The calculator screen: the keypad's pointer map, the pressed caps and the game key.
+// The calculator screen: the keypad's pointer and key maps, the pressed caps and the game key.
 #pragma once
 
 #include <array>
