@@ -134,7 +134,8 @@ class Services final : private EventSink, private FrameSource {
     bool up = false;
     bool seen = false;
   };
-  bool listening_ = false;
+  // The calculator comes first: keys typed while the program starts wait for it.
+  bool listening_ = true;
   std::deque<QueuedKey> keys_;
   std::array<bool, KeyCount> keyDown_{};
   std::string clipboard_;

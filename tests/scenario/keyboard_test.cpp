@@ -186,6 +186,12 @@ TEST(KeyboardTurns, AutoRepeatAndKeysThatPressNoCapDoNothing) {
   EXPECT_LT(run.Matching("display \"78\"").front().time, 1'100'000);
 }
 
+TEST(KeyboardTurns, KeysTypedWhileTheProgramStartsWaitForTheCalculator) {
+  const auto run = Replay("0 key 4 0\n0 key KP_2 0\n300 close\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.Displays(), (std::vector<std::string>{"0", "4", "42"}));
+}
+
 TEST(KeyboardTurns, KeysDoNothingOnTheGameMenuNorLaterOnTheCalculator) {
   const std::string gameKey = "500 click left 148 112\n";
   const auto run = Replay(gameKey +
