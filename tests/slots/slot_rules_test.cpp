@@ -115,21 +115,20 @@ TEST(SpinFrame, EndsOnlyWhenEveryReelOfTheSetRests) {
 // press gives, counted from the position drawn in the frame that read the press.
 struct SpinKind {
   const char* name;
-  ReelSet set;
-  int startSpeed;
+  Spin spin;
   int travel;
 };
 
 TEST(SpinReelsProperty, EveryReelRestsWhereItsPressFrameSays) {
-  const SpinKind kinds[] = {{"main", AllReels, 10, 55}, {"bonus", MiddleReel, 11, 66}};
+  const SpinKind kinds[] = {{"main", MainSpin, 55}, {"bonus", BonusSpin, 66}};
   for (const SpinKind& kind : kinds) {
     for (int slot = 0; slot < 16; ++slot) {
       for (int pressFrame = 0; pressFrame < 60; ++pressFrame) {
         Reels reels;
         for (int i = 0; i < 3; ++i) reels[i].position = 28 * ((slot + 5 * i) % 16);
         const Reels before = reels;
-        for (int frame = 0; frame < SpinUpFrames; ++frame) SpinUpFrame(reels, kind.set, frame);
-        StartFullSpeed(reels, kind.set, kind.startSpeed);
+        for (int frame = 0; frame < SpinUpFrames; ++frame) SpinUpFrame(reels, kind.spin.reels, frame);
+        StartFullSpeed(reels, kind.spin.reels, kind.spin.startSpeed);
         // Each reel's press comes a few frames after the one before it.
         int pressAt[3];
         double drawnAtPress[3] = {};
@@ -137,9 +136,9 @@ TEST(SpinReelsProperty, EveryReelRestsWhereItsPressFrameSays) {
         bool ended = false;
         int frame = 0;
         for (; !ended && frame < 500; ++frame) {
-          ended = SpinFrame(reels, kind.set);
+          ended = SpinFrame(reels, kind.spin.reels);
           if (ended) break;
-          for (int i = kind.set.first; i < kind.set.first + kind.set.count; ++i) {
+          for (int i = kind.spin.reels.first; i < kind.spin.reels.End(); ++i) {
             if (frame == pressAt[i]) {
               drawnAtPress[i] = reels[i].position;
               reels[i].stopRequested = 1;
@@ -148,7 +147,7 @@ TEST(SpinReelsProperty, EveryReelRestsWhereItsPressFrameSays) {
         }
         ASSERT_TRUE(ended) << kind.name << " slot " << slot << " press " << pressFrame;
         for (int i = 0; i < 3; ++i) {
-          const bool turns = i >= kind.set.first && i < kind.set.first + kind.set.count;
+          const bool turns = i >= kind.spin.reels.first && i < kind.spin.reels.End();
           if (!turns) {
             EXPECT_EQ(reels[i].position, before[i].position);
             continue;
