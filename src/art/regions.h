@@ -57,6 +57,7 @@ inline constexpr int PayRowPitch = 11;
 // the bottom, 9 = three sevens at the top); the box runs from x 178 to 228 and
 // from this row to 11 rows further down.
 constexpr int PayRowTop(int order) { return 109 - PayRowPitch * order; }
+constexpr Rect PayRowBox(int order) { return {.x = 178, .y = PayRowTop(order), .w = 51, .h = PayRowPitch + 1}; }
 inline constexpr Rect SlotReelHousing{.x = 233, .y = 2, .w = 86, .h = 36};
 using sizes::ReelCount;
 constexpr Rect ReelWindow(int reel) { return {.x = 236 + 28 * reel, .y = 4, .w = 24, .h = 32}; }      // reel 0 to 2

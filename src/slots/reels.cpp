@@ -42,8 +42,8 @@ void DrawStartPressed(shell::Program& program) {
 }
 
 void DrawWinRowFrame(shell::Program& program, int payRow, int colour) {
-  const int top = art::PayRowTop(payRow);
-  program.screen.DrawBox(178, top, 228, top + art::PayRowPitch, colour);
+  const art::Rect box = art::PayRowBox(payRow);
+  program.screen.DrawBox(box.x, box.y, box.x + box.w - 1, box.y + box.h - 1, colour);
 }
 
 void SpinReels(shell::Program& program, SlotMachine& machine, const Spin& spin) {

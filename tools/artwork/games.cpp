@@ -65,7 +65,7 @@ Image SlotPanel(const Pieces& p, const Image& strip) {
   img.Fill(table, White);
   for (int order = 1; order <= art::PayTableRows; ++order) {
     const int top = art::PayRowTop(order);
-    const art::Rect box{178 - 176, top, 51, 12};
+    const art::Rect box = InPanel(art::PayRowBox(order));
     img.Frame(box, Silver);
     for (int i = 0; i < 3; ++i) {
       const int sym = PaySymbolOrder[order - 1][i];
