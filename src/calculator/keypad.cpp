@@ -12,8 +12,8 @@ namespace calculator {
 
 namespace {
 
-// The keypad's top edge on the 8 x 8 pointer grid.
-constexpr int KeypadTop = 32;
+// The keypad's top edge on the 8 x 8 pointer grid: the top of its first row of caps.
+constexpr int KeypadTop = art::KeyRowY[0];
 
 // The keyboard's keys and the key codes of the caps they press. BackSpace clears the entry, as
 // C does: the keypad has no key that takes back one digit, and C is the one that undoes no more
@@ -38,20 +38,21 @@ constexpr KeyboardKey KeyboardMap[] = {
     {screen::Key::Delete, 'C'},      {screen::Key::BackSpace, 'C'},
 };
 
-struct Cell {
+// A cell of the 8 x 8 pointer grid, rows counted from the keypad's top edge.
+struct GridCell {
   int column;
   int row;
 };
 
 // Where a keyboard key presses the keypad: the top-left cell of its cap; nothing for a key
 // that presses no cap.
-std::optional<Cell> CapOfKey(const shell::Program& program, screen::KeyStroke stroke) {
+std::optional<GridCell> CapOfKey(const shell::Program& program, screen::KeyStroke stroke) {
   if (stroke.ctrl) return std::nullopt;
   for (const KeyboardKey& entry : KeyboardMap) {
     if (entry.key != stroke.key) continue;
     for (int row = 0; row < static_cast<int>(program.KeypadRows.size()); ++row) {
       const std::size_t at = program.KeypadRows[row].find(entry.code);
-      if (at != std::string::npos) return Cell{static_cast<int>(at) + 1, row};
+      if (at != std::string::npos) return GridCell{static_cast<int>(at) + 1, row};
     }
   }
   return std::nullopt;
@@ -127,7 +128,7 @@ shell::Entry ShowCalculator(shell::Program& program) {
         screen.WaitForKeyRelease();
         return shell::Entry::ShowCalculator;
       }
-      const std::optional<Cell> cell = CapOfKey(program, *stroke);
+      const std::optional<GridCell> cell = CapOfKey(program, *stroke);
       if (!cell) {
         screen.DoneWithKey();
         continue;
@@ -157,7 +158,8 @@ shell::Entry ShowCalculator(shell::Program& program) {
     if (!outcome.taken) {
       return shell::Entry::ShowCalculator;
     }
-    screen.DrawPiece((column / 4) * 32 + 8, (row / 3) * 24 + KeypadTop, art::BitmapId::Sprite,
+    // A cap and the gap after it take four columns and three rows of the grid.
+    screen.DrawPiece(art::KeyColumnX[column / 4], art::KeyRowY[row / 3], art::BitmapId::Sprite,
                      art::PressedCap(CapNumber(program.currentKey)));
     screen.Pause(4);
     if (byKeyboard) {
