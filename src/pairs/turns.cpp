@@ -59,7 +59,7 @@ void Miss(shell::Program& program, const PairsGame& game, Place first, Place sec
 void Blacken(shell::Program& program, Place place) {
   const art::Rect box = art::CardCell(place.column, place.row);
   // The picture's right column and bottom row are black already.
-  program.screen.FillBox(box.x, box.y, box.x + 14, box.y + 22, screen::Black);
+  program.screen.FillBox(box.x, box.y, box.x + box.w - 2, box.y + box.h - 2, screen::Black);
 }
 
 void Match(shell::Program& program, PairsGame& game, Place first, Place second) {

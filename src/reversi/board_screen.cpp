@@ -52,7 +52,7 @@ void PlaceDisc(Match& match, int column, int row, int player) {
   const TurnedDiscs turned = PlayMove(match.board, column, row, player);
   const art::Rect square = art::BoardSquare(column, row);
   for (int blink = 0; blink < Blinks; ++blink) {
-    screen.FillBox(square.x + 1, square.y + 1, square.x + 11, square.y + 11, screen::White);
+    screen.FillBox(square.x + 1, square.y + 1, square.x + square.w - 1, square.y + square.h - 1, screen::White);
     screen.Pause(3);
     DrawDisc(match, column, row, player, 0);
     screen.Pause(5);
