@@ -24,7 +24,7 @@ const Runs = [
   {name: 'calculator', steps: [
     {clicks: [], snapshot: 'start'},
     {clicks: ['7', '×', '8', '='], snapshot: 'fifty-six'},
-    {clicks: ['1', '÷', '0', '='], snapshot: 'error'},
+    {clicks: ['1', '÷', '0', '='], snapshot: 'error', tones: 1},
     {clicks: [['right', 84, 64]], snapshot: 'wide'},
     {clicks: ['game'], snapshot: 'menu'},
   ]},
@@ -158,6 +158,17 @@ async function Open(browser, query, options = {}) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  // Every tone the page starts, counted where the page makes it.
+  await page.addInitScript(() => {
+    window.quibTones = 0;
+    if (window.AudioContext) {
+      const start = OscillatorNode.prototype.start;
+      OscillatorNode.prototype.start = function(...args) {
+        ++window.quibTones;
+        return start.apply(this, args);
+      };
+    }
+  });
   await page.goto(query);
   return {context, page, errors};
 }
@@ -176,6 +187,9 @@ async function PlayRun(browser, address, run, files, scale) {
       await page.waitForTimeout(ClickGap - 60);
     }
     await AwaitPicture(page, files[step.snapshot], scale, `${run.name}-${step.snapshot}-scale-${scale}`);
+    if (step.tones !== undefined) {
+      assert.strictEqual(await page.evaluate(() => window.quibTones), step.tones, `${run.name}: the beeps heard`);
+    }
   }
   assert.deepStrictEqual(errors, [], `${run.name} at scale ${scale}: the page reported errors`);
   await context.close();
