@@ -7,6 +7,9 @@
 //   quib-random-player --closing N --replay QUIB_REPLAY [--first SEED] [--out DIR]
 //       N sessions closed at a random moment, each then run again by QUIB_REPLAY, which must end
 //       with exit code 0 (under LeakSanitizer: with no leak) and "end" at the moment of the close
+//   quib-random-player --window N --quib QUIB --replay QUIB_REPLAY [--minutes M] [--first SEED] [--out DIR]
+//       N sessions of M minutes, each played in the real window by QUIB --play (on $DISPLAY) and
+//       run by QUIB_REPLAY: the two traces must be the same, byte for byte
 //
 // Exit code 0 when nothing failed, 1 otherwise, 2 for a bad command line.
 #include <sys/wait.h>
@@ -35,6 +38,8 @@ struct Options {
   std::uint64_t first = 1;
   double minutes = 60;
   int closing = 0;
+  int window = 0;
+  std::string quib;
   std::string replay;
   std::string out = "random-player";
   bool everyScreen = false;  // a fault unless the sessions reach every screen between them
@@ -237,6 +242,58 @@ int Closing(const Options& options) {
   return faults == 0 ? 0 : 1;
 }
 
+int InWindow(const Options& options) {
+  Findings total;
+  int faults = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const auto length = static_cast<std::int64_t>(options.minutes * 60'000);
+  for (int i = 0; i < options.window; ++i) {
+    const std::uint64_t seed = options.first + static_cast<std::uint64_t>(i);
+    const std::string base = options.out + "/window-" + std::to_string(seed);
+    const Outcome played = InChild(base, [&] {
+      std::ofstream script(base + ".txt");
+      return robustness::PlaySession(seed, length, script);
+    });
+    if (!played.passed) {
+      ++faults;
+      std::printf("FAULT with seed %llu: %s (script %s.txt)\n", static_cast<unsigned long long>(seed),
+                  played.why.c_str(), base.c_str());
+      continue;
+    }
+    Add(total, played.findings);
+    const int replayStatus = std::system(("'" + options.replay + "' '" + base + ".txt' > '" + base + ".trace' 2> '" +
+                                          base + ".replay-err'")
+                                             .c_str());
+    const auto shown = std::chrono::steady_clock::now();
+    const int windowStatus = std::system(("'" + options.quib + "' --play '" + base + ".txt' --trace '" + base +
+                                          ".window-trace' > /dev/null 2> '" + base + ".window-err'")
+                                             .c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
+    const std::vector<std::string> replayed = Lines(Slurp(base + ".trace")), windowed = Lines(Slurp(base + ".window-trace"));
+    std::size_t differ = 0;
+    while (differ < replayed.size() && differ < windowed.size() && replayed[differ] == windowed[differ]) ++differ;
+    const bool same = differ == replayed.size() && differ == windowed.size();
+    if (replayStatus != 0 || windowStatus != 0 || !same || replayed.empty()) {
+      ++faults;
+      std::printf("FAULT with seed %llu in the window: quib-replay gave %s, quib --play %s (%s); %s\n",
+                  static_cast<unsigned long long>(seed), DescribeStatus(replayStatus).c_str(),
+                  DescribeStatus(windowStatus).c_str(), Slurp(base + ".window-err").c_str(),
+                  same ? "the same trace"
+                       : ("first difference at line " + std::to_string(differ + 1) + ": \"" +
+                          (differ < windowed.size() ? windowed[differ] : "(none)") + "\", quib-replay \"" +
+                          (differ < replayed.size() ? replayed[differ] : "(none)") + "\"")
+                             .c_str());
+      continue;
+    }
+    std::printf("seed %llu: %zu trace lines the same in the window, played in %.2f s for %.2f s of the script\n",
+                static_cast<unsigned long long>(seed), replayed.size(), seconds,
+                static_cast<double>(played.findings.virtualTime) / 1e6);
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  PrintSummary("sessions in the window", options.window, total, wall, faults);
+  return faults == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,6 +309,10 @@ int main(int argc, char** argv) {
       options.minutes = std::atof(argv[++i]);
     } else if (arg == "--closing" && hasValue) {
       options.closing = std::atoi(argv[++i]);
+    } else if (arg == "--window" && hasValue) {
+      options.window = std::atoi(argv[++i]);
+    } else if (arg == "--quib" && hasValue) {
+      options.quib = argv[++i];
     } else if (arg == "--replay" && hasValue) {
       options.replay = argv[++i];
     } else if (arg == "--every-screen") {
@@ -260,11 +321,20 @@ int main(int argc, char** argv) {
       options.out = argv[++i];
     } else {
       std::cerr << "usage: quib-random-player [--seeds N] [--first SEED] [--minutes M] [--every-screen] [--out DIR]\n"
-                   "       quib-random-player --closing N --replay QUIB_REPLAY [--first SEED] [--out DIR]\n";
+                   "       quib-random-player --closing N --replay QUIB_REPLAY [--first SEED] [--out DIR]\n"
+                   "       quib-random-player --window N --quib QUIB --replay QUIB_REPLAY [--minutes M] [--first SEED]"
+                   " [--out DIR]\n";
       return 2;
     }
   }
   std::filesystem::create_directories(options.out);
+  if (options.window > 0) {
+    if (options.quib.empty() || options.replay.empty()) {
+      std::cerr << "quib-random-player: --window needs --quib QUIB and --replay QUIB_REPLAY\n";
+      return 2;
+    }
+    return InWindow(options);
+  }
   if (options.closing > 0) {
     if (options.replay.empty()) {
       std::cerr << "quib-random-player: --closing needs --replay QUIB_REPLAY\n";
