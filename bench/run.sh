@@ -16,7 +16,7 @@ build=$(cd "$1" && pwd)
 quib=$build/quib
 for program in "$quib" "$build/bench/engine_bench" "$build/bench/services_bench" "$build/bench/sdl_backend_bench" \
   "$build/bench/launch_bench" "$build/bench/minimal_sdl_window" "$build/bench/slots_bench" "$build/bench/reversi_bench" \
-  "$build/bench/pairs_bench"; do
+  "$build/bench/pairs_bench" "$build/bench/input_latency_bench"; do
   if [ ! -x "$program" ]; then
     echo "$0: $program is missing: build with the test packages first (make bench)" >&2
     exit 1
@@ -99,6 +99,9 @@ idle_cpu_percent() {  # PID SECONDS: sets cpu_stat (from utime + stime) and cpu_
   cpu_fine=$(awk -v d=$((ns_after - ns_before)) -v s="$2" 'BEGIN { printf "%.3f", 100 * d / 1e9 / s }')
 }
 
+uss_mb() {  # PID: private memory, clean and dirty, from smaps_rollup
+  awk '/^Private_(Clean|Dirty):/ { kb += $2 } END { printf "%.1f", kb / 1024 }' "/proc/$1/smaps_rollup"
+}
 start_quib() {  # NAME: starts quib, its output in $out/NAME.out and .err; sets quib_pid and window
   "$quib" >"$out/$1.out" 2>"$out/$1.err" &
   quib_pid=$!
@@ -146,6 +149,20 @@ echo "== launch and close (10 runs each, in turn)"
 figure() {  # NAME: the median
   awk -v want="$1" '$1 == "figure" && $2 == want { print $4 }' "$out/launch.txt"
 }
+# --- A press to the frame that answers it, and the private memory after it.
+echo
+echo "== input latency (XTest press to the frame on the server)"
+"$build/bench/input_latency_bench" "$quib" | tee "$out/latency.txt"
+latency_field() {  # NAME FIELD
+  awk -v want="$1" -v field="$2" '$1 == "figure" && $2 == want { for (i = 3; i < NF; ++i) if ($i == field) print $(i + 1) }' \
+    "$out/latency.txt"
+}
+latency_calculator=$(latency_field latency_ms_calculator median)
+latency_calculator_max=$(latency_field latency_ms_calculator max)
+latency_reversi=$(latency_field latency_ms_reversi_turn median)
+latency_reversi_max=$(latency_field latency_ms_reversi_turn max)
+latency_uss_mb=$(awk '$1 == "figure" && $2 == "uss_kb" { printf "%.1f", $3 / 1024 }' "$out/latency.txt")
+
 launch_quib=$(figure launch_ms_quib)
 launch_xcalc=$(figure launch_ms_xcalc)
 launch_sdl=$(figure launch_ms_sdl)
@@ -197,9 +214,15 @@ row "  typed +, 1,000-character entry" "$(fmt "$typed_plus_us" 1) us" "<= the cl
 row "  typed / clicked digit, short entry" "$(fmt "$typed_short_us" 1) / $(fmt "$clicked_short_us" 1) us" "" ""
 row "compositing one frame, display unchanged" "$(fmt "$compose_us" 1) us" "" ""
 row "compositing one frame, new display text" "$(fmt "$compose_new_us" 1) us" "" ""
-row "quib idle on the calculator, CPU over 10 s" "$idle_calculator %" "0 %, at most 0.5 %" "$(verdict "$idle_calculator" "<=" 0.5)"
-row "  the same by schedstat (ns of processor time)" "$idle_calculator_fine %" "" ""
-row "  idle on the game menu" "$idle_menu %" "0 %, at most 0.5 %" "$(verdict "$idle_menu" "<=" 0.5)"
+row "quib idle on the calculator, CPU over 10 s" "$idle_calculator %" "" ""
+row "  the same by schedstat (ns of processor time)" "$idle_calculator_fine %" "<= 0.1 %" "$(verdict "$idle_calculator_fine" "<=" 0.1)"
+row "  idle on the game menu" "$idle_menu %" "" ""
+row "  the same by schedstat" "$idle_menu_fine %" "<= 0.1 %" "$(verdict "$idle_menu_fine" "<=" 0.1)"
+row "a press to the frame that answers it, calculator (median of 20)" "$(fmt "$latency_calculator" 2) ms" "" ""
+row "  the slowest of the 20" "$(fmt "$latency_calculator_max" 2) ms" "<= 20 ms" "$(verdict "$latency_calculator_max" "<=" 20)"
+row "  in reversi's turn (median of 6)" "$(fmt "$latency_reversi" 2) ms" "" ""
+row "  the slowest of the 6" "$(fmt "$latency_reversi_max" 2) ms" "<= 20 ms" "$(verdict "$latency_reversi_max" "<=" 20)"
+row "private memory (USS) after the calculator and reversi" "$(fmt "$latency_uss_mb" 1) MB" "<= 4 MB" "$(verdict "$latency_uss_mb" "<=" 4)"
 row "peak RSS (VmHWM)" "$peak_mb MB" "< 16 MB" "$(verdict "$peak_mb" "<" 16)"
 row "launch to mapped window, quib (median of 10)" "$(fmt "$launch_quib" 1) ms" "" ""
 row "launch to the calculator drawn, quib (median of 10)" "$(fmt "$drawn_quib" 1) ms" "" ""

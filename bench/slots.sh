@@ -46,15 +46,16 @@ if [ -z "$slots_offer" ]; then
 fi
 slots_peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$quib_pid/status")
 slots_peak_mb=$(awk -v kb="$slots_peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
+slots_uss_mb=$(uss_mb "$quib_pid")
 echo "peak RSS (VmHWM) after the calculator, the menu and $spins spins with an offer and a payout: $slots_peak_kb kB"
 stop_quib
 
 row "slots: jackpot run to \" Give up! \" (headless)" "$(fmt "$jackpot_speedup" 0) x" ">= 1000 x real time" \
   "$(verdict 1000 "<=" "$jackpot_speedup")"
 row "  its virtual time" "$(fmt "$jackpot_virtual" 0) s" "" ""
-row "slots: quib waiting for the player, CPU over 10 s" "$slots_waiting %" "<= 1 %" "$(verdict "$slots_waiting" "<=" 1)"
-row "  the same by schedstat" "$slots_waiting_fine %" "" ""
-row "slots: quib waiting in the bonus offer, CPU over 10 s" "${slots_offer:-?} %" "<= 1 %" \
-  "$(verdict "$slots_offer" "<=" 1)"
-row "  the same by schedstat" "${slots_offer_fine:-?} %" "" ""
+row "slots: quib waiting for the player, CPU over 10 s" "$slots_waiting %" "" ""
+row "  the same by schedstat" "$slots_waiting_fine %" "<= 0.1 %" "$(verdict "$slots_waiting_fine" "<=" 0.1)"
+row "slots: quib waiting in the bonus offer, CPU over 10 s" "${slots_offer:-?} %" "" ""
+row "  the same by schedstat" "${slots_offer_fine:-?} %" "<= 0.3 %" "$(verdict "$slots_offer_fine" "<=" 0.3)"
 row "slots: peak RSS (VmHWM) after playing" "$slots_peak_mb MB" "< 16 MB" "$(verdict "$slots_peak_mb" "<" 16)"
+row "slots: private memory (USS) after playing" "$slots_uss_mb MB" "<= 4 MB" "$(verdict "$slots_uss_mb" "<=" 4)"

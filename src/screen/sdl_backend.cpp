@@ -546,9 +546,14 @@ void SdlBackend::WaitUntil(std::int64_t deadline, EventSink& sink) {
     }
     // A frame still to show wakes us at its refresh; otherwise only input or the end.
     const std::int64_t wake = dirty_ ? std::min(pacer_.WallTime(end), nextPresent_) : pacer_.WallTime(end);
-    if (SleepUntil(wake) && Pump(sink, end)) {
+    if (SleepUntil(wake)) {
+      if (Pump(sink, end)) {
+        nextPump_ = Wall() + PumpInterval;
+        return;
+      }
+    } else if (impl_->x.fd >= 0) {
+      // Nothing came while we slept on the connection: the events need no look for a while.
       nextPump_ = Wall() + PumpInterval;
-      return;
     }
   }
   if (play_) {
