@@ -59,7 +59,7 @@ class Backend {
   virtual void SetClientSize(int width, int height) = 0;
   virtual void Beep() = 0;
   // The program copied the text: it goes into the desktop's clipboard.
-  virtual void WriteClipboard(std::string_view /*text*/) {}
+  virtual void WriteClipboard(std::string_view text) = 0;
   // The seconds of the time of day at launch, 0 to 59.
   virtual int ClockSeconds() = 0;
   // A backend that records what the program does gets each observable call as a line.

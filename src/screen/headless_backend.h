@@ -23,6 +23,8 @@ class HeadlessBackend final : public Backend {
   void FrameChanged(const Area&) override {}
   void SetClientSize(int, int) override {}
   void Beep() override {}
+  // There is no desktop: the services keep what was copied, for a later paste, and trace it.
+  void WriteClipboard(std::string_view) override {}
   int ClockSeconds() override { return input_.ClockSeconds(); }
   bool Tracing() const override { return trace_ != nullptr; }
   void Trace(std::string_view line) override {

@@ -33,6 +33,7 @@ class RecordingBackend final : public Backend, private EventSink {
   void FrameChanged(const Area& area) override { inner_.FrameChanged(area); }
   void SetClientSize(int width, int height) override { inner_.SetClientSize(width, height); }
   void Beep() override { inner_.Beep(); }
+  void WriteClipboard(std::string_view text) override { inner_.WriteClipboard(text); }
   int ClockSeconds() override { return inner_.ClockSeconds(); }
   bool Tracing() const override { return inner_.Tracing(); }
   void Trace(std::string_view line) override { inner_.Trace(line); }

@@ -75,5 +75,30 @@ TEST_F(KeyboardWindowTest, KeysOnTheGameMenuChangeNothing) {
   EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
 }
 
+// Typed, copied and pasted in the real window and recorded: the recording holds the text each
+// paste read, just before the key that read it, and quib-replay of it prints the session's trace.
+TEST_F(KeyboardWindowTest, ARecordedSessionOfKeysAndPastesReplaysToItsTrace) {
+  const std::string recording = Path("session.txt"), trace = Path("session-trace.txt");
+  ASSERT_NO_FATAL_FAILURE(Launch({}, {"--record", recording, "--trace", trace}));
+  ASSERT_NO_FATAL_FAILURE(Focus());
+  ASSERT_NO_FATAL_FAILURE(Type({"1", "2", "plus", "ctrl+c"}));
+  ASSERT_NO_FATAL_FAILURE(PutIntoClipboard("1,000"));
+  ASSERT_NO_FATAL_FAILURE(Type({"ctrl+v", "Return", "ctrl+c"}));
+  EXPECT_EQ(Clipboard(), "1012");
+  screen_->RequestClose(window_);
+  const std::optional<Exit> done = quib_.Wait(5s);
+  ASSERT_TRUE(done && done->normal && done->code == 0) << (done ? done->Describe() : "still runs");
+
+  const std::string recorded = ReadFile(recording), traced = ReadFile(trace);
+  const std::size_t pasted = recorded.find(" clipboard \"1,000\"\n");
+  ASSERT_NE(pasted, std::string::npos) << recorded;
+  const std::size_t lineStart = recorded.rfind('\n', pasted) + 1, next = recorded.find('\n', pasted) + 1;
+  const std::string time = recorded.substr(lineStart, pasted - lineStart);
+  EXPECT_EQ(recorded.substr(next, recorded.find('\n', next) - next), time + " keydown ctrl+v")
+      << "the paste's key does not follow its text at once:\n" << recorded;
+  EXPECT_NE(traced.find("clipboard \"1012\""), std::string::npos) << traced;
+  EXPECT_EQ(RunReplayScript(recorded, directory_, "replayed"), traced) << "quib-replay of " << recording;
+}
+
 }  // namespace
 }  // namespace window_test
