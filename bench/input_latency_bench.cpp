@@ -4,11 +4,12 @@
 //   input_latency_bench QUIB
 //
 // Prints "figure latency_ms_SCREEN median M max MAX runs N" for the resting calculator (a key's
-// cap pressed) and for reversi's turn (a press on the board answered), and quib's private memory
+// cap pressed, by the mouse and by the keyboard's 1) and for reversi's turn (a press on the board answered), and quib's private memory
 // (USS, from /proc/PID/smaps_rollup) and peak RSS at the end as "figure uss_kb V" and "figure
 // peak_rss_kb V".
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -62,6 +63,27 @@ void MovePointer(int x, int y) {
 void Button(int button, bool down) {
   XTestFakeButtonEvent(display, static_cast<unsigned>(button), down ? True : False, CurrentTime);
   XFlush(display);
+}
+
+// The keyboard's 1 goes down and, 80 ms after the cap shows, up; the time until `watched` changes.
+double TypeAndWatch(const Rect& watched, std::chrono::milliseconds rest) {
+  const KeyCode one = XKeysymToKeycode(display, XK_1);
+  std::this_thread::sleep_for(rest);
+  const std::vector<unsigned long> before = Pixels(watched);
+  const auto sent = Clock::now();
+  XTestFakeKeyEvent(display, one, True, CurrentTime);
+  XFlush(display);
+  double latency = -1;
+  while (Clock::now() - sent < 1s) {
+    if (Pixels(watched) != before) {
+      latency = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+      break;
+    }
+  }
+  std::this_thread::sleep_for(80ms);
+  XTestFakeKeyEvent(display, one, False, CurrentTime);
+  XFlush(display);
+  return latency;
 }
 
 void Click(int x, int y, int button = 1) {
@@ -153,6 +175,16 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(200ms);
   }
   Report("calculator", calculator);
+  // The same cap by the keyboard, the window holding the focus and the pointer resting elsewhere.
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  MovePointer(84, 64);
+  std::vector<double> typed;
+  for (int i = 0; i < 20; ++i) {
+    const double ms = TypeAndWatch(keyOne, 600ms);
+    if (ms >= 0) typed.push_back(ms);
+    std::this_thread::sleep_for(200ms);
+  }
+  Report("calculator_key", typed);
 
   // Reversi's turn, a loop of short pauses: a press on a square is answered in the game area.
   Click(148, 112);  // the game key: the menu

@@ -159,6 +159,8 @@ latency_field() {  # NAME FIELD
 }
 latency_calculator=$(latency_field latency_ms_calculator median)
 latency_calculator_max=$(latency_field latency_ms_calculator max)
+latency_typed=$(latency_field latency_ms_calculator_key median)
+latency_typed_max=$(latency_field latency_ms_calculator_key max)
 latency_reversi=$(latency_field latency_ms_reversi_turn median)
 latency_reversi_max=$(latency_field latency_ms_reversi_turn max)
 latency_uss_mb=$(awk '$1 == "figure" && $2 == "uss_kb" { printf "%.1f", $3 / 1024 }' "$out/latency.txt")
@@ -220,6 +222,8 @@ row "  idle on the game menu" "$idle_menu %" "" ""
 row "  the same by schedstat" "$idle_menu_fine %" "<= 0.1 %" "$(verdict "$idle_menu_fine" "<=" 0.1)"
 row "a press to the frame that answers it, calculator (median of 20)" "$(fmt "$latency_calculator" 2) ms" "" ""
 row "  the slowest of the 20" "$(fmt "$latency_calculator_max" 2) ms" "<= 20 ms" "$(verdict "$latency_calculator_max" "<=" 20)"
+row "  the same key typed (median of 20)" "$(fmt "$latency_typed" 2) ms" "<= the press's + 1 ms" "$(verdict "$latency_typed" "<=" "$(awk -v m="$latency_calculator" 'BEGIN { if (m != "") print m + 1 }')")"
+row "  the slowest of the 20 typed" "$(fmt "$latency_typed_max" 2) ms" "<= 20 ms" "$(verdict "$latency_typed_max" "<=" 20)"
 row "  in reversi's turn (median of 6)" "$(fmt "$latency_reversi" 2) ms" "" ""
 row "  the slowest of the 6" "$(fmt "$latency_reversi_max" 2) ms" "<= 20 ms" "$(verdict "$latency_reversi_max" "<=" 20)"
 row "private memory (USS) after the calculator and reversi" "$(fmt "$latency_uss_mb" 1) MB" "<= 4 MB" "$(verdict "$latency_uss_mb" "<=" 4)"
