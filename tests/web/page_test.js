@@ -1,5 +1,6 @@
 // The page in a real Chromium, clicked as a person clicks it, against quib-replay's snapshots of
-// the same clicks, pixel for pixel, at scale 1 and 2; then its default scale, touch and failures.
+// the same clicks and keys, pixel for pixel, at scale 1 and 2; the clipboard both ways; then its default
+// scale, touch and failures.
 // usage: node page_test.js WEB_FOLDER QUIB_REPLAY OUTPUT_FOLDER
 'use strict';
 const assert = require('assert');
@@ -35,6 +36,17 @@ const Runs = [
     {keys: ['1', 'KP_Divide', '0', 'KP_Enter'], snapshot: 'error'},
     {keys: ['Escape', '2', 'period', '5', 'minus', '1', 'equal'], snapshot: 'one-and-a-half'},
   ]},
+  // The clipboard: a number pasted is typed, the result copied without the display's padding, and a
+  // text that is no number beeps and changes nothing. The browser has one clipboard for all its
+  // pages, so this run plays alone.
+  {name: 'clipboard', alone: true, permissions: ['clipboard-read', 'clipboard-write'], steps: [
+    {clicks: [], snapshot: 'start'},
+    {clipboard: '42', keys: ['Escape', 'ctrl+v', 'asterisk', '2', 'Return', 'ctrl+c'], snapshot: 'eighty-four',
+     copied: '84'},
+    {clipboard: '4 2', keys: ['ctrl+v'], snapshot: 'not-a-number', tones: 1, copied: '4 2'},
+    {clipboard: ' -1,234.5\n', keys: ['ctrl+v', 'plus', '1', 'equal', 'ctrl+c'], snapshot: 'grouped',
+     copied: '-1149.5'},
+  ]},
   {name: 'slots', steps: [{clicks: ['game', 'slots'], snapshot: 'at-rest', after: 2500}]},
   {name: 'reversi', steps: [{clicks: ['game', 'reversi'], snapshot: 'board', after: 4000}]},
   // The opening lasts about 12.3 s from the title to its prompt.
@@ -44,7 +56,7 @@ const ClickGap = 500;
 // The browser's key for each X name above.
 const BrowserKeys = {'7': '7', '8': '8', '2': '2', '5': '5', '1': '1', '0': '0', asterisk: '*', Return: 'Enter',
                      KP_Divide: 'NumpadDivide', KP_Enter: 'NumpadEnter', Escape: 'Escape',
-                     period: '.', minus: '-', equal: '='};
+                     period: '.', minus: '-', equal: '=', plus: '+', 'ctrl+v': ['Control', 'v'], 'ctrl+c': ['Control', 'c']};
 
 function Click(click) {
   if (Array.isArray(click)) return {button: click[0], x: click[1], y: click[2]};
@@ -57,6 +69,10 @@ function Snapshots(run) {
   const lines = ['clock 00:00:00'];
   const files = {};
   for (const step of run.steps) {
+    if (step.clipboard !== undefined) {
+      lines.push(`${time} clipboard ${JSON.stringify(step.clipboard)}`);
+      time += ClickGap;
+    }
     for (const click of (step.clicks || []).map(Click)) {
       lines.push(`${time} click ${click.button} ${click.x} ${click.y}`);
       time += ClickGap;
@@ -173,22 +189,38 @@ async function Open(browser, query, options = {}) {
   return {context, page, errors};
 }
 
+// A key as a person types it, Ctrl held around the key where the browser's key is a pair.
+async function Type(page, key) {
+  const [modifier, name] = Array.isArray(BrowserKeys[key]) ? BrowserKeys[key] : [null, BrowserKeys[key]];
+  if (modifier) await page.keyboard.down(modifier);
+  await page.keyboard.down(name);
+  await page.waitForTimeout(60);
+  await page.keyboard.up(name);
+  if (modifier) await page.keyboard.up(modifier);
+}
+
 async function PlayRun(browser, address, run, files, scale) {
-  const {context, page, errors} = await Open(browser, `${address}?scale=${scale}&clock=00:00:00`);
+  const {context, page, errors} = await Open(browser, `${address}?scale=${scale}&clock=00:00:00`,
+                                            run.permissions ? {permissions: run.permissions} : {});
   for (const step of run.steps) {
+    if (step.clipboard !== undefined) {
+      await page.evaluate((text) => navigator.clipboard.writeText(text), step.clipboard);
+    }
     for (const click of (step.clicks || []).map(Click)) {
       await ClickCanvas(page, click, scale);
       await page.waitForTimeout(ClickGap - 60);
     }
     for (const key of step.keys || []) {
-      await page.keyboard.down(BrowserKeys[key]);
-      await page.waitForTimeout(60);
-      await page.keyboard.up(BrowserKeys[key]);
+      await Type(page, key);
       await page.waitForTimeout(ClickGap - 60);
     }
     await AwaitPicture(page, files[step.snapshot], scale, `${run.name}-${step.snapshot}-scale-${scale}`);
     if (step.tones !== undefined) {
       assert.strictEqual(await page.evaluate(() => window.quibTones), step.tones, `${run.name}: the beeps heard`);
+    }
+    if (step.copied !== undefined) {
+      assert.strictEqual(await page.evaluate(() => navigator.clipboard.readText()), step.copied,
+                         `${run.name}: the clipboard after ${step.snapshot}`);
     }
   }
   assert.deepStrictEqual(errors, [], `${run.name} at scale ${scale}: the page reported errors`);
@@ -211,9 +243,13 @@ async function Main() {
   };
   try {
     const snapshots = Runs.map(Snapshots);
-    // The runs side by side, each page in a context of its own.
-    await Promise.all([1, 2].flatMap((scale) => Runs.map((run, i) =>
-      Check(`${run.name} at scale ${scale}`, () => PlayRun(browser, served.address, run, snapshots[i], scale)))));
+    // The runs side by side, each page in a context of its own, then those that must play alone.
+    const Play = (run, scale) => Check(`${run.name} at scale ${scale}`,
+                                       () => PlayRun(browser, served.address, run, snapshots[Runs.indexOf(run)], scale));
+    await Promise.all([1, 2].flatMap((scale) => Runs.filter((run) => !run.alone).map((run) => Play(run, scale))));
+    for (const run of Runs.filter((run) => run.alone)) {
+      for (const scale of [1, 2]) await Play(run, scale);
+    }
 
     await Check('the default scale in an 800x600 viewport is 2, and the canvas keeps no context menu', async () => {
       const {context, page} = await Open(browser, served.address);
