@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "art/resources.h"
+#include "core/help_or_version.h"
 #include "replay/recording.h"
 #include "replay/script.h"
 #include "screen/recording_backend.h"
@@ -125,13 +126,8 @@ int RunWindow(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    std::cout << Help;
-    return 0;
-  }
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::cout << "quib " << QUIB_VERSION << "\n";
-    return 0;
+  if (const std::optional<int> answered = quib::AnswerHelpOrVersion(argc, argv, "quib", Help)) {
+    return *answered;
   }
   Options options;
   for (int i = 1; i < argc; ++i) {

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "core/help_or_version.h"
 #include "replay/replay.h"
 
 namespace {
@@ -15,13 +16,8 @@ constexpr const char* Usage =
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  if (argc == 2 && std::string(argv[1]) == "--help") {
-    std::cout << Usage;
-    return 0;
-  }
-  if (argc == 2 && std::string(argv[1]) == "--version") {
-    std::cout << "quib-replay " << QUIB_VERSION << "\n";
-    return 0;
+  if (const std::optional<int> answered = quib::AnswerHelpOrVersion(argc, argv, "quib-replay", Usage)) {
+    return *answered;
   }
   if (argc < 2) {
     std::cerr << "quib-replay: no script named\n" << Usage;
