@@ -5,7 +5,8 @@
 #
 # It starts its own Xvfb for everything that needs a display: the real backend's timing, quib idle
 # on the calculator (CPU over 10 s, from /proc), its peak memory, launch to mapped window beside
-# xcalc and on to the calculator drawn, and the close request to exit.
+# xcalc and on to the calculator drawn, and the close request to exit; the page in Chromium when it
+# has been built (make web, and make test for its client).
 set -eu
 
 if [ $# -ne 1 ]; then
@@ -240,6 +241,29 @@ for game in slots reversi pairs; do
   # shellcheck disable=SC1090
   . "$(dirname "$0")/$game.sh"
 done
+
+# --- The page in Chromium, when make web and the browser test's client have been built.
+echo
+echo "== the page"
+if [ -f "$build/web/index.html" ] && [ -d "$build/npm/node_modules/playwright-core" ] && [ -x "$build/bench/region_watch" ] &&
+  command -v "${QUIB_CHROMIUM:-chromium}" >/dev/null 2>&1; then
+  bench=$(dirname "$0")
+  NODE_PATH=$build/npm/node_modules node "$bench/web_page.js" "$build/web" "$build/quib-replay" | tee "$out/web_page.txt"
+  NODE_PATH=$build/npm/node_modules node "$bench/web_payout.js" "$build/web" "$build/quib-replay" "$quib" \
+    "$build/bench/region_watch" | tee "$out/web_payout.txt"
+  payout_figure() {  # NAME: a figure line of web_payout.js
+    awk -v want="$1" '$1 == "figure" && $2 == want { print $3 }' "$out/web_payout.txt"
+  }
+  payout_page=$(payout_figure payout_ms_page)
+  payout_window=$(payout_figure payout_ms_window)
+  payout_percent=$(awk -v p="$payout_page" -v w="$payout_window" 'BEGIN { if (p != "" && w > 0) printf "%.2f", (p / w - 1) * 100 }')
+  payout_off=$(awk -v d="$payout_percent" 'BEGIN { if (d != "") print (d < 0 ? -d : d) }')
+  row "a payout of 100 credits in the page (median of 3)" "$(fmt "$payout_page" 0) ms" "" ""
+  row "  in the window under Xvfb (median of 3)" "$(fmt "$payout_window" 0) ms" "" ""
+  row "  the page beside the window" "${payout_percent:-?} %" "within 5 %" "$(verdict "$payout_off" "<=" 5)"
+else
+  echo "not measured: make web and make test build the page and its client first"
+fi
 
 echo
 if [ $missed -eq 0 ]; then
