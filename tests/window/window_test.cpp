@@ -96,24 +96,32 @@ HeadlessRun RunHeadless(const Journey& journey, const std::string& directory) {
   return run;
 }
 
-class JourneyTest : public WindowTest, public testing::WithParamInterface<Journey> {};
+class JourneyWindowTest : public WindowTest {
+ protected:
+  // Plays the journey in quib-replay, then in the real window started with `environment`, and
+  // compares them after each step.
+  void PlayJourney(const Journey& journey, const std::vector<std::string>& environment = {}) {
+    const HeadlessRun headless = RunHeadless(journey, directory_);
+    ASSERT_EQ(headless.displays.size(), journey.steps.size()) << "quib-replay answered too few syncs";
+    ASSERT_NO_FATAL_FAILURE(Launch(environment));
+    for (std::size_t i = 0; i < journey.steps.size(); ++i) {
+      const Step& step = journey.steps[i];
+      SCOPED_TRACE("step " + step.name);
+      for (const Click& click : step.clicks) {
+        ASSERT_NO_FATAL_FAILURE(PerformClick(click));
+      }
+      // The comparison means something only when the headless run shows what the step is for.
+      EXPECT_EQ(headless.displays[i], step.display) << "quib-replay's display after step " << step.name;
+      ASSERT_NO_FATAL_FAILURE(ExpectClientSize(step.client, "after step " + step.name));
+      ExpectScreenshotEquals(headless.snapshots[i], step.name);
+    }
+  }
+};
+
+class JourneyTest : public JourneyWindowTest, public testing::WithParamInterface<Journey> {};
 
 TEST_P(JourneyTest, WindowMatchesReplay) {
-  const Journey& journey = GetParam();
-  const HeadlessRun headless = RunHeadless(journey, directory_);
-  ASSERT_EQ(headless.displays.size(), journey.steps.size()) << "quib-replay answered too few syncs";
-  ASSERT_NO_FATAL_FAILURE(Launch());
-  for (std::size_t i = 0; i < journey.steps.size(); ++i) {
-    const Step& step = journey.steps[i];
-    SCOPED_TRACE("step " + step.name);
-    for (const Click& click : step.clicks) {
-      ASSERT_NO_FATAL_FAILURE(PerformClick(click));
-    }
-    // The comparison means something only when the headless run shows what the step is for.
-    EXPECT_EQ(headless.displays[i], step.display) << "quib-replay's display after step " << step.name;
-    ASSERT_NO_FATAL_FAILURE(ExpectClientSize(step.client, "after step " + step.name));
-    ExpectScreenshotEquals(headless.snapshots[i], step.name);
-  }
+  ASSERT_NO_FATAL_FAILURE(PlayJourney(GetParam()));
   EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
 }
 
@@ -135,7 +143,7 @@ TEST_F(WindowTest, FoundByItsExactTitleAtItsPlace) {
   EXPECT_EQ(*place, (Point{200, 120})) << "at (" << place->x << "," << place->y << ")";
 }
 
-TEST_F(WindowTest, WithoutAnyFontInstalledItShowsItsTextsAsInTheReplay) {
+TEST_F(JourneyWindowTest, WithoutAnyFontInstalledItShowsItsTextsAsInTheReplay) {
   // The glyphs are built into the program: a font configuration that knows no fonts at all
   // changes nothing on the screen, neither the display's digits nor the menu's Japanese.
   const std::string config = Path("no-fonts.conf");
@@ -143,19 +151,7 @@ TEST_F(WindowTest, WithoutAnyFontInstalledItShowsItsTextsAsInTheReplay) {
                         Path("font-cache") + "</cachedir></fontconfig>\n");
   const Journey journey{"NoFonts", {StartUp, {"sum", {Key1, Plus, Key2, Equals}, Narrow, " 3"},
                                     {"menu", {GameKey}, Wide, " 3"}}};
-  const HeadlessRun headless = RunHeadless(journey, directory_);
-  ASSERT_EQ(headless.displays.size(), journey.steps.size()) << "quib-replay answered too few syncs";
-  ASSERT_NO_FATAL_FAILURE(Launch({"FONTCONFIG_FILE=" + config}));
-  for (std::size_t i = 0; i < journey.steps.size(); ++i) {
-    const Step& step = journey.steps[i];
-    SCOPED_TRACE("step " + step.name);
-    for (const Click& click : step.clicks) {
-      ASSERT_NO_FATAL_FAILURE(PerformClick(click));
-    }
-    EXPECT_EQ(headless.displays[i], step.display) << "quib-replay's display after step " << step.name;
-    ASSERT_NO_FATAL_FAILURE(ExpectClientSize(step.client, "after step " + step.name));
-    ExpectScreenshotEquals(headless.snapshots[i], step.name);
-  }
+  ASSERT_NO_FATAL_FAILURE(PlayJourney(journey, {"FONTCONFIG_FILE=" + config}));
   EXPECT_FALSE(quib_.Poll()) << "quib ended without its fonts: " << quib_.Poll()->Describe();
 }
 
