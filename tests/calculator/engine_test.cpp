@@ -312,7 +312,8 @@ std::vector<KeyCase> KeyCases() {
   };
 }
 
-TEST(ApplyKey, KeySequencesShowTheirDisplays) {
+// Each case's keys pressed on a fresh calculator; its last displays are compared.
+void ExpectKeyCasesShowTheirDisplays() {
   for (const KeyCase& c : KeyCases()) {
     SCOPED_TRACE(c.name);
     Calculator calculator;
@@ -322,6 +323,8 @@ TEST(ApplyKey, KeySequencesShowTheirDisplays) {
     EXPECT_EQ(Join({all.end() - static_cast<std::ptrdiff_t>(count), all.end()}), c.displays);
   }
 }
+
+TEST(ApplyKey, KeySequencesShowTheirDisplays) { ExpectKeyCasesShowTheirDisplays(); }
 
 #ifdef QUIB_TEST_LOCALES
 // Under a locale whose decimal point is a comma (made by the build), the calculator still reads
@@ -341,16 +344,7 @@ class UnderDecimalComma : public ::testing::Test {
   }
 };
 
-TEST_F(UnderDecimalComma, KeySequencesShowTheSameDisplays) {
-  for (const KeyCase& c : KeyCases()) {
-    SCOPED_TRACE(c.name);
-    Calculator calculator;
-    const std::vector<std::string> all = calculator.Press(c.keys);
-    const std::size_t count = static_cast<std::size_t>(std::count(c.displays.begin(), c.displays.end(), '|')) + 1;
-    ASSERT_LE(count, all.size());
-    EXPECT_EQ(Join({all.end() - static_cast<std::ptrdiff_t>(count), all.end()}), c.displays);
-  }
-}
+TEST_F(UnderDecimalComma, KeySequencesShowTheSameDisplays) { ExpectKeyCasesShowTheirDisplays(); }
 
 TEST_F(UnderDecimalComma, NumbersAreReadAndWrittenWithAPoint) {
   EXPECT_EQ(NumberToText(0.5F), " .5");
