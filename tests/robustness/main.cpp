@@ -110,6 +110,20 @@ Outcome InChild(const std::string& base, Work work) {
   return outcome;
 }
 
+// A random session of `length` ms from `seed`, played in a child; its script is kept in BASE.txt.
+Outcome PlayInChild(const std::string& base, std::uint64_t seed, std::int64_t length) {
+  return InChild(base, [&] {
+    std::ofstream script(base + ".txt");
+    return robustness::PlaySession(seed, length, script);
+  });
+}
+
+// BASE.txt played by quib-replay in a process of its own, its trace in BASE.trace: its exit status.
+int ReplayInProcess(const std::string& replay, const std::string& base) {
+  const std::string command = "'" + replay + "' '" + base + ".txt' > '" + base + ".trace' 2> '" + base + ".replay-err'";
+  return std::system(command.c_str());
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -170,10 +184,7 @@ int Soak(const Options& options) {
   for (int i = 0; i < options.seeds; ++i) {
     const std::uint64_t seed = options.first + static_cast<std::uint64_t>(i);
     const std::string base = options.out + "/seed-" + std::to_string(seed);
-    const Outcome outcome = InChild(base, [&] {
-      std::ofstream script(base + ".txt");
-      return robustness::PlaySession(seed, length, script);
-    });
+    const Outcome outcome = PlayInChild(base, seed, length);
     if (outcome.passed) {
       Add(total, outcome.findings);
       std::printf("seed %llu: %.1f virtual min in %.2f s\n", static_cast<unsigned long long>(seed),
@@ -210,10 +221,7 @@ int Closing(const Options& options) {
     // From a few seconds in, which lands in the first transitions, to a few minutes of play.
     std::mt19937_64 random(seed * 7919);
     const std::int64_t moment = std::uniform_int_distribution<std::int64_t>(2'000, 240'000)(random);
-    const Outcome played = InChild(base, [&] {
-      std::ofstream script(base + ".txt");
-      return robustness::PlaySession(seed, moment, script);
-    });
+    const Outcome played = PlayInChild(base, seed, moment);
     if (!played.passed) {
       ++faults;
       std::printf("FAULT with seed %llu closed at %lld ms: %s (script %s.txt)\n", static_cast<unsigned long long>(seed),
@@ -222,9 +230,7 @@ int Closing(const Options& options) {
     }
     Add(total, played.findings);
     // The same script by the real tool, in a process of its own: exit 0, no leak, "end" last.
-    const std::string command = "'" + options.replay + "' '" + base + ".txt' > '" + base + ".trace' 2> '" + base +
-                                ".replay-err'";
-    const int status = std::system(command.c_str());
+    const int status = ReplayInProcess(options.replay, base);
     const std::vector<std::string> trace = Lines(Slurp(base + ".trace"));
     const std::string last = trace.empty() ? "" : trace.back();
     // The same script ends at the same moment, to the hundredth of a millisecond.
@@ -250,10 +256,7 @@ int InWindow(const Options& options) {
   for (int i = 0; i < options.window; ++i) {
     const std::uint64_t seed = options.first + static_cast<std::uint64_t>(i);
     const std::string base = options.out + "/window-" + std::to_string(seed);
-    const Outcome played = InChild(base, [&] {
-      std::ofstream script(base + ".txt");
-      return robustness::PlaySession(seed, length, script);
-    });
+    const Outcome played = PlayInChild(base, seed, length);
     if (!played.passed) {
       ++faults;
       std::printf("FAULT with seed %llu: %s (script %s.txt)\n", static_cast<unsigned long long>(seed),
@@ -261,9 +264,7 @@ int InWindow(const Options& options) {
       continue;
     }
     Add(total, played.findings);
-    const int replayStatus = std::system(("'" + options.replay + "' '" + base + ".txt' > '" + base + ".trace' 2> '" +
-                                          base + ".replay-err'")
-                                             .c_str());
+    const int replayStatus = ReplayInProcess(options.replay, base);
     const auto shown = std::chrono::steady_clock::now();
     const int windowStatus = std::system(("'" + options.quib + "' --play '" + base + ".txt' --trace '" + base +
                                           ".window-trace' > /dev/null 2> '" + base + ".window-err'")
