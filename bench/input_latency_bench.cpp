@@ -7,12 +7,8 @@
 // cap pressed, by the mouse and by the keyboard's 1) and for reversi's turn (a press on the board answered), and quib's private memory
 // (USS, from /proc/PID/smaps_rollup) and peak RSS at the end as "figure uss_kb V" and "figure
 // peak_rss_kb V".
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,32 +21,19 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "x_window.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-struct Rect {
-  int x, y, w, h;
-};
+using bench::Rect;
 
 Display* display = nullptr;
 Window window = 0;
 
-std::vector<unsigned long> Pixels(const Rect& r) {
-  std::vector<unsigned long> pixels;
-  XImage* image = XGetImage(display, window, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h),
-                            AllPlanes, ZPixmap);
-  if (image == nullptr) return pixels;
-  pixels.reserve(static_cast<std::size_t>(r.w) * r.h);
-  for (int y = 0; y < r.h; ++y) {
-    for (int x = 0; x < r.w; ++x) pixels.push_back(XGetPixel(image, x, y));
-  }
-  XDestroyImage(image);
-  return pixels;
-}
+std::vector<unsigned long> Pixels(const Rect& r) { return bench::Pixels(display, window, r); }
 
 void MovePointer(int x, int y) {
   int rootX = 0, rootY = 0;
@@ -65,14 +48,14 @@ void Button(int button, bool down) {
   XFlush(display);
 }
 
-// The keyboard's 1 goes down and, 80 ms after the cap shows, up; the time until `watched` changes.
-double TypeAndWatch(const Rect& watched, std::chrono::milliseconds rest) {
-  const KeyCode one = XKeysymToKeycode(display, XK_1);
+// After a rest, sends the press (`send(true)`) and, 80 ms after `watched` changes, the release:
+// how long the change took, in ms (-1: not within a second).
+template <typename Send>
+double TimeToAnswer(const Rect& watched, std::chrono::milliseconds rest, Send send) {
   std::this_thread::sleep_for(rest);
   const std::vector<unsigned long> before = Pixels(watched);
   const auto sent = Clock::now();
-  XTestFakeKeyEvent(display, one, True, CurrentTime);
-  XFlush(display);
+  send(true);
   double latency = -1;
   while (Clock::now() - sent < 1s) {
     if (Pixels(watched) != before) {
@@ -81,9 +64,17 @@ double TypeAndWatch(const Rect& watched, std::chrono::milliseconds rest) {
     }
   }
   std::this_thread::sleep_for(80ms);
-  XTestFakeKeyEvent(display, one, False, CurrentTime);
-  XFlush(display);
+  send(false);
   return latency;
+}
+
+// The keyboard's 1, typed.
+double TypeAndWatch(const Rect& watched, std::chrono::milliseconds rest) {
+  const KeyCode one = XKeysymToKeycode(display, XK_1);
+  return TimeToAnswer(watched, rest, [one](bool down) {
+    XTestFakeKeyEvent(display, one, down ? True : False, CurrentTime);
+    XFlush(display);
+  });
 }
 
 void Click(int x, int y, int button = 1) {
@@ -95,23 +86,10 @@ void Click(int x, int y, int button = 1) {
   std::this_thread::sleep_for(300ms);
 }
 
-// Presses at (x, y) after a rest and returns how long until `watched` changes, in ms (-1: never).
+// The left button, pressed at (x, y).
 double PressAndWatch(int x, int y, const Rect& watched, std::chrono::milliseconds rest) {
   MovePointer(x, y);
-  std::this_thread::sleep_for(rest);
-  const std::vector<unsigned long> before = Pixels(watched);
-  const auto sent = Clock::now();
-  Button(1, true);
-  double latency = -1;
-  while (Clock::now() - sent < 1s) {
-    if (Pixels(watched) != before) {
-      latency = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
-      break;
-    }
-  }
-  std::this_thread::sleep_for(80ms);
-  Button(1, false);
-  return latency;
+  return TimeToAnswer(watched, rest, [](bool down) { Button(1, down); });
 }
 
 void Report(const char* name, std::vector<double> samples) {
@@ -142,28 +120,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "input_latency_bench: no X display\n");
     return 1;
   }
-  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-  pid_t pid = -1;
   char* args[] = {argv[1], nullptr};
-  if (posix_spawn(&pid, argv[1], nullptr, nullptr, args, environ) != 0) {
-    std::fprintf(stderr, "input_latency_bench: cannot start %s\n", argv[1]);
-    return 1;
-  }
-  const auto started = Clock::now();
-  while (window == 0 && Clock::now() - started < 10s) {
-    XEvent event;
-    if (XPending(display) == 0) {
-      std::this_thread::sleep_for(1ms);
-      continue;
-    }
-    XNextEvent(display, &event);
-    if (event.type == MapNotify) window = event.xmap.window;
-  }
-  if (window == 0) {
-    std::fprintf(stderr, "input_latency_bench: quib showed no window\n");
-    kill(pid, SIGTERM);
-    return 1;
-  }
+  const bench::Started quib = bench::StartAndWaitForWindow(display, args, "input_latency_bench");
+  if (quib.window == 0) return 1;
+  const pid_t pid = quib.pid;
+  window = quib.window;
   std::this_thread::sleep_for(1s);
 
   // The resting calculator: the key 1's cap shows pressed.

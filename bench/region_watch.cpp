@@ -4,10 +4,6 @@
 //   region_watch QUIB SCRIPT X Y W H
 //
 // Prints "change MS" for each change seen, until quib ends with its script.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -16,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "x_window.h"
 
 namespace {
 
@@ -26,18 +22,6 @@ using namespace std::chrono_literals;
 // The rectangle lies outside the window while it is narrow: that read fails and is retried.
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
-std::vector<unsigned long> Pixels(Display* display, Window window, int x, int y, int w, int h) {
-  std::vector<unsigned long> pixels;
-  XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
-  if (image == nullptr) return pixels;
-  pixels.reserve(static_cast<std::size_t>(w) * h);
-  for (int row = 0; row < h; ++row) {
-    for (int column = 0; column < w; ++column) pixels.push_back(XGetPixel(image, column, row));
-  }
-  XDestroyImage(image);
-  return pixels;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,42 +29,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: region_watch QUIB SCRIPT X Y W H\n");
     return 2;
   }
-  const int x = std::atoi(argv[3]), y = std::atoi(argv[4]), w = std::atoi(argv[5]), h = std::atoi(argv[6]);
+  const bench::Rect watched{std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])};
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "region_watch: no X display\n");
     return 1;
   }
   XSetErrorHandler(IgnoreError);
-  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-  pid_t pid = -1;
   char play[] = "--play";
   char* args[] = {argv[1], play, argv[2], nullptr};
-  if (posix_spawn(&pid, argv[1], nullptr, nullptr, args, environ) != 0) {
-    std::fprintf(stderr, "region_watch: cannot start %s\n", argv[1]);
-    return 1;
-  }
-  Window window = 0;
-  const auto started = Clock::now();
-  while (window == 0 && Clock::now() - started < 10s) {
-    if (XPending(display) == 0) {
-      std::this_thread::sleep_for(1ms);
-      continue;
-    }
-    XEvent event;
-    XNextEvent(display, &event);
-    if (event.type == MapNotify) window = event.xmap.window;
-  }
-  if (window == 0) {
-    std::fprintf(stderr, "region_watch: quib showed no window\n");
-    kill(pid, SIGTERM);
-    return 1;
-  }
+  const bench::Started quib = bench::StartAndWaitForWindow(display, args, "region_watch");
+  if (quib.window == 0) return 1;
   const auto mapped = Clock::now();
   std::vector<unsigned long> shown;
   int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    std::vector<unsigned long> now = Pixels(display, window, x, y, w, h);
+  while (waitpid(quib.pid, &status, WNOHANG) == 0) {
+    std::vector<unsigned long> now = bench::Pixels(display, quib.window, watched);
     if (!now.empty() && now != shown) {
       if (!shown.empty()) {
         std::printf("change %.3f\n", std::chrono::duration<double, std::milli>(Clock::now() - mapped).count());
