@@ -7,8 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const {chromium} = require('playwright-core');
-const {Serve} = require('../tools/web/serve.js');
+const {Launch, ServeFolder} = require('../tools/web/chromium.js');
 
 const [webFolder, replay] = process.argv.slice(2);
 
@@ -39,11 +38,8 @@ async function Main() {
   Row('the page\'s files, gzipped (kB)', (gzipped / 1000).toFixed(1), 'less than 400 kB');
 
   const opening = ReplayOpening();
-  const served = await new Promise((resolve) => Serve(webFolder, 0, (server, address) => resolve({server, address})));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({executablePath: process.env.QUIB_CHROMIUM || '/usr/bin/chromium', args});
+  const served = await ServeFolder(webFolder);
+  const browser = await Launch();
   try {
     const page = await browser.newPage({viewport: {width: 800, height: 600}});
     await page.goto(`${served.address}?clock=00:00:00`);

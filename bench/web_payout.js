@@ -11,8 +11,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {chromium} = require('playwright-core');
-const {Serve} = require('../tools/web/serve.js');
+const {Launch, ServeFolder} = require('../tools/web/chromium.js');
 
 const [webFolder, replay, quib, regionWatch] = process.argv.slice(2);
 
@@ -210,11 +209,8 @@ async function Main() {
   Row('the payout of 100 credits in the window (ms, median)', desktop === null ? '?' : desktop.toFixed(0),
       `runs: ${windowRuns.map((ms) => ms.toFixed(0)).join(' ')}`);
 
-  const served = await new Promise((resolve) => Serve(webFolder, 0, (server, address) => resolve({server, address})));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({executablePath: process.env.QUIB_CHROMIUM || '/usr/bin/chromium', args});
+  const served = await ServeFolder(webFolder);
+  const browser = await Launch();
   try {
     // A busy machine may still move a press out of its span: a try that missed the win is tried again.
     const lasted = [];

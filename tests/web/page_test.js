@@ -7,8 +7,7 @@ const assert = require('assert');
 const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const {chromium} = require('playwright-core');
-const {Serve} = require('../../tools/web/serve.js');
+const {Launch, ServeFolder} = require('../../tools/web/chromium.js');
 
 const [webFolder, replay, output] = process.argv.slice(2);
 fs.mkdirSync(output, {recursive: true});
@@ -89,18 +88,6 @@ function Snapshots(run) {
   lines.push(`${time} close`);
   childProcess.execFileSync(replay, ['-'], {input: lines.join('\n') + '\n', stdio: ['pipe', 'ignore', 'inherit']});
   return files;
-}
-
-const ChromiumFlags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                       '--disable-component-update', '--disable-sync'];
-
-function Launch() {
-  const executablePath = process.env.QUIB_CHROMIUM || 'chromium';
-  const resolved = executablePath.includes('/') ? executablePath :
-    childProcess.execFileSync('sh', ['-c', `command -v ${executablePath}`]).toString().trim();
-  const args = [...ChromiumFlags];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({executablePath: resolved, args});
 }
 
 // Waits until the canvas, read through toDataURL, shows the PNG at the scale: true, or the
@@ -228,7 +215,7 @@ async function PlayRun(browser, address, run, files, scale) {
 }
 
 async function Main() {
-  const served = await new Promise((resolve) => Serve(webFolder, 0, (server, address) => resolve({server, address})));
+  const served = await ServeFolder(webFolder);
   const browser = await Launch();
   let failed = 0, passed = 0;
   const Check = async (name, body) => {
