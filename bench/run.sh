@@ -41,20 +41,10 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# --- The display: the server picks a free number and writes it when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-tries=0
-while ! grep -q . "$out/display" 2>/dev/null; do
-  tries=$((tries + 1))
-  if [ $tries -gt 200 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "$0: Xvfb did not start; see $out/xvfb.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$out/display")
-export DISPLAY
+# --- The display.
+# shellcheck source=scripts/xvfb.sh
+. "$(dirname "$0")/../scripts/xvfb.sh"
+start_xvfb "$out" -dpi 96
 # The program is measured as it ships: no video driver is forced on it.
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY || true
 echo "Xvfb on $DISPLAY; figures and logs in $out"
