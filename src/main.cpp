@@ -129,17 +129,17 @@ int main(int argc, char** argv) {
   if (const std::optional<int> answered = quib::AnswerHelpOrVersion(argc, argv, "quib", Help)) {
     return *answered;
   }
+  // --help and --version stand alone: after either, the first wrong word is named.
+  const bool answerFirst =
+      argc > 1 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "--version");
   Options options;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = answerFirst ? 2 : 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     std::optional<std::string>* file = argument == "--record" ? &options.record
                                        : argument == "--trace" ? &options.trace
                                        : argument == "--play"  ? &options.play
                                                                : nullptr;
     const bool known = argument == "--help" || argument == "--version";
-    if (known && i == 1) {
-      continue;  // alone it would have answered; what follows it is named below
-    }
     if (file == nullptr) {
       return BadCommandLine(known || !argument.starts_with('-') ? "unexpected argument '" + std::string(argument) + "'"
                                                                 : "unknown option '" + std::string(argument) + "'");
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     if (file->has_value()) return BadCommandLine("option '" + std::string(argument) + "' given twice");
     *file = argv[++i];
   }
-  if (argc > 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "--version")) {
+  if (answerFirst) {
     return BadCommandLine("unexpected argument '" + std::string(argv[2]) + "'");
   }
   return RunWindow(options);
