@@ -11,7 +11,7 @@
 #include "replay/script.h"
 #include "reversi/messages.h"
 #include "reversi/reversi_rules.h"
-#include "screen/headless_backend.h"
+#include "platform/headless/headless_front_end.h"
 #include "screen/services.h"
 #include "top/run.h"
 #include "tests/screen/fixture.h"

@@ -13,7 +13,7 @@
 
 #include "art/regions.h"
 #include "art/resources.h"
-#include "screen/sdl_backend.h"
+#include "platform/sdl/sdl_front_end.h"
 #include "screen/services.h"
 #include "screen/startup_error.h"
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "replay/script.h"
-#include "screen/headless_backend.h"
+#include "platform/headless/headless_front_end.h"
 #include "screen/services.h"
 #include "top/run.h"
 

@@ -1,5 +1,5 @@
-# Fails when an include points up the layers: SDL outside the screen library, a screen or the art in the rules,
-# the top of the program (which alone knows the games) below it, or one game inside another.
+# Fails when an include points up the layers: a platform outside its front end, a front end in the driver or
+# the services, the driver in the services, a screen or the art in the rules, the top below it, or one game in another.
 # Run with -DSOURCE_DIR=<tree>; the tree may be a fixture that breaks the rules on purpose.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp
@@ -14,8 +14,13 @@ foreach(relative ${sources})
     continue()
   endif()
   file(READ ${SOURCE_DIR}/${relative} text)
-  if(relative MATCHES "^src/" AND NOT relative MATCHES "^src/screen/" AND text MATCHES "#include [<\"](SDL|fontconfig|canberra|emscripten)")
+  # Each front end alone sees its platform: SDL, X11 and the bell the desktop's, emscripten the page's.
+  if(relative MATCHES "^src/" AND NOT relative MATCHES "^src/platform/sdl/"
+     AND text MATCHES "#include [<\"](SDL|X11/|fontconfig|canberra)")
     list(APPEND failures "${relative} includes a window-system header")
+  endif()
+  if(relative MATCHES "^src/" AND NOT relative MATCHES "^src/platform/web/" AND text MATCHES "#include [<\"]emscripten")
+    list(APPEND failures "${relative} includes emscripten")
   endif()
   string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
   foreach(include ${includes})
@@ -28,7 +33,14 @@ foreach(relative ${sources})
     if(relative MATCHES "^src/calculator/engine|^src/core/|_rules\\.(h|cpp)$" AND included MATCHES "^art/")
       list(APPEND failures "${relative} is a rules file but includes ${included}")
     endif()
-    if(relative MATCHES "^src/(core|art|screen|shell|calculator|${games})/" AND included MATCHES "^top/")
+    # The services and the driver know no front end; the services know no driver.
+    if(relative MATCHES "^src/(core|art|screen|driver|shell|calculator|${games})/" AND included MATCHES "^platform/")
+      list(APPEND failures "${relative} is under the front ends but includes ${included}")
+    endif()
+    if(relative MATCHES "^src/(core|art|screen)/" AND included MATCHES "^(driver|replay)/")
+      list(APPEND failures "${relative} is under the driver but includes ${included}")
+    endif()
+    if(relative MATCHES "^src/(core|art|screen|driver|shell|calculator|${games})/" AND included MATCHES "^top/")
       list(APPEND failures "${relative} is below the top of the program but includes ${included}")
     endif()
     # Only the programs that run the whole of it may start it: quib, quib-replay, the page and the benchmarks.

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "replay/script.h"
-#include "screen/scripted_input.h"
+#include "driver/scripted_input.h"
 
 namespace replay {
 

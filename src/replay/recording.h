@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/recording_backend.h"
-#include "screen/scripted_input.h"
+#include "driver/recording_backend.h"
+#include "driver/scripted_input.h"
 
 namespace replay {
 

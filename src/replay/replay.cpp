@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "replay/script.h"
-#include "screen/recording_backend.h"
-#include "screen/headless_backend.h"
+#include "driver/recording_backend.h"
+#include "platform/headless/headless_front_end.h"
 #include "screen/services.h"
 #include "screen/startup_error.h"
 #include "top/run.h"

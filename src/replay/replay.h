@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "screen/headless_backend.h"
-#include "screen/recording_backend.h"
+#include "platform/headless/headless_front_end.h"
+#include "driver/recording_backend.h"
 #include "shell/program.h"
 
 namespace replay {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/scripted_input.h"
+#include "driver/scripted_input.h"
 
 namespace replay {
 

@@ -4,7 +4,7 @@
 
 #include "screen/services.h"
 #include "screen/startup_error.h"
-#include "screen/web_backend.h"
+#include "platform/web/web_front_end.h"
 #include "top/run.h"
 
 int main() {

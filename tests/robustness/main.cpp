@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/headless_backend.h"
+#include "platform/headless/headless_front_end.h"
 #include "tests/robustness/random_player.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "art/window.h"
 #include "replay/replay.h"
 #include "screen/fonts.h"
-#include "screen/headless_backend.h"
+#include "platform/headless/headless_front_end.h"
 #include "screen/text_layer.h"
 #include "tests/support/trace_text.h"
 

@@ -1,7 +1,7 @@
 // The window's scale: the user's setting first, then the desktop's, then the monitor's density.
 #include <gtest/gtest.h>
 
-#include "screen/display_scale.h"
+#include "platform/sdl/display_scale.h"
 
 namespace {
 

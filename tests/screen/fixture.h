@@ -8,7 +8,7 @@
 
 #include "art/resources.h"
 #include "replay/script.h"
-#include "screen/headless_backend.h"
+#include "platform/headless/headless_front_end.h"
 #include "screen/services.h"
 
 namespace testing_support {

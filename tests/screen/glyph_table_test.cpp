@@ -16,7 +16,7 @@
 #include "art/resources.h"
 #include "calculator/engine.h"
 #include "screen/fonts.h"
-#include "screen/glyph_renderer.h"
+#include "glyphs/glyph_renderer.h"
 #include "screen/glyph_table.h"
 #include "screen/services.h"
 #include "screen/text_layer.h"

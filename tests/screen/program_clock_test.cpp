@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "screen/program_clock.h"
+#include "driver/program_clock.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/glyph_renderer.h"
+#include "glyphs/glyph_renderer.h"
 #include "screen/glyph_table.h"
 #include "screen/text_layer.h"
 

@@ -1,5 +1,5 @@
 // The SDL2 window: software frames (no OpenGL), events filtered to the client area, the desktop bell.
-#include "screen/sdl_backend.h"
+#include "platform/sdl/sdl_front_end.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "art/window.h"
-#include "screen/display_scale.h"
+#include "platform/sdl/display_scale.h"
 #include "screen/startup_error.h"
 
 namespace screen {

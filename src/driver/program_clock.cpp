@@ -1,5 +1,5 @@
 // Pacing the program clock to the wall clock: how long to sleep, when a wait is over, what time an input is given.
-#include "screen/program_clock.h"
+#include "driver/program_clock.h"
 
 namespace screen {
 

@@ -6,7 +6,7 @@
 
 #include "art/window.h"
 #include "screen/backend.h"
-#include "screen/program_clock.h"
+#include "driver/program_clock.h"
 
 namespace screen {
 

@@ -1,5 +1,5 @@
 // Handing scripted events over at their time.
-#include "screen/scripted_input.h"
+#include "driver/scripted_input.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,5 +1,5 @@
 // The page's backend: paces the program's clock to the browser's and hands it the page's input.
-#include "screen/web_backend.h"
+#include "platform/web/web_front_end.h"
 
 #include <emscripten.h>
 

@@ -9,8 +9,8 @@
 
 #include "art/window.h"
 #include "screen/backend.h"
-#include "screen/program_clock.h"
-#include "screen/scripted_input.h"
+#include "driver/program_clock.h"
+#include "driver/scripted_input.h"
 
 namespace screen {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "screen/backend.h"
-#include "screen/png_file.h"
-#include "screen/program_clock.h"
-#include "screen/scripted_input.h"
+#include "platform/headless/png_file.h"
+#include "driver/program_clock.h"
+#include "driver/scripted_input.h"
 
 namespace screen {
 

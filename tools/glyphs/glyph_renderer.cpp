@@ -1,5 +1,5 @@
 // Font lookup through fontconfig and glyph rendering with SDL_ttf.
-#include "screen/glyph_renderer.h"
+#include "glyphs/glyph_renderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,5 +1,5 @@
 // The window's scale from the user's setting, the desktop's, or the monitor's density.
-#include "screen/display_scale.h"
+#include "platform/sdl/display_scale.h"
 
 #include <charconv>
 #include <cmath>

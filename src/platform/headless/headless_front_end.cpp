@@ -1,5 +1,5 @@
 // The program clock without pacing, and the delivery of scripted events.
-#include "screen/headless_backend.h"
+#include "platform/headless/headless_front_end.h"
 
 #include <algorithm>
 
