@@ -13,6 +13,7 @@
 
 #include "art/regions.h"
 #include "art/resources.h"
+#include "driver/driver.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "screen/services.h"
 #include "screen/startup_error.h"
@@ -21,7 +22,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::unique_ptr<screen::SdlBackend> backend;
+std::unique_ptr<screen::SdlFrontEnd> window;
+std::unique_ptr<driver::Driver> backend;
 std::unique_ptr<screen::Services> services;
 
 double Percentile(std::vector<double> samples, double fraction) {
@@ -89,12 +91,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   try {
-    backend = std::make_unique<screen::SdlBackend>(art::Resource("quib-icon.bmp"), nullptr, nullptr);
+    window = std::make_unique<screen::SdlFrontEnd>(art::Resource("quib-icon.bmp"));
+    backend = std::make_unique<driver::Driver>(*window, driver::Options{});
     services = std::make_unique<screen::Services>(*backend);
     // Without a reachable display SDL may fall back to a window-less driver; that is not the real backend.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
-      std::cerr << "sdl_backend_bench: SDL runs on \"" << (driver ? driver : "nothing")
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video == nullptr || std::strcmp(video, "x11") != 0) {
+      std::cerr << "sdl_backend_bench: SDL runs on \"" << (video ? video : "nothing")
                 << "\", not x11: set DISPLAY to an X server\n";
       return 1;
     }
@@ -120,5 +123,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   services.reset();
   backend.reset();
+  window.reset();
   return 0;
 }

@@ -15,7 +15,7 @@
 #include "core/help_or_version.h"
 #include "replay/recording.h"
 #include "replay/script.h"
-#include "driver/recording_backend.h"
+#include "driver/driver.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "screen/services.h"
 #include "screen/startup_error.h"
@@ -96,13 +96,9 @@ int RunWindow(const Options& options) {
     std::optional<replay::Script> play;
     if (options.play) play.emplace(playInput);
 
-    screen::SdlBackend window(art::Resource("quib-icon.bmp"), play ? &*play : nullptr, trace.get());
-    std::optional<screen::RecordingBackend> recording;
-    if (recorder) {
-      recorder->Start(play ? play->TimeOfDay() : window.LaunchTimeOfDay());
-      recording.emplace(window, *recorder);
-    }
-    screen::Backend& backend = recording ? static_cast<screen::Backend&>(*recording) : window;
+    screen::SdlFrontEnd window(art::Resource("quib-icon.bmp"));
+    if (recorder) recorder->Start(play ? play->TimeOfDay() : window.LaunchTimeOfDay());
+    driver::Driver backend(window, {.script = play ? &*play : nullptr, .trace = trace.get(), .record = recorder.get()});
     screen::Services services(backend);
     try {
       top::Run(services);

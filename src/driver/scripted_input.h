@@ -1,4 +1,4 @@
-// Input from a script instead of a person: each event handed over once the program clock reaches its time.
+// Input from a script instead of a person, and where the program's trace and input log go.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,13 @@
 #include "screen/backend.h"
 
 namespace screen {
+
+// The settle rule: a press or release that comes after a move is taken no sooner than this much
+// program time after the move. The screens read the pointer before the buttons, and a read may
+// take the move in the middle of a pass: in the steps this leaves, the pass ends and the next
+// reads the new position, so that the press acts where it was made. A script's press or click at
+// a place comes this long after its move there, so it is taken at its own time.
+inline constexpr std::int64_t SettleTime = 100;  // microseconds, ten service points
 
 // One scripted happening, in time order.
 struct ScriptEvent {
@@ -39,26 +46,13 @@ class TraceSink {
 // Writes a frame as a picture file; false when it cannot.
 using SnapshotWriter = bool (*)(const Frame& frame, const std::string& path);
 
-class ScriptedInput {
+// Receives every input the program reads, with the program time it reads it at.
+class InputLog {
  public:
-  // program names the program in its messages; without a writer, snapshot lines are passed over.
-  ScriptedInput(ScriptSource& script, TraceSink* trace, SnapshotWriter snapshots, std::string_view program)
-      : script_(script), trace_(trace), snapshots_(snapshots), program_(program) {}
+  virtual void Input(std::int64_t time, const InputEvent& input) = 0;
 
-  void Attach(FrameSource& frames) { frames_ = &frames; }
-  // When the next event is due.
-  std::int64_t NextTime() { return script_.Peek().time; }
-  // Hands over every event due by now: inputs to the sink, snapshots written, syncs traced.
-  void DeliverDue(std::int64_t now, EventSink& sink);
-  int ClockSeconds() { return script_.ClockSeconds(); }
-
- private:
-  ScriptSource& script_;
-  TraceSink* trace_;
-  SnapshotWriter snapshots_;
-  std::string program_;
-  FrameSource* frames_ = nullptr;
-  Frame frame_;
+ protected:
+  ~InputLog() = default;
 };
 
 // Formats a program time as milliseconds with two decimals.

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "driver/recording_backend.h"
 #include "driver/scripted_input.h"
 
 namespace replay {

@@ -1,10 +1,7 @@
 // The replay run: script in, trace out.
 #include "replay/replay.h"
 
-#include <optional>
-
 #include "replay/script.h"
-#include "driver/recording_backend.h"
 #include "platform/headless/headless_front_end.h"
 #include "screen/services.h"
 #include "screen/startup_error.h"
@@ -30,10 +27,7 @@ class StreamTrace final : public screen::TraceSink {
 
 Ending Play(std::istream& in, screen::TraceSink& trace, const shell::StartingState& starting, screen::InputLog* record) {
   Script script(in);
-  screen::HeadlessBackend headless(script, &trace);
-  std::optional<screen::RecordingBackend> recording;
-  if (record != nullptr) recording.emplace(headless, *record);
-  screen::Backend& backend = recording ? static_cast<screen::Backend&>(*recording) : headless;
+  screen::HeadlessBackend backend(script, &trace, record);
   Ending ending;
   try {
     screen::Services services(backend);

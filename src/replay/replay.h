@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/headless/headless_front_end.h"
-#include "driver/recording_backend.h"
 #include "shell/program.h"
 
 namespace replay {

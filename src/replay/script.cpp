@@ -12,11 +12,6 @@ namespace replay {
 namespace {
 
 constexpr int DefaultHold = 60;
-// A press or release given a position comes this long after the move there, as a hand takes a
-// moment between the two; otherwise a screen could read the pointer before the move and the
-// button after the press, in one pass, and act where the pointer was before.
-constexpr std::int64_t SettleTime = 100;  // microseconds
-
 std::vector<std::string> Words(const std::string& line) {
   // A # at the start of a word begins a comment that runs to the end of the line.
   std::vector<std::string> words;
@@ -241,7 +236,7 @@ void Script::ParseLine(const std::string& line) {
     std::int64_t at = time;
     if (args == 3) {
       input(screen::InputEvent::Move, number(3), number(4), 0, time);
-      at += SettleTime;
+      at += screen::SettleTime;
     }
     input(name == "press" ? screen::InputEvent::Press : screen::InputEvent::Release, 0, 0, b, at);
   } else if (name == "click") {
@@ -250,8 +245,8 @@ void Script::ParseLine(const std::string& line) {
     const int hold = args == 4 ? number(5) : DefaultHold;
     if (hold < 0) Fail("click: the hold cannot be negative");
     input(screen::InputEvent::Move, number(3), number(4), 0, time);
-    input(screen::InputEvent::Press, 0, 0, b, time + SettleTime);
-    input(screen::InputEvent::Release, 0, 0, b, time + SettleTime + std::int64_t{hold} * 1000);
+    input(screen::InputEvent::Press, 0, 0, b, time + screen::SettleTime);
+    input(screen::InputEvent::Release, 0, 0, b, time + screen::SettleTime + std::int64_t{hold} * 1000);
   } else if (name == "key" || name == "keydown" || name == "keyup") {
     if (args != 1 && !(name == "key" && args == 2)) Fail(name + (name == "key" ? ": expected NAME [HOLD]" : ": expected NAME"));
     const std::optional<screen::KeyStroke> stroke = screen::StrokeFromName(words[2]);
@@ -304,6 +299,9 @@ std::string FormatScriptLine(std::int64_t time, const screen::InputEvent& input)
       break;
     case screen::InputEvent::Close:
       line += " close";
+      break;
+    case screen::InputEvent::FocusLost:
+      // Never read as such: the driver hands over the releases it makes instead.
       break;
     case screen::InputEvent::KeyDown:
       line += " keydown " + screen::StrokeName(input.stroke);

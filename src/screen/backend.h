@@ -1,7 +1,8 @@
-// What the services need from a window system: events, a clock, a way to show frames, a bell.
+// What the services need from the driver under them: the clock, the input as held, a way to show frames, a bell.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,12 @@
 
 namespace screen {
 
+// One input as a front end or a script gives it.
 struct InputEvent {
   // A Clipboard event hands over what the desktop's clipboard holds as Ctrl+V goes down, just
-  // before that key: the text a paste reads is then an input like any other.
-  enum Kind { Move, Press, Release, Close, KeyDown, KeyUp, Clipboard };
+  // before that key: the text a paste reads is then an input like any other. FocusLost says the
+  // window or the page no longer gets the keys and the pointer: whatever was held comes up.
+  enum Kind { Move, Press, Release, Close, KeyDown, KeyUp, Clipboard, FocusLost };
   Kind kind = Move;
   int x = 0;  // client-area pixels; may lie outside the client area
   int y = 0;
@@ -22,15 +25,7 @@ struct InputEvent {
   std::string text = {};  // Clipboard
 };
 
-class EventSink {
- public:
-  virtual void OnEvent(const InputEvent& event) = 0;
-
- protected:
-  ~EventSink() = default;
-};
-
-// The services' side of a frame: the backend asks for one when it can show it.
+// The services' side of a frame: the driver asks for one when it can show it.
 class FrameSource {
  public:
   // The whole frame; or, given a frame of the same size composed before, only the pixels of the
@@ -47,24 +42,39 @@ class Backend {
   virtual ~Backend() = default;
 
   virtual void Attach(FrameSource& source) = 0;
-  // Microseconds since launch.
+  // Microseconds of program time since launch.
   virtual std::int64_t Now() = 0;
-  // A service point: hand every event that is due to the sink. Must be cheap when none is.
-  virtual void Service(EventSink& sink) = 0;
-  // Returns once an event is due (and handed over) or the deadline has come.
-  virtual void WaitUntil(std::int64_t deadline, EventSink& sink) = 0;
+  // A service point: takes every input that is due. Must be cheap when none is. True when any
+  // input was taken.
+  virtual bool Service() = 0;
+  // Returns once input was taken (true) or the deadline has come.
+  virtual bool WaitUntil(std::int64_t deadline) = 0;
   // Something was drawn: the next frame differs within these client pixels (corners included,
   // maybe partly outside the client area).
   virtual void FrameChanged(const Area& area) = 0;
   virtual void SetClientSize(int width, int height) = 0;
   virtual void Beep() = 0;
-  // The program copied the text: it goes into the desktop's clipboard.
-  virtual void WriteClipboard(std::string_view text) = 0;
   // The seconds of the time of day at launch, 0 to 59.
   virtual int ClockSeconds() = 0;
-  // A backend that records what the program does gets each observable call as a line.
-  virtual bool Tracing() const { return false; }
-  virtual void Trace(std::string_view /*line*/) {}
+  // Whether anything receives trace lines, and the line of one observable call.
+  virtual bool Tracing() const = 0;
+  virtual void Trace(std::string_view line) = 0;
+
+  // The input as it stands after the last service point.
+  virtual bool CloseRequested() const = 0;
+  virtual int PointerX() const = 0;
+  virtual int PointerY() const = 0;
+  // Whether the button counts as held for this read (a tap shorter than the gap between two
+  // reads still counts once).
+  virtual bool ReadButton(int button) = 0;
+  // The keyboard's queue of strokes; see Services.
+  virtual void ListenToKeys(bool on) = 0;
+  virtual std::optional<KeyStroke> NextKey() = 0;
+  virtual bool KeyHeld() const = 0;
+  virtual void DoneWithKey() = 0;
+  virtual const std::string& ClipboardText() const = 0;
+  // The program copied the text: it is what a paste reads, and it goes to the desktop's clipboard.
+  virtual void WriteClipboard(std::string_view text) = 0;
 };
 
 }  // namespace screen

@@ -15,11 +15,6 @@ namespace {
 // such reads the services wait for the next event instead of spinning.
 constexpr int IdleReads = 16;
 constexpr std::int64_t IdleWait = 1'000'000;  // microseconds; any event ends the wait sooner
-// A tap can be shorter than the gap between two reads of a polling loop (at most about 20 ms):
-// its press is held this long after its release, so that the next read still sees it, once.
-// Taps during a longer stretch that reads no input stay unseen.
-constexpr std::int64_t TapLatch = 20'000;  // microseconds
-
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
@@ -102,75 +97,23 @@ void Services::Drew(const Area& area) {
 }
 
 void Services::CheckClosed() {
-  if (closeRequested_) {
+  if (backend_.CloseRequested()) {
     throw WindowClosed{};
   }
 }
 
 void Services::ServiceEvents() {
-  backend_.Service(*this);
+  // Input wakes a waiting loop; only drawing-free reads after it count towards the next wait.
+  if (backend_.Service()) readsSinceDraw_ = 0;
   CheckClosed();
 }
 
 void Services::ReadPoint() {
   ServiceEvents();
   if (++readsSinceDraw_ > IdleReads) {
-    backend_.WaitUntil(backend_.Now() + IdleWait, *this);
+    if (backend_.WaitUntil(backend_.Now() + IdleWait)) readsSinceDraw_ = 0;
     CheckClosed();
   }
-}
-
-void Services::OnEvent(const InputEvent& event) {
-  // Moves and presses outside the client area are not seen. A button pressed over the window
-  // is held by it, so its release counts wherever it is made (the window may even have
-  // narrowed out from under the pointer); it moves the pointer nowhere.
-  const bool over = event.x >= 0 && event.x < clientWidth_ && event.y >= 0 && event.y < art::ClientHeight;
-  switch (event.kind) {
-    case InputEvent::Move:
-      if (over) {
-        mouseX_ = event.x;
-        mouseY_ = event.y;
-      }
-      break;
-    case InputEvent::Press:
-    case InputEvent::Release:
-      if ((over || event.kind == InputEvent::Release) && (event.button == 0 || event.button == 1)) {
-        const int button = event.button;
-        if (event.kind == InputEvent::Press) {
-          held_[button] = true;
-          unseen_[button] = true;
-          releaseDue_[button] = 0;
-        } else if (held_[button] && unseen_[button]) {
-          releaseDue_[button] = backend_.Now() + TapLatch;
-        } else {
-          held_[button] = false;
-        }
-      }
-      break;
-    case InputEvent::Close:
-      closeRequested_ = true;
-      break;
-    case InputEvent::KeyDown: {
-      bool& down = keyDown_[static_cast<std::size_t>(event.stroke.key)];
-      if (!down && listening_) keys_.push_back({.stroke = event.stroke});
-      down = true;  // a key already down repeats: no new stroke
-      break;
-    }
-    case InputEvent::KeyUp:
-      keyDown_[static_cast<std::size_t>(event.stroke.key)] = false;
-      for (QueuedKey& queued : keys_) {
-        if (queued.stroke.key == event.stroke.key && !queued.up) {
-          queued.up = true;
-          break;
-        }
-      }
-      break;
-    case InputEvent::Clipboard:
-      clipboard_ = event.text;
-      break;
-  }
-  // Input wakes a waiting loop; only drawing-free reads after it count towards the next wait.
-  readsSinceDraw_ = 0;
 }
 
 void Services::ComposeFrame(Frame& frame) {
@@ -278,12 +221,12 @@ void Services::PrintNumber(long value, std::string_view picture, bool stay) {
 
 int Services::MouseX() {
   ReadPoint();
-  return mouseX_;
+  return backend_.PointerX();
 }
 
 int Services::MouseY() {
   ReadPoint();
-  return mouseY_;
+  return backend_.PointerY();
 }
 
 bool Services::ButtonDown(int button) {
@@ -291,45 +234,22 @@ bool Services::ButtonDown(int button) {
   if (button != 0 && button != 1) {
     throw quib::RunTimeError("invalid button");
   }
-  const bool latched = releaseDue_[button] != 0;
-  if (latched && backend_.Now() >= releaseDue_[button]) {
-    held_[button] = false;  // the tap came while nothing read the buttons
-  }
-  const bool held = held_[button];
-  unseen_[button] = false;
-  if (latched) {
-    held_[button] = false;
-    releaseDue_[button] = 0;
-  }
-  return held;
+  return backend_.ReadButton(button);
 }
 
-void Services::ListenToKeys(bool on) {
-  listening_ = on;
-  if (!on) keys_.clear();
-}
+void Services::ListenToKeys(bool on) { backend_.ListenToKeys(on); }
 
-std::optional<KeyStroke> Services::NextKey() {
-  while (!keys_.empty() && keys_.front().seen && keys_.front().up) {
-    keys_.pop_front();
-  }
-  if (keys_.empty()) return std::nullopt;
-  keys_.front().seen = true;
-  return keys_.front().stroke;
-}
+std::optional<KeyStroke> Services::NextKey() { return backend_.NextKey(); }
 
 bool Services::KeyHeld() {
   ReadPoint();
-  return !keys_.empty() && !keys_.front().up;
+  return backend_.KeyHeld();
 }
 
-void Services::DoneWithKey() {
-  if (!keys_.empty()) keys_.pop_front();
-}
+void Services::DoneWithKey() { backend_.DoneWithKey(); }
 
 void Services::SetClipboard(std::string_view text) {
   ServiceEvents();
-  clipboard_ = text;
   if (tracing_) TraceLine("clipboard " + Quoted(text));
   backend_.WriteClipboard(text);
 }
@@ -346,7 +266,7 @@ void Services::Pause(int hundredths) {
 void Services::WaitFor(std::int64_t microseconds) {
   const std::int64_t deadline = backend_.Now() + microseconds;
   while (backend_.Now() < deadline) {
-    backend_.WaitUntil(deadline, *this);
+    if (backend_.WaitUntil(deadline)) readsSinceDraw_ = 0;
     CheckClosed();
   }
 }

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +23,7 @@ class WindowClosed {};
 // Replaces every single-byte character by its full-width form.
 std::string ToFullWidth(std::string_view text);
 
-class Services final : private EventSink, private FrameSource {
+class Services final : private FrameSource {
  public:
   explicit Services(Backend& backend);
   ~Services();
@@ -81,7 +80,7 @@ class Services final : private EventSink, private FrameSource {
     DoneWithKey();
   }
   // What the desktop's clipboard held when Ctrl+V last went down, or the program's own copy.
-  const std::string& ClipboardText() const { return clipboard_; }
+  const std::string& ClipboardText() const { return backend_.ClipboardText(); }
   void SetClipboard(std::string_view text);
 
   // The seconds of the time of day, for the seed at start-up.
@@ -98,7 +97,6 @@ class Services final : private EventSink, private FrameSource {
   void ComposeFrame(Frame& frame, const Area& area) override;
 
  private:
-  void OnEvent(const InputEvent& event) override;
   void Drew(const Area& area);
   void ReadPoint();
   void CheckClosed();
@@ -121,24 +119,6 @@ class Services final : private EventSink, private FrameSource {
   int textColour_ = 0;
   int textColumn_ = 0;
   int textRow_ = 0;
-  int mouseX_ = 0;
-  int mouseY_ = 0;
-  std::array<bool, 2> held_{};
-  // A press that no read has seen yet; and, once its release has come, until when the button
-  // still counts as held so that the next read sees the tap (0 while no release waits).
-  std::array<bool, 2> unseen_{};
-  std::array<std::int64_t, 2> releaseDue_{};
-  bool closeRequested_ = false;
-  struct QueuedKey {
-    KeyStroke stroke;
-    bool up = false;
-    bool seen = false;
-  };
-  // The calculator comes first: keys typed while the program starts wait for it.
-  bool listening_ = true;
-  std::deque<QueuedKey> keys_;
-  std::array<bool, KeyCount> keyDown_{};
-  std::string clipboard_;
   int readsSinceDraw_ = 0;
   std::uint64_t randomState_ = 0x853C49E6748FEA9BULL;
 };

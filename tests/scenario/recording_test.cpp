@@ -13,7 +13,7 @@
 
 #include "replay/replay.h"
 #include "replay/script.h"
-#include "driver/recording_backend.h"
+#include "driver/scripted_input.h"
 #include "tests/scenario/harness.h"
 
 namespace {

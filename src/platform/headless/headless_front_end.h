@@ -1,40 +1,41 @@
-// The headless backend: the program clock run as fast as the machine goes, scripted input and an in-memory window.
+// The headless front end: no window, no person; the program runs on its own clock, as fast as the machine goes.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "screen/backend.h"
+#include "driver/driver.h"
+#include "driver/front_end.h"
 #include "platform/headless/png_file.h"
-#include "driver/program_clock.h"
-#include "driver/scripted_input.h"
 
 namespace screen {
 
-class HeadlessBackend final : public Backend {
+// Its wall clock is the program clock, and it is never asked to sleep: a wait jumps to its end or
+// to the script's next input. What it would show is what the services compose for a snapshot.
+class HeadlessFrontEnd : public driver::FrontEnd {
  public:
-  HeadlessBackend(ScriptSource& script, TraceSink* trace) : input_(script, trace, WritePng, "quib-replay"), trace_(trace) {}
-
-  void Attach(FrameSource& source) override { input_.Attach(source); }
-  std::int64_t Now() override { return clock_.Now(); }
-  void Service(EventSink& sink) override;
-  void WaitUntil(std::int64_t deadline, EventSink& sink) override;
-  void FrameChanged(const Area&) override {}
+  bool Paced() const override { return false; }
+  std::int64_t WallClock() override { return 0; }
+  bool SleepUntil(std::int64_t) override { return true; }
+  void Poll(std::vector<driver::RawEvent>&) override {}
+  void Present(const Frame&, std::span<const Area>, bool) override {}
   void SetClientSize(int, int) override {}
   void Beep() override {}
-  // There is no desktop: the services keep what was copied, for a later paste, and trace it.
+  // There is no desktop: the driver keeps what was copied, for a later paste.
   void WriteClipboard(std::string_view) override {}
-  int ClockSeconds() override { return input_.ClockSeconds(); }
-  bool Tracing() const override { return trace_ != nullptr; }
-  void Trace(std::string_view line) override {
-    if (trace_ != nullptr) trace_->Line(clock_.Now(), line);
-  }
+  int LaunchTimeOfDay() override { return 0; }
+};
 
- private:
-  ProgramClock clock_;
-  ScriptedInput input_;
-  TraceSink* trace_;
+// The driver over the headless front end and a script: what quib-replay, the tests and the
+// benchmarks run the program on.
+class HeadlessBackend final : private HeadlessFrontEnd, public driver::Driver {
+ public:
+  HeadlessBackend(ScriptSource& script, TraceSink* trace, InputLog* record = nullptr)
+      : Driver(static_cast<HeadlessFrontEnd&>(*this), {.script = &script,
+                                                        .snapshots = WritePng,
+                                                        .program = "quib-replay",
+                                                        .trace = trace,
+                                                        .record = record}) {}
 };
 
 }  // namespace screen

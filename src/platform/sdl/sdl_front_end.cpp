@@ -1,4 +1,4 @@
-// The SDL2 window: software frames (no OpenGL), events filtered to the client area, the desktop bell.
+// The SDL2 window: software frames (no OpenGL), raw events, the desktop bell and clipboard.
 #include "platform/sdl/sdl_front_end.h"
 
 #include <SDL.h>
@@ -26,9 +26,6 @@ namespace screen {
 
 namespace {
 
-// Pending events are looked at this often while the script runs; SDL's own poll costs
-// microseconds, far too much to pay before every step.
-constexpr std::int64_t PumpInterval = 1'000;
 // Below this much of a wait, sleeping is more exact than SDL's millisecond timeout.
 constexpr std::int64_t FineWait = 2'000;
 // Screen pixels to logical ones, rounding down also left of and above the window.
@@ -253,20 +250,23 @@ struct Bell {
   }
 };
 
-struct SdlBackend::Impl {
+struct SdlFrontEnd::Impl {
   SDL_Window* window = nullptr;
   XConnection x;
   Bell bell;
   KeyboardState keyboard;
   // Each logical pixel is shown as scale x scale screen pixels.
   int scale = 1;
+  // The frame's pixels as a surface of the frame's own format, for SDL to convert and scale onto
+  // a window of another format; remade when the frame's buffer moves.
+  SDL_Surface* frameSurface = nullptr;
+  const void* framePixels = nullptr;
+  int frameWidth = 0;
+  int frameHeight = 0;
 };
 
-SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp, ScriptSource* play, TraceSink* trace)
-    : impl_(std::make_unique<Impl>()),
-      start_(std::chrono::steady_clock::now()),
-      play_(play != nullptr ? std::make_unique<ScriptedInput>(*play, trace, nullptr, "quib") : nullptr),
-      trace_(trace) {
+SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
+    : impl_(std::make_unique<Impl>()), start_(std::chrono::steady_clock::now()) {
   {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -280,7 +280,7 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp, ScriptSource* pla
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // While a button is held the window follows the pointer beyond its edges, as X's implicit
   // grab does: a release outside then comes with its real place, and so do the moves before
-  // it, which the services do not count (uncaptured, SDL would pin them to the window's edge,
+  // it, which the driver does not count (uncaptured, SDL would pin them to the window's edge,
   // over keys the pointer has left).
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
   // The click that brings the window to the front also presses the key under it.
@@ -339,230 +339,149 @@ SdlBackend::SdlBackend(std::span<const unsigned char> iconBmp, ScriptSource* pla
   }
 }
 
-SdlBackend::~SdlBackend() {
+SdlFrontEnd::~SdlFrontEnd() {
+  if (impl_->frameSurface != nullptr) SDL_FreeSurface(impl_->frameSurface);
   if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
   SDL_Quit();
 }
 
-std::int64_t SdlBackend::Wall() const {
+std::int64_t SdlFrontEnd::WallClock() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
 }
 
-std::int64_t SdlBackend::Now() { return clock_.Now(); }
+bool SdlFrontEnd::MayHaveEvents() {
+  if (impl_->x.fd < 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE ||
+      impl_->x.eventsQueued(impl_->x.display, QueuedAlready) > 0) {
+    return true;
+  }
+  pollfd server{.fd = impl_->x.fd, .events = POLLIN, .revents = 0};
+  return poll(&server, 1, 0) != 0;
+}
 
-bool SdlBackend::Pump(EventSink& sink, std::int64_t waitEnd) {
-  bool handed = false;
-  const auto hand = [&](const InputEvent& input) {
-    if (!handed && waitEnd >= 0) {
-      pacer_.InputRead(Wall(), waitEnd);
-    }
-    handed = true;
-    sink.OnEvent(input);
-  };
+void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
+  using driver::RawEvent;
+  // SDL's pump asks the X server for what it holds: when neither queue nor the socket has
+  // anything, there is nothing to ask, and a wait sends the server nothing.
+  if (!MayHaveEvents()) return;
+  const int scale = impl_->scale;
+  const auto hand = [&](const InputEvent& input) { events.push_back({.kind = RawEvent::Input, .input = input}); };
   SDL_PumpEvents();
   SDL_Event event;
-  bool moved = false;
-  while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-    const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
-    if (button && moved) {
-      // The screens read the pointer before the buttons: a press right after a move waits for
-      // the next pump, so that it is acted on where the pointer now is.
-      return handed;
-    }
-    if (button && !play_ && (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)) {
-      const int x = Unscale(event.button.x, impl_->scale), y = Unscale(event.button.y, impl_->scale);
-      if (x != pointerX_ || y != pointerY_) {
-        pointerX_ = x;
-        pointerY_ = y;
-        hand({.kind = InputEvent::Move, .x = x, .y = y});
-        return handed;
-      }
-    }
-    SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     switch (event.type) {
       case SDL_QUIT:
         hand({.kind = InputEvent::Close});
-        return handed;
+        break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-          hand({.kind = InputEvent::Close});
-          return handed;
-        }
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            event.window.event == SDL_WINDOWEVENT_RESTORED) {
-          dirty_ = true;
-          wholeFrame_ = true;
-          nextPresent_ = 0;
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            hand({.kind = InputEvent::Close});
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            hand({.kind = InputEvent::FocusLost});
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESTORED:
+            events.push_back({.kind = RawEvent::Exposed});
+            break;
+          default:
+            break;
         }
         break;
       case SDL_MOUSEMOTION:
-        // A script being played stands in for the person's hand.
-        if (play_) break;
-        pointerX_ = Unscale(event.motion.x, impl_->scale);
-        pointerY_ = Unscale(event.motion.y, impl_->scale);
-        hand({.kind = InputEvent::Move, .x = pointerX_, .y = pointerY_});
-        moved = true;
+        hand({.kind = InputEvent::Move, .x = Unscale(event.motion.x, scale), .y = Unscale(event.motion.y, scale)});
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (!play_ && (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)) {
+        if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
           hand({.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Press : InputEvent::Release,
-                .x = pointerX_,
-                .y = pointerY_,
+                .x = Unscale(event.button.x, scale),
+                .y = Unscale(event.button.y, scale),
                 .button = event.button.button == SDL_BUTTON_LEFT ? 0 : 1});
-          // The screens sample the buttons: a tap's release waits for the next pump, so the
-          // press is seen at least once.
-          return handed;
         }
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
       case SDL_TEXTINPUT:
-        if (!play_) impl_->keyboard.Handle(event, hand);
+        impl_->keyboard.Handle(event, hand);
         break;
       default:
         break;
     }
   }
-  return handed;
 }
 
-void SdlBackend::FrameChanged(const Area& area) {
-  // Only what lies in the client area needs showing: drawing beyond a narrow window waits for
-  // the widening, which shows the whole window anyway.
-  const SDL_Rect visible{0, 0, clientWidth_, art::ClientHeight};
-  const SDL_Rect drawn{area.x1, area.y1, area.x2 - area.x1 + 1, area.y2 - area.y1 + 1};
-  SDL_Rect changed;
-  if (SDL_IntersectRect(&visible, &drawn, &changed) != SDL_TRUE) {
-    return;
-  }
-  dirty_ = true;
-  pacer_.Shown();
-  if (wholeFrame_) {
-    return;
-  }
-  if (changed_.size() == MostChangedAreas) {
-    wholeFrame_ = true;
-    return;
-  }
-  changed_.push_back({changed.x, changed.y, changed.x + changed.w - 1, changed.y + changed.h - 1});
-}
-
-void SdlBackend::Present() {
+void SdlFrontEnd::Present(const Frame& frame, std::span<const Area> changed, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
-  if (surface == nullptr || frames_ == nullptr) {
+  if (surface == nullptr) {
     return;
   }
   const int scale = impl_->scale;
-  if (wholeFrame_) {
-    frames_->ComposeFrame(frame_);
-    changed_.assign(1, Area{0, 0, frame_.width - 1, frame_.height - 1});
-  } else {
-    for (const Area& area : changed_) frames_->ComposeFrame(frame_, area);
-  }
-  SDL_LockSurface(surface);
+  const Area wholeArea{0, 0, frame.width - 1, frame.height - 1};
+  const std::span<const Area> areas = whole ? std::span<const Area>(&wholeArea, 1) : changed;
+  // The frame's pixels are 0x00RRGGBB, the window's own format on a 24-bit display: copied as
+  // they are. A window of any other format (16 or 30 bits) gets them converted by SDL.
   const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
-  // At most one rectangle for each changed area.
-  std::array<SDL_Rect, MostChangedAreas> shown;
-  int shownCount = 0;
-  for (const Area& area : changed_) {
+  if (!direct && (impl_->frameSurface == nullptr || impl_->framePixels != frame.pixels.data() ||
+                  impl_->frameWidth != frame.width || impl_->frameHeight != frame.height)) {
+    if (impl_->frameSurface != nullptr) SDL_FreeSurface(impl_->frameSurface);
+    impl_->frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgb*>(frame.pixels.data()), frame.width,
+                                                             frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGB888);
+    impl_->framePixels = frame.pixels.data();
+    impl_->frameWidth = frame.width;
+    impl_->frameHeight = frame.height;
+    if (impl_->frameSurface == nullptr) return;
+  }
+  std::vector<SDL_Rect> shown;
+  shown.reserve(areas.size());
+  if (direct) SDL_LockSurface(surface);
+  for (const Area& area : areas) {
     const int left = std::max(area.x1, 0), top = std::max(area.y1, 0);
-    const int right = std::min({area.x2 + 1, frame_.width, surface->w / scale});
-    const int bottom = std::min({area.y2 + 1, frame_.height, surface->h / scale});
+    const int right = std::min({area.x2 + 1, frame.width, surface->w / scale});
+    const int bottom = std::min({area.y2 + 1, frame.height, surface->h / scale});
     if (right <= left || bottom <= top) continue;
+    const SDL_Rect to{left * scale, top * scale, (right - left) * scale, (bottom - top) * scale};
+    shown.push_back(to);
+    if (!direct) {
+      SDL_Rect from{left, top, right - left, bottom - top};
+      SDL_Rect into = to;
+      if (scale == 1) {
+        SDL_BlitSurface(impl_->frameSurface, &from, surface, &into);
+      } else {
+        SDL_BlitScaled(impl_->frameSurface, &from, surface, &into);
+      }
+      continue;
+    }
     for (int y = top; y < bottom; ++y) {
-      const Rgb* from = &frame_.pixels[static_cast<std::size_t>(y) * frame_.width];
-      Uint8* row = static_cast<Uint8*>(surface->pixels) + y * scale * surface->pitch;
-      auto* first = reinterpret_cast<Uint32*>(row) + left * scale;
-      // The frame's pixels are the window's own format, 0x00RRGGBB: at 1x a row is a plain copy.
-      if (direct && scale == 1) {
-        std::memcpy(first, from + left, static_cast<std::size_t>(right - left) * sizeof(Uint32));
+      const Rgb* row = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
+      Uint8* line = static_cast<Uint8*>(surface->pixels) + y * scale * surface->pitch;
+      auto* first = reinterpret_cast<Uint32*>(line) + left * scale;
+      if (scale == 1) {
+        std::memcpy(first, row + left, static_cast<std::size_t>(right - left) * sizeof(Uint32));
         continue;
       }
-      Uint32* to = first;
+      Uint32* to32 = first;
       for (int x = left; x < right; ++x) {
-        const Rgb c = from[x];
-        const Uint32 pixel = direct ? c
-                                    : SDL_MapRGB(surface->format, static_cast<Uint8>(c >> 16),
-                                                 static_cast<Uint8>(c >> 8), static_cast<Uint8>(c));
-        for (int k = 0; k < scale; ++k) *to++ = pixel;
+        for (int k = 0; k < scale; ++k) *to32++ = row[x];
       }
       // The other screen rows of a logical row are the same.
       for (int k = 1; k < scale; ++k) {
-        std::memcpy(reinterpret_cast<Uint32*>(row + k * surface->pitch) + left * scale, first,
+        std::memcpy(reinterpret_cast<Uint32*>(line + k * surface->pitch) + left * scale, first,
                     static_cast<std::size_t>(right - left) * scale * sizeof(Uint32));
       }
     }
-    shown[shownCount++] = {left * scale, top * scale, (right - left) * scale, (bottom - top) * scale};
   }
-  SDL_UnlockSurface(surface);
+  if (direct) SDL_UnlockSurface(surface);
   // Only the changed parts go to the X server: the bonus offer changes two thin frames 50 times
   // a second, and sending the whole window each time cost more than the rest of the program.
-  if (shownCount > 0) {
-    SDL_UpdateWindowSurfaceRects(impl_->window, shown.data(), shownCount);
-  }
-  changed_.clear();
-  wholeFrame_ = false;
-  dirty_ = false;
-}
-
-void SdlBackend::PresentIfDue(std::int64_t wall) {
-  if (dirty_ && wall >= nextPresent_) {
-    Present();
-    nextPresent_ = wall + refreshInterval_;
+  if (!shown.empty()) {
+    SDL_UpdateWindowSurfaceRects(impl_->window, shown.data(), static_cast<int>(shown.size()));
   }
 }
 
-void SdlBackend::Service(EventSink& sink) {
-  clock_.Step();
-  std::int64_t wall = Wall();
-  // A stretch of work without waits runs on the program clock's steps: it is held back to the
-  // wall clock when it gets ahead.
-  if (const std::int64_t hold = pacer_.StepHold(wall); hold > 0) {
-    PresentIfDue(wall);
-    SleepUntil(wall + hold);
-    wall = Wall();
-    nextPump_ = 0;
-  }
-  if (play_) {
-    play_->DeliverDue(clock_.Now(), sink);
-  }
-  if (wall < nextPump_) {
-    return;
-  }
-  nextPump_ = wall + PumpInterval;
-  PresentIfDue(wall);
-  Pump(sink, -1);
-}
-
-void SdlBackend::WaitUntil(std::int64_t deadline, EventSink& sink) {
-  // A script being played ends the wait at its next event, as it does headless.
-  const std::int64_t end = play_ ? std::min(deadline, play_->NextTime()) : deadline;
-  for (;;) {
-    const std::int64_t wall = Wall();
-    PresentIfDue(wall);
-    if (pacer_.WaitOver(end, wall)) {
-      break;
-    }
-    // A frame still to show wakes us at its refresh; otherwise only input or the end.
-    const std::int64_t wake = dirty_ ? std::min(pacer_.WallTime(end), nextPresent_) : pacer_.WallTime(end);
-    if (SleepUntil(wake)) {
-      if (Pump(sink, end)) {
-        nextPump_ = Wall() + PumpInterval;
-        return;
-      }
-    } else if (impl_->x.fd >= 0) {
-      // Nothing came while we slept on the connection: the events need no look for a while.
-      nextPump_ = Wall() + PumpInterval;
-    }
-  }
-  if (play_) {
-    play_->DeliverDue(clock_.Now(), sink);
-  }
-}
-
-bool SdlBackend::SleepUntil(std::int64_t wake) {
-  const std::int64_t now = Wall();
+bool SdlFrontEnd::SleepUntil(std::int64_t wake) {
+  const std::int64_t now = WallClock();
   if (wake <= now) {
     return false;
   }
@@ -577,7 +496,7 @@ bool SdlBackend::SleepUntil(std::int64_t wake) {
   return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
-bool SdlBackend::SleepOnConnection(std::int64_t microseconds) {
+bool SdlFrontEnd::SleepOnConnection(std::int64_t microseconds) {
   // One poll of the X connection, to the microsecond: SDL's own wait looks at the events twice
   // more and keeps only milliseconds, which a fine sleep must then make up, a hundred times a
   // second in a game's turn.
@@ -593,25 +512,15 @@ bool SdlBackend::SleepOnConnection(std::int64_t microseconds) {
   return ppoll(&server, 1, &timeout, nullptr) != 0;
 }
 
-void SdlBackend::SetClientSize(int width, int height) {
+void SdlFrontEnd::SetClientSize(int width, int height) {
   SDL_SetWindowSize(impl_->window, width * impl_->scale, height * impl_->scale);
-  clientWidth_ = width;
-  dirty_ = true;
-  pacer_.Shown();
-  wholeFrame_ = true;
-  nextPresent_ = 0;
 }
 
-void SdlBackend::Beep() {
-  pacer_.Shown();
-  impl_->bell.Ring();
-}
+void SdlFrontEnd::Beep() { impl_->bell.Ring(); }
 
-void SdlBackend::WriteClipboard(std::string_view text) {
+void SdlFrontEnd::WriteClipboard(std::string_view text) {
   // The X CLIPBOARD selection: quib answers for it until another program takes it.
   SDL_SetClipboardText(std::string(text).c_str());
 }
-
-int SdlBackend::ClockSeconds() { return play_ ? play_->ClockSeconds() : launchTimeOfDay_ % 60; }
 
 }  // namespace screen

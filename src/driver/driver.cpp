@@ -1,0 +1,256 @@
+// The driver: the program clock and its pacing, the input queue and its rules, the frames.
+#include "driver/driver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+
+namespace screen {
+
+std::string FormatTime(std::int64_t microseconds) {
+  const std::int64_t hundredths = microseconds / 10;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(hundredths / 100),
+                static_cast<long long>(hundredths % 100));
+  return text;
+}
+
+}  // namespace screen
+
+namespace driver {
+
+namespace {
+
+using screen::InputEvent;
+
+bool IsButton(const InputEvent& input) { return input.kind == InputEvent::Press || input.kind == InputEvent::Release; }
+
+constexpr std::int64_t Never = std::numeric_limits<std::int64_t>::max();
+
+}  // namespace
+
+Driver::Driver(FrontEnd& frontEnd, const Options& options)
+    : front_(frontEnd),
+      script_(options.script),
+      snapshots_(options.snapshots),
+      program_(options.program),
+      trace_(options.trace),
+      record_(options.record),
+      paced_(frontEnd.Paced()) {}
+
+int Driver::ClockSeconds() { return script_ != nullptr ? script_->ClockSeconds() : front_.LaunchTimeOfDay() % 60; }
+
+std::optional<std::int64_t> Driver::HeadDue() const {
+  if (queue_.empty()) return std::nullopt;
+  const Pending& head = queue_.front();
+  if (IsButton(head.input) && lastMove_) return std::max(head.due, *lastMove_ + screen::SettleTime);
+  return head.due;
+}
+
+std::int64_t Driver::NextDue() {
+  std::int64_t due = HeadDue().value_or(Never);
+  if (script_ != nullptr && !scriptClosed_) due = std::min(due, script_->Peek().time);
+  return due;
+}
+
+void Driver::ReadScript(std::int64_t now) {
+  if (script_ == nullptr) return;
+  while (!scriptClosed_) {
+    const screen::ScriptEvent& event = script_->Peek();
+    if (event.time > now) return;
+    switch (event.kind) {
+      case screen::ScriptEvent::Input:
+        queue_.push_back({event.input, event.time});
+        // Nothing after the close is read.
+        scriptClosed_ = event.input.kind == InputEvent::Close;
+        script_->Pop();
+        break;
+      case screen::ScriptEvent::Snapshot:
+        if (frames_ != nullptr && snapshots_ != nullptr) {
+          frames_->ComposeFrame(snapshot_);
+          if (!snapshots_(snapshot_, event.file)) {
+            std::cerr << program_ << ": cannot write " << event.file << "\n";
+          }
+        }
+        script_->Pop();
+        break;
+      case screen::ScriptEvent::Sync:
+        if (trace_ != nullptr) {
+          trace_->Line(now, "sync");
+          trace_->Flush();
+        }
+        script_->Pop();
+        break;
+    }
+  }
+}
+
+void Driver::PollFrontEnd() {
+  raw_.clear();
+  front_.Poll(raw_);
+  for (RawEvent& event : raw_) {
+    if (event.kind == RawEvent::Exposed) {
+      dirty_ = true;
+      wholeFrame_ = true;
+      nextPresent_ = 0;
+    } else if (script_ == nullptr || event.input.kind == InputEvent::Close) {
+      // A script being played stands in for the person's hand; closing still closes.
+      queue_.push_back({std::move(event.input), 0});
+    }
+  }
+}
+
+void Driver::Hand(const InputEvent& input) {
+  const std::int64_t now = clock_.Now();
+  if (input.kind == InputEvent::Move) {
+    pointerX_ = input.x;
+    pointerY_ = input.y;
+    lastMove_ = now;
+  }
+  held_.Take(input, now);
+  // The program reads nothing after the close.
+  if (record_ != nullptr && !closed_) record_->Input(now, input);
+  closed_ = closed_ || input.kind == InputEvent::Close;
+}
+
+bool Driver::Deliver() {
+  bool handed = false;
+  while (!closed_) {
+    const std::optional<std::int64_t> due = HeadDue();
+    if (!due || *due > clock_.Now()) break;
+    Pending head = std::move(queue_.front());
+    queue_.pop_front();
+    if (head.input.kind == InputEvent::FocusLost) {
+      // Whatever the window held comes up, as its releases would.
+      const std::vector<InputEvent> releases = held_.Releases();
+      for (auto release = releases.rbegin(); release != releases.rend(); ++release) {
+        queue_.push_front({*release, head.due});
+      }
+      continue;
+    }
+    if (IsButton(head.input) && (head.input.x != pointerX_ || head.input.y != pointerY_)) {
+      // A button made somewhere else than the last move comes after a move there.
+      queue_.push_front(head);
+      Hand({.kind = InputEvent::Move, .x = head.input.x, .y = head.input.y});
+      handed = true;
+      continue;
+    }
+    Hand(head.input);
+    handed = true;
+  }
+  return handed;
+}
+
+bool Driver::Service() {
+  clock_.Step();
+  if (!paced_) {
+    ReadScript(clock_.Now());
+    return Deliver();
+  }
+  std::int64_t wall = front_.WallClock();
+  // A stretch of work without waits runs on the program clock's steps: it is held back to the
+  // wall clock when it gets ahead.
+  if (const std::int64_t hold = pacer_.StepHold(wall); hold > 0) {
+    PresentIfDue(wall);
+    front_.SleepUntil(wall + hold);
+    wall = front_.WallClock();
+    nextPoll_ = 0;
+  }
+  ReadScript(clock_.Now());
+  if (wall >= nextPoll_) {
+    nextPoll_ = wall + front_.PollInterval();
+    PresentIfDue(wall);
+    PollFrontEnd();
+  }
+  return Deliver();
+}
+
+bool Driver::WaitUntil(std::int64_t deadline) {
+  if (!paced_) {
+    // Nothing to sleep through: the clock goes straight to the deadline or the next input.
+    clock_.WaitEnded(std::min(deadline, NextDue()));
+    ReadScript(clock_.Now());
+    return Deliver();
+  }
+  for (;;) {
+    const std::int64_t end = std::min(deadline, NextDue());
+    const std::int64_t wall = front_.WallClock();
+    PresentIfDue(wall);
+    if (pacer_.WaitOver(end, wall)) break;
+    // A frame still to show wakes us at its refresh; otherwise only input or the end.
+    const std::int64_t wake = dirty_ ? std::min(pacer_.WallTime(end), nextPresent_) : pacer_.WallTime(end);
+    const bool mayHaveInput = front_.SleepUntil(wake);
+    // Nothing came while we slept: the events need no look for a while.
+    nextPoll_ = front_.WallClock() + front_.PollInterval();
+    if (!mayHaveInput) continue;
+    const std::size_t queued = queue_.size();
+    PollFrontEnd();
+    if (queue_.size() > queued) {
+      // The input is given the program time at which it was read.
+      pacer_.InputRead(front_.WallClock(), end);
+      if (Deliver()) return true;
+    }
+  }
+  ReadScript(clock_.Now());
+  return Deliver();
+}
+
+void Driver::FrameChanged(const screen::Area& area) {
+  if (!paced_) return;
+  // Only what lies in the client area needs showing: drawing beyond a narrow window waits for
+  // the widening, which shows the whole window anyway.
+  const screen::Area shown{std::max(area.x1, 0), std::max(area.y1, 0), std::min(area.x2, clientWidth_ - 1),
+                           std::min(area.y2, art::ClientHeight - 1)};
+  if (shown.x2 < shown.x1 || shown.y2 < shown.y1) return;
+  dirty_ = true;
+  pacer_.Shown();
+  if (wholeFrame_) return;
+  if (changed_.size() == MostChangedAreas) {
+    wholeFrame_ = true;
+    return;
+  }
+  changed_.push_back(shown);
+}
+
+void Driver::SetClientSize(int width, int height) {
+  front_.SetClientSize(width, height);
+  clientWidth_ = width;
+  held_.SetClientWidth(width);
+  dirty_ = true;
+  pacer_.Shown();
+  wholeFrame_ = true;
+  nextPresent_ = 0;
+}
+
+void Driver::Beep() {
+  pacer_.Shown();
+  front_.Beep();
+}
+
+void Driver::WriteClipboard(std::string_view text) {
+  held_.SetClipboardText(std::string(text));
+  front_.WriteClipboard(text);
+}
+
+void Driver::PresentIfDue(std::int64_t wall) {
+  if (dirty_ && wall >= nextPresent_) {
+    Present();
+    nextPresent_ = wall + front_.FrameInterval();
+  }
+}
+
+void Driver::Present() {
+  if (frames_ == nullptr) return;
+  if (wholeFrame_) {
+    frames_->ComposeFrame(frame_);
+  } else {
+    for (const screen::Area& area : changed_) frames_->ComposeFrame(frame_, area);
+  }
+  front_.Present(frame_, changed_, wholeFrame_);
+  changed_.clear();
+  wholeFrame_ = false;
+  dirty_ = false;
+}
+
+}  // namespace driver

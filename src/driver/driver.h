@@ -1,0 +1,123 @@
+// The driver: every rule of time, input and held state, once, between the services and a front end.
+//
+// The services call it at each service point and wait through it; it keeps the program clock and
+// paces it to the front end's wall clock, takes the front end's raw events (or a script's) into
+// one queue, hands them over by one set of rules, keeps what is held, gathers what was drawn into
+// frames and shows them at the display's pace, and sends the trace and the input log on. A front
+// end only moves pixels and events.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/front_end.h"
+#include "driver/held_input.h"
+#include "driver/program_clock.h"
+#include "driver/scripted_input.h"
+#include "screen/backend.h"
+
+namespace driver {
+
+struct Options {
+  // Given a script, the program reads it instead of the front end's input (closing the window
+  // still closes); its snapshots go to the writer, if any.
+  screen::ScriptSource* script = nullptr;
+  screen::SnapshotWriter snapshots = nullptr;
+  // The program that names itself in messages about snapshots.
+  std::string_view program = "quib";
+  // Every observable call of the services, as a trace line.
+  screen::TraceSink* trace = nullptr;
+  // Every input the program reads.
+  screen::InputLog* record = nullptr;
+};
+
+class Driver : public screen::Backend {
+ public:
+  Driver(FrontEnd& frontEnd, const Options& options);
+
+  void Attach(screen::FrameSource& source) override { frames_ = &source; }
+  std::int64_t Now() override { return clock_.Now(); }
+  bool Service() override;
+  bool WaitUntil(std::int64_t deadline) override;
+  void FrameChanged(const screen::Area& area) override;
+  void SetClientSize(int width, int height) override;
+  void Beep() override;
+  // The script's clock line, or the front end's time of day at launch.
+  int ClockSeconds() override;
+  bool Tracing() const override { return trace_ != nullptr; }
+  void Trace(std::string_view line) override {
+    if (trace_ != nullptr) trace_->Line(clock_.Now(), line);
+  }
+
+  bool CloseRequested() const override { return held_.CloseRequested(); }
+  int PointerX() const override { return held_.PointerX(); }
+  int PointerY() const override { return held_.PointerY(); }
+  bool ReadButton(int button) override { return held_.ReadButton(button, clock_.Now()); }
+  void ListenToKeys(bool on) override { held_.ListenToKeys(on); }
+  std::optional<screen::KeyStroke> NextKey() override { return held_.NextKey(); }
+  bool KeyHeld() const override { return held_.KeyHeld(); }
+  void DoneWithKey() override { held_.DoneWithKey(); }
+  const std::string& ClipboardText() const override { return held_.ClipboardText(); }
+  void WriteClipboard(std::string_view text) override;
+
+ private:
+  // An input waiting its turn: due at its script time, or at once (0) when a person made it.
+  struct Pending {
+    screen::InputEvent input;
+    std::int64_t due = 0;
+  };
+
+  // When the head of the queue may be taken, by the settle rule; nothing when the queue is empty.
+  std::optional<std::int64_t> HeadDue() const;
+  // When the next input may be taken: the head of the queue, or the script's next line.
+  std::int64_t NextDue();
+  // Takes the script's lines that are due; snapshots and syncs are done at once.
+  void ReadScript(std::int64_t now);
+  // Takes the front end's pending events into the queue.
+  void PollFrontEnd();
+  // Hands the inputs that are due over to the held state; true when any was.
+  bool Deliver();
+  void Hand(const screen::InputEvent& input);
+  void PresentIfDue(std::int64_t wall);
+  void Present();
+
+  FrontEnd& front_;
+  screen::ScriptSource* script_;
+  screen::SnapshotWriter snapshots_;
+  std::string program_;
+  screen::TraceSink* trace_;
+  screen::InputLog* record_;
+  const bool paced_;
+  screen::FrameSource* frames_ = nullptr;
+
+  screen::ProgramClock clock_;
+  screen::Pacer pacer_{clock_};
+  HeldInput held_;
+  std::deque<Pending> queue_;
+  std::vector<RawEvent> raw_;
+  bool scriptClosed_ = false;  // the script's close is in the queue: nothing after it is read
+  bool closed_ = false;        // the close was handed over: the program reads nothing more
+  // Where the last move handed over put the pointer, and when: a press or release somewhere else
+  // is handed over after a move there.
+  int pointerX_ = 0;
+  int pointerY_ = 0;
+  std::optional<std::int64_t> lastMove_;
+  std::int64_t nextPoll_ = 0;
+
+  // What changed since the last frame shown, in client pixels; the whole frame after a resize or
+  // an exposure, or once too many pieces have changed.
+  static constexpr std::size_t MostChangedAreas = 8;
+  std::vector<screen::Area> changed_;
+  bool wholeFrame_ = true;
+  bool dirty_ = true;
+  std::int64_t nextPresent_ = 0;
+  int clientWidth_ = art::NarrowClientWidth;
+  screen::Frame frame_;
+  screen::Frame snapshot_;
+};
+
+}  // namespace driver
