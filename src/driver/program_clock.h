@@ -1,19 +1,19 @@
-// The program's clock, kept the same way by every backend, and its pacing to the wall clock.
+// The program's clock, kept by the driver on every front end, and its pacing to the wall clock.
 //
 // The clock moves only as the script makes it move: by a fixed step at each service point, to
-// the deadline of a wait, or to the moment an input ends a wait sooner. A session on any backend
-// is therefore a script of inputs at program times, and replaying that script headless runs the
-// program through exactly the same states.
+// the deadline of a wait, or to the moment an input ends a wait sooner. A session on any front
+// end is therefore a script of inputs at program times, and replaying that script headless runs
+// the program through exactly the same states.
 //
-// A backend that shows the program to a person keeps a Pacer beside the clock (all times are
-// microseconds; "wall" is the backend's own monotonic clock since launch):
+// Over a front end that shows the program to a person the driver keeps a Pacer beside the clock
+// (all times are microseconds; "wall" is the front end's own monotonic clock since launch):
 //
 //   Service():       clock.Step(); sleep Pacer::StepHold(wall) microseconds (input may end the
 //                    sleep early); then hand over the input that has come, stamped clock.Now().
 //   WaitUntil(d):    loop: if Pacer::WaitOver(d, wall), return (the clock is at d); otherwise
 //                    sleep until the wall clock reaches Pacer::WallTime(d) (or a frame is due),
 //                    watching for input; once input has come, Pacer::InputRead(wall, d) moves the
-//                    clock to the input's time and the input goes to the sink.
+//                    clock to the input's time and the input is handed over.
 //   Now():           clock.Now(), never the wall clock.
 //   FrameChanged(), Beep(), resizing: Pacer::Shown().
 //
