@@ -37,7 +37,7 @@ Driver::Driver(FrontEnd& frontEnd, const Options& options)
       program_(options.program),
       trace_(options.trace),
       record_(options.record),
-      paced_(frontEnd.Paced()) {}
+      paced_(frontEnd.Paced() && !(options.catchUp && options.script != nullptr)) {}
 
 int Driver::ClockSeconds() { return script_ != nullptr ? script_->ClockSeconds() : front_.LaunchTimeOfDay() % 60; }
 
@@ -82,18 +82,43 @@ void Driver::ReadScript(std::int64_t now) {
         }
         script_->Pop();
         break;
+      case screen::ScriptEvent::HandOver:
+        HandOver();
+        return;
     }
   }
+}
+
+void Driver::HandOver() {
+  script_ = nullptr;
+  if (!paced_ && front_.Paced()) {
+    paced_ = true;
+    pacer_.OnTime(front_.WallClock());
+  }
+  dirty_ = true;
+  wholeFrame_ = true;
+  nextPresent_ = 0;
 }
 
 void Driver::PollFrontEnd() {
   raw_.clear();
   front_.Poll(raw_);
   for (RawEvent& event : raw_) {
-    if (event.kind == RawEvent::Exposed) {
+    if (event.kind == RawEvent::Hidden) {
+      if (!hidden_) hiddenSince_ = front_.WallClock();
+      hidden_ = true;
+    } else if (event.kind == RawEvent::Shown) {
+      if (hidden_) pacer_.StoodStill(front_.WallClock() - hiddenSince_);
+      hidden_ = false;
       dirty_ = true;
       wholeFrame_ = true;
       nextPresent_ = 0;
+    } else if (event.kind == RawEvent::Exposed) {
+      dirty_ = true;
+      wholeFrame_ = true;
+      nextPresent_ = 0;
+    } else if (hidden_ && event.input.kind != InputEvent::Close && event.input.kind != InputEvent::FocusLost) {
+      // Input made while hidden does not exist.
     } else if (script_ == nullptr || event.input.kind == InputEvent::Close) {
       // A script being played stands in for the person's hand; closing still closes.
       queue_.push_back({std::move(event.input), 0});
@@ -162,8 +187,18 @@ bool Driver::Service() {
     nextPoll_ = wall + front_.PollInterval();
     PresentIfDue(wall);
     PollFrontEnd();
+    StandStill();
   }
   return Deliver();
+}
+
+void Driver::StandStill() {
+  while (hidden_) {
+    // Nothing is shown or sounded meanwhile; a long sleep, ended by any event.
+    front_.SleepUntil(front_.WallClock() + 1'000'000);
+    PollFrontEnd();
+  }
+  nextPoll_ = front_.WallClock() + front_.PollInterval();
 }
 
 bool Driver::WaitUntil(std::int64_t deadline) {
@@ -186,6 +221,10 @@ bool Driver::WaitUntil(std::int64_t deadline) {
     if (!mayHaveInput) continue;
     const std::size_t queued = queue_.size();
     PollFrontEnd();
+    if (hidden_) {
+      StandStill();
+      continue;
+    }
     if (queue_.size() > queued) {
       // The input is given the program time at which it was read.
       pacer_.InputRead(front_.WallClock(), end);
@@ -225,12 +264,13 @@ void Driver::SetClientSize(int width, int height) {
 
 void Driver::Beep() {
   pacer_.Shown();
-  front_.Beep();
+  // What is replayed to catch up was heard the first time.
+  if (!CatchingUp()) front_.Beep();
 }
 
 void Driver::WriteClipboard(std::string_view text) {
   held_.SetClipboardText(std::string(text));
-  front_.WriteClipboard(text);
+  if (!CatchingUp()) front_.WriteClipboard(text);
 }
 
 void Driver::PresentIfDue(std::int64_t wall) {

@@ -33,6 +33,9 @@ struct Options {
   screen::TraceSink* trace = nullptr;
   // Every input the program reads.
   screen::InputLog* record = nullptr;
+  // A script that ends in a HandOver runs as fast as the machine goes, showing nothing, until it
+  // hands over: the program is then where the script left it, shown, and on time.
+  bool catchUp = false;
 };
 
 class Driver : public screen::Backend {
@@ -84,6 +87,12 @@ class Driver : public screen::Backend {
   void Hand(const screen::InputEvent& input);
   void PresentIfDue(std::int64_t wall);
   void Present();
+  // A script is being replayed, unshown, to where a person goes on from.
+  bool CatchingUp() const { return !paced_ && front_.Paced(); }
+  // The script has handed over: the front end's input from now on, paced and shown.
+  void HandOver();
+  // Stands still while the front end is hidden; input made meanwhile does not exist.
+  void StandStill();
 
   FrontEnd& front_;
   screen::ScriptSource* script_;
@@ -91,7 +100,7 @@ class Driver : public screen::Backend {
   std::string program_;
   screen::TraceSink* trace_;
   screen::InputLog* record_;
-  const bool paced_;
+  bool paced_;
   screen::FrameSource* frames_ = nullptr;
 
   screen::ProgramClock clock_;
@@ -100,6 +109,8 @@ class Driver : public screen::Backend {
   std::deque<Pending> queue_;
   std::vector<RawEvent> raw_;
   bool scriptClosed_ = false;  // the script's close is in the queue: nothing after it is read
+  bool hidden_ = false;
+  std::int64_t hiddenSince_ = 0;
   bool closed_ = false;        // the close was handed over: the program reads nothing more
   // Where the last move handed over put the pointer, and when: a press or release somewhere else
   // is handed over after a move there.

@@ -11,9 +11,10 @@
 
 namespace driver {
 
-// A raw event: an input, or one of the front end's own happenings that is none.
+// A raw event: an input, or one of the front end's own happenings that is none. While the
+// front end is hidden (a page in a background tab, or frozen) the program stands still.
 struct RawEvent {
-  enum Kind { Input, Exposed };
+  enum Kind { Input, Exposed, Hidden, Shown };
   Kind kind = Input;
   screen::InputEvent input = {};
 };

@@ -59,6 +59,14 @@ class Pacer {
   // The wall time at which the program reaches a program time, as paced.
   std::int64_t WallTime(std::int64_t programTime) const { return programTime + offset_; }
 
+  // The program stood still for this long of the wall clock (it was hidden): it goes on from
+  // the same program time.
+  void StoodStill(std::int64_t wall) { offset_ += wall; }
+  // From now on the program is on time at wall: after a stretch that ran unpaced.
+  void OnTime(std::int64_t wall) {
+    offset_ = wall - clock_.Now();
+    showing_ = true;
+  }
   // Something was drawn or sounded: it is to be seen or heard at its own time.
   void Shown() { showing_ = true; }
   // At a service point, after the step: how long to sleep before going on (0 mostly).

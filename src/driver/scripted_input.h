@@ -16,9 +16,10 @@ namespace screen {
 // a place comes this long after its move there, so it is taken at its own time.
 inline constexpr std::int64_t SettleTime = 100;  // microseconds, ten service points
 
-// One scripted happening, in time order.
+// One scripted happening, in time order. HandOver ends a script that a person goes on from: the
+// program reads the front end's input from then on.
 struct ScriptEvent {
-  enum Kind { Input, Snapshot, Sync };
+  enum Kind { Input, Snapshot, Sync, HandOver };
   Kind kind = Input;
   std::int64_t time = 0;  // microseconds
   InputEvent input;
@@ -29,7 +30,7 @@ struct ScriptEvent {
 class ScriptSource {
  public:
   virtual ~ScriptSource() = default;
-  // The next event; there is always one, the last being a Close.
+  // The next event; there is always one, the last being a Close or a HandOver.
   virtual const ScriptEvent& Peek() = 0;
   virtual void Pop() = 0;
   virtual int ClockSeconds() = 0;

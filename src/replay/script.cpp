@@ -166,8 +166,12 @@ bool Script::ReadLine() {
 }
 
 void Script::End() {
-  // The script ran out: the window is closed at the time of its last line.
+  // The script ran out: the window is closed at the time of its last line, or handed over.
   ended_ = true;
+  if (handOver_) {
+    Push({.kind = screen::ScriptEvent::HandOver, .time = lastTime_, .input = {}, .file = {}});
+    return;
+  }
   Push({.kind = screen::ScriptEvent::Input, .time = lastTime_, .input = {.kind = screen::InputEvent::Close}, .file = {}});
 }
 

@@ -20,7 +20,9 @@ class ScriptError : public std::runtime_error {
 
 class Script final : public screen::ScriptSource {
  public:
-  explicit Script(std::istream& in) : in_(in) {}
+  // With handOver, a script that runs out ends in a HandOver instead of a close: a person goes on
+  // from where it stopped.
+  explicit Script(std::istream& in, bool handOver = false) : in_(in), handOver_(handOver) {}
 
   const screen::ScriptEvent& Peek() override;
   void Pop() override;
@@ -47,6 +49,7 @@ class Script final : public screen::ScriptSource {
   [[noreturn]] void Fail(const std::string& what) const;
 
   std::istream& in_;
+  bool handOver_;
   std::priority_queue<Queued, std::vector<Queued>, std::greater<>> queue_;
   std::uint64_t order_ = 0;
   int lineNumber_ = 0;

@@ -1,17 +1,71 @@
-// The page: the calculator and its games in a browser's canvas.
+// The page: the calculator and its games in a browser's canvas, going on from a kept or shared session.
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
 
 #include "driver/driver.h"
 #include "platform/web/web_front_end.h"
+#include "replay/script.h"
 #include "screen/services.h"
 #include "screen/startup_error.h"
 #include "top/run.h"
 
+extern "C" {
+char* JsSessionScript(int* catchUp);
+void JsSessionLine(const char* line);
+void JsSessionRefused(const char* why);
+}
+
+namespace {
+
+// Hands each input the program reads to the page, which keeps the session.
+class PageLog final : public screen::InputLog {
+ public:
+  void Input(std::int64_t time, const screen::InputEvent& input) override {
+    JsSessionLine(replay::FormatScriptLine(time, input).c_str());
+  }
+};
+
+// The session to go on from, read whole and checked first: a script that does not parse is
+// refused, and the page starts afresh.
+std::optional<std::string> SessionScript(bool& catchUp) {
+  int mode = 0;
+  char* text = JsSessionScript(&mode);
+  if (text == nullptr) return std::nullopt;
+  std::string script(text);
+  std::free(text);
+  catchUp = mode != 0;
+  std::istringstream in(script);
+  replay::Script check(in, true);
+  try {
+    while (check.Peek().kind != screen::ScriptEvent::HandOver &&
+           !(check.Peek().kind == screen::ScriptEvent::Input && check.Peek().input.kind == screen::InputEvent::Close)) {
+      check.Pop();
+    }
+  } catch (const replay::ScriptError& error) {
+    JsSessionRefused(error.what());
+    return std::nullopt;
+  }
+  return script;
+}
+
+}  // namespace
+
 int main() {
   try {
     screen::WebFrontEnd page;
-    driver::Driver driver(page, {});
+    bool catchUp = false;
+    const std::optional<std::string> session = SessionScript(catchUp);
+    std::istringstream sessionInput(session.value_or(""));
+    std::optional<replay::Script> script;
+    if (session) script.emplace(sessionInput, true);
+    PageLog log;
+    JsSessionLine(replay::FormatClockLine(script ? script->TimeOfDay() : page.LaunchTimeOfDay()).c_str());
+    driver::Driver driver(page, {.script = script ? &*script : nullptr, .record = &log, .catchUp = catchUp});
     screen::Services services(driver);
     top::Run(services);
   } catch (const std::exception& error) {

@@ -96,3 +96,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void WebClipboard(const char* text) {
   if (screen::active == nullptr) return;
   screen::active->Queue({.kind = InputEvent::Clipboard, .text = text});
 }
+
+// The page was hidden (0) or shown again (1): the program stands still meanwhile.
+extern "C" EMSCRIPTEN_KEEPALIVE void WebVisibility(int shown) {
+  if (screen::active != nullptr) screen::active->Visible(shown != 0);
+}

@@ -32,6 +32,8 @@ class WebFrontEnd final : public driver::FrontEnd {
 
   // The page's input, as the JavaScript side hands it over while the program is suspended.
   void Queue(InputEvent event) { queued_.push_back({.kind = driver::RawEvent::Input, .input = std::move(event)}); }
+  // The page was hidden or frozen, or shown again.
+  void Visible(bool shown) { queued_.push_back({.kind = shown ? driver::RawEvent::Shown : driver::RawEvent::Hidden}); }
 
  private:
   // The browser paints once a frame: the program lets it at least that often, and shows its

@@ -1,0 +1,173 @@
+// The driver's rules over a front end whose wall clock and events the test sets: the settle rule,
+// the releases when the focus is lost, standing still while hidden, and catching up to a script.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "replay/script.h"
+
+namespace {
+
+using driver::RawEvent;
+using screen::InputEvent;
+
+// A front end on a wall clock that moves only when the driver sleeps, with raw events that come
+// at given wall times.
+class TimedFrontEnd final : public driver::FrontEnd {
+ public:
+  struct Timed {
+    std::int64_t wall;
+    RawEvent event;
+  };
+  std::vector<Timed> events;
+  std::int64_t wall = 0;
+  int presents = 0;
+  int beeps = 0;
+
+  std::int64_t WallClock() override { return wall; }
+  bool SleepUntil(std::int64_t wake) override {
+    for (const Timed& timed : events) {
+      if (timed.wall > wall) {
+        wall = std::min(wake, timed.wall);
+        return wall == timed.wall;
+      }
+    }
+    wall = std::max(wall, wake);
+    return false;
+  }
+  void Poll(std::vector<RawEvent>& out) override {
+    while (next_ < events.size() && events[next_].wall <= wall) out.push_back(events[next_++].event);
+  }
+  void Present(const screen::Frame&, std::span<const screen::Area>, bool) override { ++presents; }
+  void SetClientSize(int, int) override {}
+  void Beep() override { ++beeps; }
+  void WriteClipboard(std::string_view) override {}
+  int LaunchTimeOfDay() override { return 0; }
+
+ private:
+  std::size_t next_ = 0;
+};
+
+struct Frames final : screen::FrameSource {
+  void ComposeFrame(screen::Frame& frame) override { frame.width = frame.height = 1; }
+  void ComposeFrame(screen::Frame&, const screen::Area&) override {}
+};
+
+struct Log final : screen::InputLog {
+  struct Entry {
+    std::int64_t time;
+    InputEvent input;
+  };
+  std::vector<Entry> entries;
+  void Input(std::int64_t time, const InputEvent& input) override { entries.push_back({time, input}); }
+};
+
+RawEvent Raw(InputEvent input) { return {.kind = RawEvent::Input, .input = std::move(input)}; }
+
+// Waits in steps of 10 ms of program time until the wall clock passes the time.
+void WaitTill(driver::Driver& driver, TimedFrontEnd& front, std::int64_t wall) {
+  while (front.wall < wall) driver.WaitUntil(driver.Now() + 10'000);
+}
+
+TEST(Driver, APressThatComesWithItsMoveIsHandedOverOnceThePassHasReadTheMove) {
+  // However close the move, a press after it comes no sooner than the settle time after it.
+  for (const std::int64_t gap : {0, 100, 1'000, 10'000}) {
+    TimedFrontEnd front;
+    front.events = {{1'200'000 - gap, Raw({.kind = InputEvent::Move, .x = 84, .y = 88})},
+                    {1'200'000, Raw({.kind = InputEvent::Press, .x = 84, .y = 88, .button = 0})}};
+    Log log;
+    driver::Driver driver(front, {.record = &log});
+    WaitTill(driver, front, 1'300'000);
+    ASSERT_EQ(log.entries.size(), 2u) << gap;
+    EXPECT_EQ(log.entries[0].input.kind, InputEvent::Move);
+    EXPECT_EQ(log.entries[1].input.kind, InputEvent::Press);
+    EXPECT_GE(log.entries[1].time - log.entries[0].time, screen::SettleTime) << gap;
+    EXPECT_EQ(driver.PointerX(), 84);
+    EXPECT_TRUE(driver.ReadButton(0));
+  }
+}
+
+TEST(Driver, APressSomewhereElseThanTheLastMoveComesAfterAMoveThere) {
+  TimedFrontEnd front;
+  front.events = {{5'000, Raw({.kind = InputEvent::Press, .x = 52, .y = 88, .button = 0})}};
+  Log log;
+  driver::Driver driver(front, {.record = &log});
+  WaitTill(driver, front, 20'000);
+  ASSERT_EQ(log.entries.size(), 2u);
+  EXPECT_EQ(log.entries[0].input.kind, InputEvent::Move);
+  EXPECT_EQ(log.entries[0].input.x, 52);
+  EXPECT_EQ(log.entries[1].input.kind, InputEvent::Press);
+}
+
+TEST(Driver, LosingTheFocusReleasesEveryKeyAndButtonHeld) {
+  TimedFrontEnd front;
+  front.events = {{1'000, Raw({.kind = InputEvent::Move, .x = 20, .y = 88})},
+                  {2'000, Raw({.kind = InputEvent::Press, .x = 20, .y = 88, .button = 1})},
+                  {3'000, Raw({.kind = InputEvent::KeyDown, .stroke = {.key = screen::Key::Digit7}})},
+                  {200'000, Raw({.kind = InputEvent::FocusLost})}};
+  Log log;
+  driver::Driver driver(front, {.record = &log});
+  WaitTill(driver, front, 100'000);
+  EXPECT_TRUE(driver.ReadButton(1));
+  ASSERT_TRUE(driver.NextKey());
+  EXPECT_TRUE(driver.KeyHeld());
+  WaitTill(driver, front, 300'000);
+  EXPECT_FALSE(driver.ReadButton(1));
+  EXPECT_FALSE(driver.KeyHeld());
+  // The releases are inputs like any other: a recording replays them.
+  ASSERT_EQ(log.entries.size(), 5u);
+  EXPECT_EQ(log.entries[3].input.kind, InputEvent::Release);
+  EXPECT_EQ(log.entries[3].input.button, 1);
+  EXPECT_EQ(log.entries[4].input.kind, InputEvent::KeyUp);
+  EXPECT_EQ(log.entries[4].input.stroke.key, screen::Key::Digit7);
+}
+
+TEST(Driver, WhileHiddenTheProgramStandsStillAndInputMadeMeanwhileDoesNotExist) {
+  TimedFrontEnd front;
+  front.events = {{50'000, {.kind = RawEvent::Hidden}},
+                  {3'000'000, Raw({.kind = InputEvent::Move, .x = 20, .y = 88})},
+                  {10'050'000, {.kind = RawEvent::Shown}}};
+  Log log;
+  driver::Driver driver(front, {.record = &log});
+  // A pause of 100 ms that the hiding interrupts ends 10 s later, at its own program time.
+  while (driver.Now() < 100'000) driver.WaitUntil(100'000);
+  EXPECT_EQ(driver.Now(), 100'000);
+  EXPECT_GE(front.wall, 10'100'000 - screen::Pacer::PollAhead);
+  EXPECT_TRUE(log.entries.empty());
+  EXPECT_EQ(driver.PointerX(), 0);
+}
+
+TEST(Driver, AScriptThatHandsOverIsCaughtUpUnshownThenTheFrontEndsInputIsRead) {
+  std::istringstream text("clock 12:00:00\n500 click left 20 88\n+600 key 7\n");
+  replay::Script script(text, true);
+  TimedFrontEnd front;
+  front.wall = 5'000'000;  // the page opened again long after
+  front.events = {{5'200'000, Raw({.kind = InputEvent::Move, .x = 52, .y = 88})}};
+  Frames frames;
+  Log log;
+  driver::Driver driver(front, {.script = &script, .record = &log, .catchUp = true});
+  driver.Attach(frames);
+  while (driver.Now() < 1'000'000) {
+    driver.FrameChanged({0, 0, 10, 10});
+    driver.Beep();
+    driver.WaitUntil(driver.Now() + 10'000);
+  }
+  // The script ran on the program clock alone, showing and sounding nothing.
+  EXPECT_EQ(front.presents, 0);
+  EXPECT_EQ(front.beeps, 0);
+  EXPECT_EQ(front.wall, 5'000'000);
+  WaitTill(driver, front, 5'300'000);
+  EXPECT_GT(front.presents, 0);
+  EXPECT_EQ(driver.PointerX(), 52);
+  ASSERT_FALSE(log.entries.empty());
+  EXPECT_EQ(log.entries.back().input.kind, InputEvent::Move);
+  // On time from the hand-over at the script's last line: the move is read 0.2 s of program time
+  // after it.
+  EXPECT_NEAR(static_cast<double>(log.entries.back().time), 1'100'000 + 200'000, 1'000);
+}
+
+}  // namespace
