@@ -7,21 +7,6 @@
 namespace window_test {
 namespace {
 
-// Where two traces first part, for a message.
-std::string FirstDifference(const std::string& actual, const std::string& expected) {
-  std::istringstream a(actual), e(expected);
-  std::string lineA, lineE;
-  for (int line = 1;; ++line) {
-    const bool moreA = static_cast<bool>(std::getline(a, lineA));
-    const bool moreE = static_cast<bool>(std::getline(e, lineE));
-    if (!moreA && !moreE) return "";
-    if (!moreA || !moreE || lineA != lineE) {
-      return "line " + std::to_string(line) + ": \"" + (moreA ? lineA : "(none)") + "\", expected \"" +
-             (moreE ? lineE : "(none)") + "\"";
-    }
-  }
-}
-
 // The time of the trace's last line, the end, in seconds.
 double EndTime(const std::string& trace) {
   const std::size_t last = trace.rfind('\n', trace.size() - 2);
@@ -57,7 +42,7 @@ TEST_F(WindowTest, ARecordedSessionReplaysToItsTraceAndPlaysBackAtItsPace) {
   EXPECT_NE(traced.find("size 320 128"), std::string::npos);
 
   const std::string replayed = RunReplayScript(recorded, directory_, "replayed");
-  EXPECT_EQ(FirstDifference(replayed, traced), "") << "quib-replay of " << recording << " against " << trace;
+  EXPECT_EQ(FirstTraceDifference(replayed, traced), "") << "quib-replay of " << recording << " against " << trace;
   EXPECT_TRUE(replayed == traced);
 
   // Played back in the window: the same trace, in about the time the session took.
@@ -69,7 +54,7 @@ TEST_F(WindowTest, ARecordedSessionReplaysToItsTraceAndPlaysBackAtItsPace) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_TRUE(played && played->normal && played->code == 0)
       << (played ? played->Describe() : "still runs") << ": " << ReadFile(Path("play.err"));
-  EXPECT_EQ(FirstDifference(ReadFile(playedTrace), traced), "") << "quib --play of " << recording;
+  EXPECT_EQ(FirstTraceDifference(ReadFile(playedTrace), traced), "") << "quib --play of " << recording;
   EXPECT_EQ(ReadFile(rerecorded), recorded);
   const double session = EndTime(traced);
   EXPECT_NEAR(seconds, session, session * 0.1) << "the session took " << session << " s of program time";

@@ -182,6 +182,21 @@ class WindowTest : public testing::Test {
 };
 
 
+// Where two traces first part, for a message.
+inline std::string FirstTraceDifference(const std::string& actual, const std::string& expected) {
+  std::istringstream a(actual), e(expected);
+  std::string lineA, lineE;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreE = static_cast<bool>(std::getline(e, lineE));
+    if (!moreA && !moreE) return "";
+    if (!moreA || !moreE || lineA != lineE) {
+      return "line " + std::to_string(line) + ": \"" + (moreA ? lineA : "(none)") + "\", expected \"" +
+             (moreE ? lineE : "(none)") + "\"";
+    }
+  }
+}
+
 // Runs quib-replay over the script (written beside the test's other files) and returns its trace.
 inline std::string RunReplayScript(const std::string& script, const std::string& directory,
                                    const std::string& name = "script") {

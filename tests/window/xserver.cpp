@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -28,15 +29,29 @@ int ChannelShift(unsigned long mask) {
   return shift;
 }
 
+int ChannelWidth(unsigned long mask) {
+  mask >>= ChannelShift(mask);
+  int width = 0;
+  for (; (mask & 1) != 0; mask >>= 1) ++width;
+  return width;
+}
+
+// A channel of any width as 8 bits: its top 8, or all of it in the top bits.
+std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
+  const std::uint32_t value = static_cast<std::uint32_t>((pixel & mask) >> ChannelShift(mask));
+  const int width = ChannelWidth(mask);
+  return (width >= 8 ? value >> (width - 8) : value << (8 - width)) & 0xFF;
+}
+
 }  // namespace
 
-VirtualScreen::VirtualScreen(const std::string& xvfb, const std::string& logFile) {
+VirtualScreen::VirtualScreen(const std::string& xvfb, const std::string& logFile, int depth) {
   int channel[2];
   if (pipe2(channel, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
   // -displayfd: the server takes the first free display number and writes it to us when it is ready.
   // At 96 dpi the window shows each pixel once, as the snapshots do.
   try {
-    server_ = Child::Start({xvfb, "-displayfd", std::to_string(channel[1]), "-screen", "0", "1024x768x24",
+    server_ = Child::Start({xvfb, "-displayfd", std::to_string(channel[1]), "-screen", "0", "1024x768x" + std::to_string(depth),
                             "-dpi", "96", "-nolisten", "tcp", "-noreset"},
                            Environment({}, {}), "", logFile, channel[1]);
   } catch (...) {
@@ -169,21 +184,24 @@ Picture VirtualScreen::Screenshot(Window window) {
   XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(size->width),
                             static_cast<unsigned>(size->height), AllPlanes, ZPixmap);
   if (image == nullptr) throw std::runtime_error("cannot read the window's pixels");
-  const int red = ChannelShift(image->red_mask), green = ChannelShift(image->green_mask),
-            blue = ChannelShift(image->blue_mask);
   Picture picture{.width = size->width, .height = size->height, .pixels = {}};
   picture.pixels.reserve(static_cast<std::size_t>(size->width) * size->height);
   for (int y = 0; y < size->height; ++y) {
     for (int x = 0; x < size->width; ++x) {
       const unsigned long p = XGetPixel(image, x, y);
-      const std::uint32_t r = ((p & image->red_mask) >> red) & 0xFF;
-      const std::uint32_t g = ((p & image->green_mask) >> green) & 0xFF;
-      const std::uint32_t b = ((p & image->blue_mask) >> blue) & 0xFF;
-      picture.pixels.push_back(r << 16 | g << 8 | b);
+      picture.pixels.push_back(Channel(p, image->red_mask) << 16 | Channel(p, image->green_mask) << 8 |
+                               Channel(p, image->blue_mask));
     }
   }
   XDestroyImage(image);
   return picture;
+}
+
+int VirtualScreen::Depth() { return DefaultDepth(display_, DefaultScreen(display_)); }
+
+VirtualScreen::ChannelBits VirtualScreen::VisualBits() {
+  const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
+  return {ChannelWidth(visual->red_mask), ChannelWidth(visual->green_mask), ChannelWidth(visual->blue_mask)};
 }
 
 void VirtualScreen::RequestClose(Window window) {

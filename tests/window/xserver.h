@@ -30,9 +30,9 @@ struct Point {
 
 class VirtualScreen {
  public:
-  // Starts Xvfb (1024x768x24, 96 dpi) on a display number it picks itself, so tests may run side by side;
-  // its messages go to logFile. Throws std::runtime_error when it does not come up.
-  VirtualScreen(const std::string& xvfb, const std::string& logFile);
+  // Starts Xvfb (1024x768, 96 dpi, 24 bits a pixel unless told) on a display number it picks itself, so
+  // tests may run side by side; its messages go to logFile. Throws std::runtime_error when it does not come up.
+  VirtualScreen(const std::string& xvfb, const std::string& logFile, int depth = 24);
   ~VirtualScreen();
   VirtualScreen(const VirtualScreen&) = delete;
   VirtualScreen& operator=(const VirtualScreen&) = delete;
@@ -52,8 +52,15 @@ class VirtualScreen {
   std::optional<Point> ScreenPosition(Window window);
   // Waits until the client area has that size; returns the last size seen.
   std::optional<Size> AwaitClientSize(Window window, Size wanted, std::chrono::milliseconds timeout);
-  // The client area as it is on the screen now.
+  // The client area as it is on the screen now, each channel widened or narrowed to 8 bits by its top
+  // bits: on a 16-bit screen the low bits of red and blue (3) and green (2) are 0.
   Picture Screenshot(Window window);
+  // The depth of the root window's visual, and the bits of its red, green and blue.
+  int Depth();
+  struct ChannelBits {
+    int red = 0, green = 0, blue = 0;
+  };
+  ChannelBits VisualBits();
   // What a window manager sends when the user closes the window: WM_PROTOCOLS / WM_DELETE_WINDOW.
   void RequestClose(Window window);
 
