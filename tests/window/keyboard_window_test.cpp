@@ -75,6 +75,28 @@ TEST_F(KeyboardWindowTest, KeysOnTheGameMenuChangeNothing) {
   EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
 }
 
+// A key held while the focus goes to another program comes up there, unseen by quib: quib must not
+// wait on for its release, and the keypad works again once it has the focus back.
+TEST_F(KeyboardWindowTest, AKeyReleasedInAnotherWindowDoesNotHoldTheKeypad) {
+  const std::string typed = Path("typed-replay.png");
+  RunReplayScript("1000 keydown 7\n+800 keyup 7\n+800 click left 52 40\n+500 snapshot " + typed + "\n+100 close\n",
+                  directory_);
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(Focus());
+  ASSERT_NO_FATAL_FAILURE(Xdotool({"keydown", "7", "sleep", "0.3"}));
+  // Another small client beside the window, which takes the focus.
+  Child other = Child::Start({"xlogo", "-geometry", "100x100+400+300"}, Environment({}, {"DISPLAY=" + screen_->Name()}),
+                             "", Path("xlogo.err"));
+  ASSERT_NO_FATAL_FAILURE(
+      Xdotool({"search", "--sync", "--onlyvisible", "--class", "xlogo", "windowfocus", "--sync", "%1", "sleep", "0.3"}));
+  ASSERT_NO_FATAL_FAILURE(Xdotool({"keyup", "7", "sleep", "0.3"}));
+  ASSERT_NO_FATAL_FAILURE(Focus());
+  ASSERT_NO_FATAL_FAILURE(PerformClick(Left(52, 40)));  // 8
+  ExpectScreenshotEquals(typed, "typed");
+  EXPECT_TRUE(other.Running()) << "xlogo ended: " << ReadFile(Path("xlogo.err"));
+  EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
+}
+
 // Typed, copied and pasted in the real window and recorded: the recording holds the text each
 // paste read, just before the key that read it, and quib-replay of it prints the session's trace.
 TEST_F(KeyboardWindowTest, ARecordedSessionOfKeysAndPastesReplaysToItsTrace) {
