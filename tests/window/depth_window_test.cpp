@@ -1,0 +1,98 @@
+// The window on screens of other depths than the rig's 24 bits: 16 (RGB565, as VNC and remote
+// desktops often give) and 30 (10 bits a channel). The picture is the headless snapshot at the
+// screen's precision, and a played session goes on to its end with quib-replay's trace.
+#include <string>
+
+#include "window_fixture.h"
+
+namespace window_test {
+namespace {
+
+constexpr Click Key8 = Left(52, 40), Times = Left(116, 64);
+
+// Each channel cut to its top bits, as a screen of that many bits a channel holds it.
+Picture AtPrecision(const Picture& picture, const VirtualScreen::ChannelBits& bits) {
+  const auto mask = [](int width) { return width >= 8 ? 0xFFU : (0xFFU << (8 - width)) & 0xFFU; };
+  const std::uint32_t keep = mask(bits.red) << 16 | mask(bits.green) << 8 | mask(bits.blue);
+  Picture cut = picture;
+  for (std::uint32_t& pixel : cut.pixels) pixel &= keep;
+  return cut;
+}
+
+class DepthTest : public WindowTest, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    directory_ = OutputDirectory();
+    screen_ = std::make_unique<VirtualScreen>(XVFB_EXECUTABLE, directory_ + "/xvfb.log", GetParam());
+    // A server that gives another depth than asked would test the wrong thing.
+    ASSERT_EQ(screen_->Depth(), GetParam()) << "Xvfb gave another depth; see " << directory_ << "/xvfb.log";
+  }
+
+  // The window equals the snapshot once both are cut to the screen's bits a channel.
+  void ExpectScreenshotAtPrecision(const std::string& expectedPng, const std::string& label) {
+    const VirtualScreen::ChannelBits bits = screen_->VisualBits();
+    const Picture expected = AtPrecision(LoadPng(expectedPng), bits);
+    const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
+    Picture actual;
+    std::string difference;
+    for (;;) {
+      actual = AtPrecision(screen_->Screenshot(window_), bits);
+      difference = Difference(actual, expected);
+      if (difference.empty() || std::chrono::steady_clock::now() >= deadline) break;
+      std::this_thread::sleep_for(50ms);
+    }
+    const std::string actualPng = Path(label + "-window.png");
+    SavePng(actual, actualPng);
+    EXPECT_EQ(difference, "") << label << " at " << bits.red << "-" << bits.green << "-" << bits.blue
+                              << " bits: the window differs from the quib-replay snapshot\n  window:  " << actualPng
+                              << "\n  replay:  " << expectedPng;
+  }
+};
+
+TEST_P(DepthTest, TheCalculatorAndTheWideWindowAreTheSnapshotsAtTheScreensPrecision) {
+  const std::string product = Path("product-replay.png"), wide = Path("wide-replay.png");
+  RunReplayScript("1000 click left 20 40\n1500 click left 116 64\n2000 click left 52 40\n2500 click left 84 112\n"
+                  "3000 snapshot " + product + "\n3500 click right 84 64\n4000 snapshot " + wide + "\n4500 close\n",
+                  directory_);
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  for (const Click& key : {Key7, Times, Key8, Equals}) ASSERT_NO_FATAL_FAILURE(PerformClick(key));
+  ExpectScreenshotAtPrecision(product, "product");
+  ASSERT_NO_FATAL_FAILURE(PerformClick(RightClick));
+  ASSERT_NO_FATAL_FAILURE(ExpectClientSize(Wide, "widened"));
+  ExpectScreenshotAtPrecision(wide, "wide");
+  EXPECT_FALSE(quib_.Poll()) << "quib ended: " << quib_.Poll()->Describe() << ", " << ReadFile(Path("quib.err"));
+}
+
+// A key, the width toggled by the right button, the menu, and reversi begun with a few moves over
+// the board: the script runs out and the window closes at the time of its last line.
+TEST_P(DepthTest, APlayedSessionEndsByItselfWithTheReplaysTrace) {
+  const std::string script =
+      "clock 09:30:00\n"
+      "1000 click left 20 40\n"     // 7
+      "+400 click right 84 64\n"    // wide
+      "+600 click right 84 64\n"    // narrow
+      "+600 click left 148 112\n"   // the game key: the menu
+      "+800 click left 248 52\n"    // the reversi title
+      "+1500 click left 190 20\n"   // either may begin
+      "+2500 move 230 60\n+200 move 206 68\n"
+      "+300 click left 238 52\n"
+      "+2000 move 100 100\n";
+  const std::string expected = RunReplayScript(script, directory_, "session");
+  ASSERT_NE(expected.find("size 320 128"), std::string::npos) << expected;
+  WriteFile(Path("session.txt"), script);
+  const std::string trace = Path("played-trace.txt");
+  Child player = Child::Start({QUIB_EXECUTABLE, "--play", Path("session.txt"), "--trace", trace},
+                              QuibEnvironment(screen_->Name()), Path("play.out"), Path("play.err"));
+  const std::optional<Exit> played = player.Wait(60s);
+  ASSERT_TRUE(played && played->normal && played->code == 0)
+      << (played ? played->Describe() : "still runs after 60 s") << ": " << ReadFile(Path("play.err"));
+  EXPECT_EQ(FirstTraceDifference(ReadFile(trace), expected), "")
+      << "quib --play's trace " << trace << " against quib-replay's " << Path("session-trace.txt");
+  EXPECT_TRUE(ReadFile(trace) == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, DepthTest, testing::Values(24),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Bits"; });
+
+}  // namespace
+}  // namespace window_test
