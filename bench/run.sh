@@ -4,9 +4,10 @@
 #   bench/run.sh BUILD_DIR      (make bench builds first; this script builds nothing)
 #
 # It starts its own Xvfb for everything that needs a display: the real backend's timing, quib idle
-# on the calculator (CPU over 10 s, from /proc), its peak memory, launch to mapped window beside
-# xcalc and on to the calculator drawn, and the close request to exit; the page in Chromium when it
-# has been built (make web, and make test for its client).
+# on the calculator (CPU over 10 s, from /proc, all threads), its peak memory, launch to mapped window
+# beside xcalc and on to the calculator drawn, and the close request to exit; the present's cost and
+# the launch again on a second Xvfb of 16 bits a pixel; the page in Chromium when it has been built
+# (make web, and make test for its client).
 set -eu
 
 if [ $# -ne 1 ]; then
@@ -23,7 +24,7 @@ for program in "$quib" "$build/bench/engine_bench" "$build/bench/services_bench"
     exit 1
   fi
 done
-for tool in Xvfb xdotool xcalc; do
+for tool in Xvfb xdotool xcalc xwd; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "$0: $tool is missing (make bench installs it)" >&2
     exit 1
@@ -34,10 +35,12 @@ out=$build/bench-output
 rm -rf "$out"
 mkdir -p "$out"
 xvfb_pid=""
+xvfb16_pid=""
 quib_pid=""
 cleanup() {
   if [ -n "$quib_pid" ]; then kill "$quib_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb16_pid" ]; then kill "$xvfb16_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT INT TERM
 
@@ -61,6 +64,33 @@ run_benchmark engine_bench
 run_benchmark services_bench
 run_benchmark sdl_backend_bench
 
+# --- The present and the launch on a screen of 16 bits a pixel (RGB565, as VNC and remote desktops
+# give), on a second Xvfb; the rest runs on the first.
+echo
+echo "== a screen of 16 bits a pixel: the present of the whole frame, and the launch"
+mkdir -p "$out/16-bits"
+display24=$DISPLAY
+xvfb24_pid=$xvfb_pid
+xvfb_depth=16
+start_xvfb "$out/16-bits" -dpi 96
+xvfb_depth=24
+xvfb16_pid=$xvfb_pid
+xvfb_pid=$xvfb24_pid
+# Narrow and wide each in a run of its own; a crash is a figure too, which the table gives.
+for wide in 0 1; do
+  status=0
+  "$build/bench/sdl_backend_bench" --benchmark_filter="BM_PresentWholeFrame/wide:$wide/" \
+    --benchmark_out="$out/sdl_backend_bench_16_$wide.json" --benchmark_out_format=json || status=$?
+  if [ $status -ne 0 ]; then echo "sdl_backend_bench ended with status $status on 16 bits"; fi
+  if [ $wide -eq 0 ]; then present16_status_0=$status; else present16_status_1=$status; fi
+done
+"$build/bench/launch_bench" 10 quib="$quib" sdl="$build/bench/minimal_sdl_window" | tee "$out/launch16.txt"
+kill "$xvfb16_pid" 2>/dev/null || true
+wait "$xvfb16_pid" 2>/dev/null || true
+xvfb16_pid=""
+DISPLAY=$display24
+export DISPLAY
+
 # A value from Google Benchmark's JSON: FILE BENCHMARK-NAME KEY (one key per line in that format).
 json_value() {
   awk -v want="$2" -v key="\"$3\":" '
@@ -76,8 +106,10 @@ click() {  # X Y [BUTTON]: as a person clicks
 cpu_ticks() {  # utime + stime of the process, in clock ticks; the name in brackets may hold spaces
   sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
 }
-cpu_ns() {  # the scheduler's count of the time on a processor, in nanoseconds: finer than ticks
-  awk '{ print $1 }' "/proc/$1/schedstat" 2>/dev/null || echo 0
+cpu_ns() {  # the scheduler's count of the time on a processor, in nanoseconds, finer than ticks, summed
+  # over every thread of the process: SDL's and the X library's threads wake too. A thread that ends
+  # meanwhile takes its count with it; quib starts none while it waits.
+  cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.0f", ns }'
 }
 idle_cpu_percent() {  # PID SECONDS: sets cpu_stat (from utime + stime) and cpu_fine (from schedstat)
   ticks_before=$(cpu_ticks "$1")
@@ -87,7 +119,7 @@ idle_cpu_percent() {  # PID SECONDS: sets cpu_stat (from utime + stime) and cpu_
   ns_after=$(cpu_ns "$1")
   cpu_stat=$(awk -v d=$((ticks_after - ticks_before)) -v hz="$(getconf CLK_TCK)" -v s="$2" \
     'BEGIN { printf "%.2f", 100 * d / hz / s }')
-  cpu_fine=$(awk -v d=$((ns_after - ns_before)) -v s="$2" 'BEGIN { printf "%.3f", 100 * d / 1e9 / s }')
+  cpu_fine=$(awk -v a="$ns_after" -v b="$ns_before" -v s="$2" 'BEGIN { printf "%.3f", 100 * (a - b) / 1e9 / s }')
 }
 
 uss_mb() {  # PID: private memory, clean and dirty, from smaps_rollup
@@ -137,8 +169,8 @@ stop_quib
 echo
 echo "== launch and close (10 runs each, in turn)"
 "$build/bench/launch_bench" 10 quib="$quib" sdl="$build/bench/minimal_sdl_window" xcalc=xcalc | tee "$out/launch.txt"
-figure() {  # NAME: the median
-  awk -v want="$1" '$1 == "figure" && $2 == want { print $4 }' "$out/launch.txt"
+figure() {  # NAME [FILE]: the median
+  awk -v want="$1" '$1 == "figure" && $2 == want { print $4 }' "${2:-$out/launch.txt}"
 }
 # --- A press to the frame that answers it, and the private memory after it.
 echo
@@ -161,6 +193,9 @@ launch_xcalc=$(figure launch_ms_xcalc)
 launch_sdl=$(figure launch_ms_sdl)
 drawn_quib=$(figure drawn_ms_quib)
 close_quib=$(figure close_ms_quib)
+launch16_quib=$(figure launch_ms_quib "$out/launch16.txt")
+launch16_sdl=$(figure launch_ms_sdl "$out/launch16.txt")
+drawn16_quib=$(figure drawn_ms_quib "$out/launch16.txt")
 
 # --- The table.
 service_ns=$(json_value "$out/sdl_backend_bench.json" BM_ServicePointIdle/iterations:6000/manual_time median_ns)
@@ -177,6 +212,11 @@ compose_us=$(json_value "$out/services_bench.json" BM_ComposeFrame/narrow_same_d
 compose_new_us=$(json_value "$out/services_bench.json" BM_ComposeFrame/narrow_new_short_display real_time)
 peak_mb=$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
 ratio=$(awk -v q="$launch_quib" -v x="$launch_sdl" 'BEGIN { if (x > 0) printf "%.3f", q / x; else print "?" }')
+ratio16=$(awk -v q="$launch16_quib" -v x="$launch16_sdl" 'BEGIN { if (x > 0) printf "%.3f", q / x; else print "?" }')
+present_narrow_us=$(json_value "$out/sdl_backend_bench.json" BM_PresentWholeFrame/wide:0/iterations:150/manual_time present_us)
+present_wide_us=$(json_value "$out/sdl_backend_bench.json" BM_PresentWholeFrame/wide:1/iterations:150/manual_time present_us)
+present16_narrow_us=$(json_value "$out/sdl_backend_bench_16_0.json" BM_PresentWholeFrame/wide:0/iterations:150/manual_time present_us 2>/dev/null || true)
+present16_wide_us=$(json_value "$out/sdl_backend_bench_16_1.json" BM_PresentWholeFrame/wide:1/iterations:150/manual_time present_us 2>/dev/null || true)
 
 fmt() {  # VALUE DECIMALS
   awk -v v="$1" -v d="$2" 'BEGIN { if (v == "") print "?"; else printf(sprintf("%%.%df", d), v) }'
@@ -207,8 +247,19 @@ row "  typed +, 1,000-character entry" "$(fmt "$typed_plus_us" 1) us" "<= the cl
 row "  typed / clicked digit, short entry" "$(fmt "$typed_short_us" 1) / $(fmt "$clicked_short_us" 1) us" "" ""
 row "compositing one frame, display unchanged" "$(fmt "$compose_us" 1) us" "" ""
 row "compositing one frame, new display text" "$(fmt "$compose_new_us" 1) us" "" ""
+row "present of the whole frame, 24 bits, narrow (CPU)" "$(fmt "$present_narrow_us" 1) us" "" ""
+row "  wide" "$(fmt "$present_wide_us" 1) us" "" ""
+present16_row() {  # LABEL FIGURE STATUS: a run that crashed wrote no figure
+  if [ "$3" -eq 0 ]; then
+    row "$1" "$(fmt "$2" 1) us" "runs on" "met"
+  else
+    row "$1" "status $3" "runs on" "MISSED"
+  fi
+}
+present16_row "present of the whole frame, 16 bits, narrow (CPU)" "$present16_narrow_us" "$present16_status_0"
+present16_row "  wide" "$present16_wide_us" "$present16_status_1"
 row "quib idle on the calculator, CPU over 10 s" "$idle_calculator %" "" ""
-row "  the same by schedstat (ns of processor time)" "$idle_calculator_fine %" "<= 0.1 %" "$(verdict "$idle_calculator_fine" "<=" 0.1)"
+row "  the same by schedstat (all threads)" "$idle_calculator_fine %" "<= 0.1 %" "$(verdict "$idle_calculator_fine" "<=" 0.1)"
 row "  idle on the game menu" "$idle_menu %" "" ""
 row "  the same by schedstat" "$idle_menu_fine %" "<= 0.1 %" "$(verdict "$idle_menu_fine" "<=" 0.1)"
 row "a press to the frame that answers it, calculator (median of 20)" "$(fmt "$latency_calculator" 2) ms" "" ""
@@ -224,6 +275,10 @@ row "launch to the calculator drawn, quib (median of 10)" "$(fmt "$drawn_quib" 1
 row "launch to mapped window, smallest SDL2 window (median)" "$(fmt "$launch_sdl" 1) ms" "" ""
 row "launch to mapped window, xcalc (median of 10)" "$(fmt "$launch_xcalc" 1) ms" "" ""
 row "  quib / smallest SDL2 window" "$ratio" "<= 1.15" "$(verdict "$ratio" "<=" 1.15)"
+row "launch to mapped window, 16 bits, quib (median of 10)" "$(fmt "$launch16_quib" 1) ms" "" ""
+row "  the calculator drawn" "$(fmt "$drawn16_quib" 1) ms" "" ""
+row "  smallest SDL2 window" "$(fmt "$launch16_sdl" 1) ms" "" ""
+row "  quib / smallest SDL2 window" "$ratio16" "<= 1.15" "$(verdict "$ratio16" "<=" 1.15)"
 row "close request to exit, quib (median of 10)" "$(fmt "$close_quib" 1) ms" "<= 500 ms" "$(verdict "$close_quib" "<=" 500)"
 # --- Each game's own figures: bench/GAME.sh plays into the game on this display and adds rows.
 for game in slots reversi pairs; do

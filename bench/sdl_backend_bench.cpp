@@ -1,7 +1,10 @@
-// The real SDL2 backend's timing: a service point with nothing pending, and how late Pause(1) ends.
-// It opens the real window, so it needs an X display (bench/run.sh starts an Xvfb for it).
+// The real SDL2 backend's timing: a service point with nothing pending, how late Pause(1) ends, and
+// what a present of the whole frame costs. It opens the real window, so it needs an X display
+// (bench/run.sh starts an Xvfb for it, and another of 16 bits a pixel for the present).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cstring>
 
@@ -22,9 +25,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::unique_ptr<screen::SdlFrontEnd> window;
-std::unique_ptr<driver::Driver> backend;
-std::unique_ptr<screen::Services> services;
+// The real window and the services over it: the only place that names the front end's classes.
+struct RealWindow {
+  std::unique_ptr<screen::SdlFrontEnd> frontEnd;
+  std::unique_ptr<driver::Driver> core;
+  std::unique_ptr<screen::Services> services;
+
+  RealWindow() {
+    frontEnd = std::make_unique<screen::SdlFrontEnd>(art::Resource("quib-icon.bmp"));
+    core = std::make_unique<driver::Driver>(*frontEnd, driver::Options{});
+    services = std::make_unique<screen::Services>(*core);
+  }
+  ~RealWindow() {
+    services.reset();
+    core.reset();
+    frontEnd.reset();
+  }
+};
+
+std::unique_ptr<RealWindow> window;
+screen::Services* services = nullptr;
 
 double Percentile(std::vector<double> samples, double fraction) {
   if (samples.empty()) return 0.0;
@@ -85,21 +105,69 @@ void BM_Pause1Overshoot(benchmark::State& state) {
 BENCHMARK(BM_Pause1Overshoot)->ArgName("drawing")->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(
     benchmark::kMillisecond);
 
+// The processor time of the whole process, all threads, in microseconds.
+double ProcessCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// A present of the whole frame, narrow or wide, as the window shows it at 1x: the processor time of
+// a 20 ms pause (one frame is due in it) after every pixel has changed, less that of the same pause
+// with nothing changed. The frame alternates between the calculator's picture and a plain fill, so
+// that no layer may find it unchanged. The X server's own copy is not counted.
+void BM_PresentWholeFrame(benchmark::State& state) {
+  const bool wide = state.range(0) != 0;
+  const int width = wide ? art::WideClientWidth : art::NarrowClientWidth;
+  services->SetWindowSize(wide ? art::WideOuterWidth : art::NarrowOuterWidth, art::OuterHeight);
+  services->Pause(20);
+  std::vector<double> drawn, idle;
+  bool picture = false;
+  for (auto _ : state) {
+    picture = !picture;
+    if (picture) {
+      services->DrawImage(0, 0, width, art::ClientHeight, art::BitmapId::Artwork, 0, 0);
+    } else {
+      services->FillBox(0, 0, width - 1, art::ClientHeight - 1, 4);
+    }
+    double start = ProcessCpuMicros();
+    const auto wallStart = Clock::now();
+    services->Pause(2);
+    drawn.push_back(ProcessCpuMicros() - start);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - wallStart).count());
+    start = ProcessCpuMicros();
+    services->Pause(2);
+    idle.push_back(ProcessCpuMicros() - start);
+  }
+  const double drawnUs = Percentile(drawn, 0.5), idleUs = Percentile(idle, 0.5);
+  state.counters["present_us"] = drawnUs - idleUs;
+  state.counters["pause_drawn_us"] = drawnUs;
+  state.counters["pause_idle_us"] = idleUs;
+  state.counters["pause_drawn_p90_us"] = Percentile(drawn, 0.9);
+  services->SetWindowSize(art::NarrowOuterWidth, art::OuterHeight);
+  services->Pause(20);
+}
+BENCHMARK(BM_PresentWholeFrame)->ArgName("wide")->Arg(0)->Arg(1)->UseManualTime()->Iterations(150)->Unit(
+    benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   try {
-    window = std::make_unique<screen::SdlFrontEnd>(art::Resource("quib-icon.bmp"));
-    backend = std::make_unique<driver::Driver>(*window, driver::Options{});
-    services = std::make_unique<screen::Services>(*backend);
+    window = std::make_unique<RealWindow>();
+    services = window->services.get();
     // Without a reachable display SDL may fall back to a window-less driver; that is not the real backend.
     const char* video = SDL_GetCurrentVideoDriver();
     if (video == nullptr || std::strcmp(video, "x11") != 0) {
       std::cerr << "sdl_backend_bench: SDL runs on \"" << (video ? video : "nothing")
                 << "\", not x11: set DISPLAY to an X server\n";
       return 1;
+    }
+    if (SDL_Window* shown = SDL_GetWindowFromID(1)) {
+      std::cout << "sdl_backend_bench: the window's pixels are " << SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(shown))
+                << "\n";
     }
     // The calculator as at start-up, so that a frame is what the program shows.
     services->LoadBitmap(art::BitmapId::Artwork, art::Resource(art::Info(art::BitmapId::Artwork).fileName));
@@ -121,8 +189,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   benchmark::Shutdown();
-  services.reset();
-  backend.reset();
+  services = nullptr;
   window.reset();
   return 0;
 }

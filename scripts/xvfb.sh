@@ -1,11 +1,12 @@
-# A private Xvfb for a script's real windows, sourced: start_xvfb OUT [XVFB_OPTION...]
+# A private Xvfb for a script's real windows, sourced: start_xvfb OUT [XVFB_OPTION...]; 24 bits a pixel,
+# or xvfb_depth's when it is set.
 # shellcheck shell=sh
 # The server picks a free display number and writes it to OUT/display when it is ready; this sets
 # xvfb_pid and exports DISPLAY, and stops the script (see OUT/xvfb.log) when the server does not start.
 start_xvfb() {
   xvfb_out=$1
   shift
-  Xvfb -displayfd 3 -screen 0 1024x768x24 "$@" -nolisten tcp -noreset 3>"$xvfb_out/display" 2>"$xvfb_out/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "1024x768x${xvfb_depth:-24}" "$@" -nolisten tcp -noreset 3>"$xvfb_out/display" 2>"$xvfb_out/xvfb.log" &
   xvfb_pid=$!
   xvfb_tries=0
   while ! grep -q . "$xvfb_out/display" 2>/dev/null; do
