@@ -186,8 +186,10 @@ bool Driver::Service() {
   if (wall >= nextPoll_) {
     nextPoll_ = wall + front_.PollInterval();
     PresentIfDue(wall);
+    const std::size_t queued = queue_.size();
     PollFrontEnd();
     StandStill();
+    if (queue_.size() > queued) pacer_.InputTaken(front_.WallClock());
   }
   return Deliver();
 }

@@ -41,7 +41,14 @@ std::int64_t Pacer::InputRead(std::int64_t wall, std::int64_t deadline) {
   const std::int64_t afterStep = clock_.Now() + ProgramClock::StepTime;
   const std::int64_t time = std::min(std::max(RoundUpToStep(wall - offset_), afterStep), deadline);
   clock_.WaitEnded(time);
+  InputTaken(wall);
   return clock_.Now();
+}
+
+void Pacer::InputTaken(std::int64_t wall) {
+  // A program that polled ahead of the wall clock is brought on time by the input: what the input
+  // starts is paced from the moment it was made, without first waiting out the lead.
+  if (WallTime(clock_.Now()) > wall) offset_ = wall - clock_.Now();
 }
 
 }  // namespace screen

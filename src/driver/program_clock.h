@@ -21,7 +21,8 @@
 // clock, until a wait has brought it on time. While it only polls (a loop of short pauses that
 // reads the mouse and draws nothing) it may run up to PollAhead in front: it then sleeps once for
 // several pauses instead of waking for each. The first thing it shows after such a stretch can
-// come that much early; input ends a sleep at once, so nothing is answered late.
+// come that much early; input ends a sleep at once and brings the program on time, so nothing is
+// answered late.
 #pragma once
 
 #include <algorithm>
@@ -49,7 +50,7 @@ class Pacer {
   // How far the program may run in front of the wall clock while something waits to be seen,
   // and while nothing does.
   static constexpr std::int64_t MostAhead = 2'000;
-  static constexpr std::int64_t PollAhead = 40'000;
+  static constexpr std::int64_t PollAhead = 100'000;
   // A program that has fallen further behind than this (the machine was busy, or a long stretch
   // of work) is let off the rest, so that it does not rush its next animation to catch up.
   static constexpr std::int64_t MostBehind = 100'000;
@@ -78,6 +79,8 @@ class Pacer {
   // time the input is given, which is returned. It lies after the last service point, so that
   // a replay hands the input over at this wait and not before it, and not after the deadline.
   std::int64_t InputRead(std::int64_t wall, std::int64_t deadline);
+  // Input was taken at a service point when the wall clock read wall.
+  void InputTaken(std::int64_t wall);
 
  private:
   void LetOff(std::int64_t wall, std::int64_t programTime);

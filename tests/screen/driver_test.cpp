@@ -166,8 +166,9 @@ TEST(Driver, AScriptThatHandsOverIsCaughtUpUnshownThenTheFrontEndsInputIsRead) {
   ASSERT_FALSE(log.entries.empty());
   EXPECT_EQ(log.entries.back().input.kind, InputEvent::Move);
   // On time from the hand-over at the script's last line: the move is read 0.2 s of program time
-  // after it.
-  EXPECT_NEAR(static_cast<double>(log.entries.back().time), 1'100'000 + 200'000, 1'000);
+  // after it, or a little later when the polling program has run ahead.
+  EXPECT_GE(log.entries.back().time, 1'100'000 + 200'000);
+  EXPECT_LE(log.entries.back().time, 1'100'000 + 200'000 + screen::Pacer::PollAhead);
 }
 
 }  // namespace

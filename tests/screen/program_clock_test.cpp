@@ -79,9 +79,11 @@ TEST(Pacer, APollingLoopOfShortPausesSleepsOnceForSeveralAndStaysWithinItsLead) 
     paced.Wait(10'000);
     EXPECT_LE(paced.Ahead(), Pacer::PollAhead);
   }
-  // A second of pauses of 10 ms: one sleep for every five pauses, at the pace of the wall clock.
-  EXPECT_LE(paced.sleeps, 25);
-  EXPECT_GE(paced.sleeps, 15);
+  // A second of pauses of 10 ms: one sleep for every lead's worth of pauses, at the pace of the
+  // wall clock.
+  const int leads = static_cast<int>(1'000'000 / Pacer::PollAhead);
+  EXPECT_LE(paced.sleeps, leads + leads / 4 + 1);
+  EXPECT_GE(paced.sleeps, leads * 3 / 5);
   EXPECT_GE(paced.wall, 1'000'000 - Pacer::PollAhead);
 }
 
@@ -137,6 +139,8 @@ TEST(Pacer, InputIsGivenATimeAfterTheLastServicePointAndNotAfterTheDeadline) {
     ASSERT_FALSE(paced.pacer.WaitOver(c.deadline, paced.wall)) << c.what;
     EXPECT_EQ(paced.pacer.InputRead(c.wall, c.deadline), c.time) << c.what;
     EXPECT_EQ(paced.clock.Now(), c.time) << c.what;
+    // What the input starts is paced from the moment it was made.
+    EXPECT_LE(paced.pacer.WallTime(c.time), c.wall) << c.what;
   }
 }
 
