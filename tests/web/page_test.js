@@ -1,20 +1,22 @@
-// The page in a real Chromium, clicked as a person clicks it, against quib-replay's snapshots of
-// the same clicks and keys, pixel for pixel, at scale 1 and 2; the clipboard both ways; then its default
-// scale, touch and failures.
-// usage: node page_test.js WEB_FOLDER QUIB_REPLAY OUTPUT_FOLDER
+// The page in a real browser engine (Chromium, Firefox or WebKit), clicked and typed as a person does
+// it, against quib-replay's snapshots of the same clicks and keys, pixel for pixel, at scale 1 and 2;
+// the clipboard both ways; then its default scale, touch and failures.
+// usage: node page_test.js ENGINE WEB_FOLDER QUIB_REPLAY OUTPUT_FOLDER
 'use strict';
 const assert = require('assert');
 const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const {Launch, ServeFolder} = require('../../tools/web/chromium.js');
+const {ServeFolder} = require('../../tools/web/chromium.js');
+const {StartEngine} = require('../../tools/web/engines.js');
 
-const [webFolder, replay, output] = process.argv.slice(2);
+const [engineName, webFolder, replay, outputRoot] = process.argv.slice(2);
+const output = path.join(outputRoot, engineName);
 fs.mkdirSync(output, {recursive: true});
 
 // Client pixels of the keys and titles.
 const Keys = {
-  '7': [20, 40], '8': [52, 40], '1': [20, 88], '0': [20, 112], '×': [116, 64], '÷': [116, 40], '=': [84, 112],
+  '7': [20, 40], '8': [52, 40], '9': [84, 40], '1': [20, 88], '3': [84, 88], '0': [20, 112], '×': [116, 64], '÷': [116, 40], '=': [84, 112],
   game: [148, 112], slots: [248, 20], reversi: [248, 52], pairs: [248, 84],
 };
 
@@ -50,12 +52,16 @@ const Runs = [
   {name: 'reversi', steps: [{clicks: ['game', 'reversi'], snapshot: 'board', after: 4000}]},
   // The opening lasts about 12.3 s from the title to its prompt.
   {name: 'pairs', steps: [{clicks: ['game', 'pairs'], snapshot: 'prompt', after: 14000}]},
+  // A Ctrl+V let go within 30 ms, and no paste event: the key still goes down before it comes up, so
+  // the keypad goes on.
+  {name: 'paste-tap', noPaste: true, steps: [
+    {clicks: [], snapshot: 'start'},
+    {keys: ['ctrl+v', 'Escape'], hold: 30, snapshot: 'cleared'},
+    {clicks: ['7', '×', '8', '='], snapshot: 'fifty-six'},
+  ]},
 ];
 const ClickGap = 500;
-// The browser's key for each X name above.
-const BrowserKeys = {'7': '7', '8': '8', '2': '2', '5': '5', '1': '1', '0': '0', asterisk: '*', Return: 'Enter',
-                     KP_Divide: 'NumpadDivide', KP_Enter: 'NumpadEnter', Escape: 'Escape',
-                     period: '.', minus: '-', equal: '=', plus: '+', 'ctrl+v': ['Control', 'v'], 'ctrl+c': ['Control', 'c']};
+const KeyHold = 60;
 
 function Click(click) {
   if (Array.isArray(click)) return {button: click[0], x: click[1], y: click[2]};
@@ -72,12 +78,18 @@ function Snapshots(run) {
       lines.push(`${time} clipboard ${JSON.stringify(step.clipboard)}`);
       time += ClickGap;
     }
+    if (step.heldAway !== undefined) {
+      lines.push(`${time} keydown ${step.heldAway}`);
+      time += ClickGap;
+      lines.push(`${time} keyup ${step.heldAway}`);
+      time += ClickGap;
+    }
     for (const click of (step.clicks || []).map(Click)) {
       lines.push(`${time} click ${click.button} ${click.x} ${click.y}`);
       time += ClickGap;
     }
     for (const key of step.keys || []) {
-      lines.push(`${time} key ${key}`);
+      lines.push(`${time} key ${key} ${step.hold || KeyHold}`);
       time += ClickGap;
     }
     time += step.after || 0;
@@ -92,9 +104,9 @@ function Snapshots(run) {
 
 // Waits until the canvas, read through toDataURL, shows the PNG at the scale: true, or the
 // first differing pixel (with the page's picture saved) once the time is up.
-async function AwaitPicture(page, png, scale, label, timeout = 20000) {
+async function AwaitPicture(tab, png, scale, label, timeout = 20000) {
   const expected = 'data:image/png;base64,' + fs.readFileSync(png).toString('base64');
-  const result = await page.evaluate(async ({expected, scale, timeout}) => {
+  const result = await tab.Evaluate(async ({expected, scale, timeout}) => {
     const Pixels = (url) => new Promise((resolve, reject) => {
       const image = new Image();
       image.onload = () => {
@@ -144,79 +156,104 @@ async function AwaitPicture(page, png, scale, label, timeout = 20000) {
 }
 
 // A click at the middle of a client pixel, pressed for 60 ms, as a person's mouse makes it.
-async function ClickCanvas(page, click, scale) {
-  const box = await page.locator('#quib').boundingBox();
-  const width = await page.evaluate(() => document.getElementById('quib').width);
+async function ClickCanvas(tab, click, scale) {
+  const box = await tab.CanvasBox();
+  const width = await tab.Evaluate(() => document.getElementById('quib').width);
   const perPixel = box.width * scale / width;
-  const x = box.x + (click.x + 0.5) * perPixel, y = box.y + (click.y + 0.5) * perPixel;
-  await page.mouse.move(x, y);
-  await page.mouse.down({button: click.button});
-  await page.waitForTimeout(60);
-  await page.mouse.up({button: click.button});
+  await tab.Move(box.x + (click.x + 0.5) * perPixel, box.y + (click.y + 0.5) * perPixel);
+  await tab.Down(click.button);
+  await tab.Wait(60);
+  await tab.Up(click.button);
 }
 
-async function Open(browser, query, options = {}) {
-  const context = await browser.newContext({viewport: {width: 800, height: 600}, ...options});
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
-  // Every tone the page starts, counted where the page makes it.
-  await page.addInitScript(() => {
-    window.quibTones = 0;
-    if (window.AudioContext) {
-      const start = OscillatorNode.prototype.start;
-      OscillatorNode.prototype.start = function(...args) {
-        ++window.quibTones;
-        return start.apply(this, args);
-      };
-    }
-  });
-  await page.goto(query);
-  return {context, page, errors};
+// Every tone the page starts, counted where the page makes it.
+function CountTones() {
+  window.quibTones = 0;
+  if (window.AudioContext) {
+    const start = OscillatorNode.prototype.start;
+    OscillatorNode.prototype.start = function(...args) {
+      ++window.quibTones;
+      return start.apply(this, args);
+    };
+  }
 }
 
-// A key as a person types it, Ctrl held around the key where the browser's key is a pair.
-async function Type(page, key) {
-  const [modifier, name] = Array.isArray(BrowserKeys[key]) ? BrowserKeys[key] : [null, BrowserKeys[key]];
-  if (modifier) await page.keyboard.down(modifier);
-  await page.keyboard.down(name);
-  await page.waitForTimeout(60);
-  await page.keyboard.up(name);
-  if (modifier) await page.keyboard.up(modifier);
+// No paste event reaches the page, as where the browser has no clipboard to give it.
+function BlockPaste() {
+  window.addEventListener('paste', (event) => event.stopImmediatePropagation(), {capture: true});
 }
 
-async function PlayRun(browser, address, run, files, scale) {
-  const {context, page, errors} = await Open(browser, `${address}?scale=${scale}&clock=00:00:00`,
-                                            run.permissions ? {permissions: run.permissions} : {});
+function Open(engine, query, options = {}, initScripts = []) {
+  return engine.Open(query, {initScripts: [CountTones, ...initScripts], ...options});
+}
+
+// A key as a person types it, by its X name, Ctrl held around it for ctrl+NAME.
+async function Type(tab, key, hold) {
+  const ctrl = key.startsWith('ctrl+');
+  const name = ctrl ? key.slice(5) : key;
+  if (ctrl) await tab.KeyDown('Control_L');
+  await tab.KeyDown(name);
+  await tab.Wait(hold);
+  await tab.KeyUp(name);
+  if (ctrl) await tab.KeyUp('Control_L');
+}
+
+async function PlayRun(engine, address, run, files, scale) {
+  const tab = await Open(engine, `${address}?scale=${scale}&clock=00:00:00`,
+                         run.permissions ? {permissions: run.permissions} : {}, run.noPaste ? [BlockPaste] : []);
   for (const step of run.steps) {
     if (step.clipboard !== undefined) {
-      await page.evaluate((text) => navigator.clipboard.writeText(text), step.clipboard);
+      await tab.WriteClipboard(step.clipboard);
+      await tab.Wait(ClickGap);
+    }
+    if (step.heldAway !== undefined) {
+      await tab.KeyDown(step.heldAway);
+      await tab.Wait(200);
+      await tab.Away();
+      await tab.Wait(200);
+      await tab.KeyUp(step.heldAway);
+      await tab.Wait(200);
+      await tab.Back();
+      await tab.Wait(ClickGap);
     }
     for (const click of (step.clicks || []).map(Click)) {
-      await ClickCanvas(page, click, scale);
-      await page.waitForTimeout(ClickGap - 60);
+      await ClickCanvas(tab, click, scale);
+      await tab.Wait(ClickGap - 60);
     }
     for (const key of step.keys || []) {
-      await Type(page, key);
-      await page.waitForTimeout(ClickGap - 60);
+      await Type(tab, key, step.hold || KeyHold);
+      await tab.Wait(ClickGap - (step.hold || KeyHold));
     }
-    await AwaitPicture(page, files[step.snapshot], scale, `${run.name}-${step.snapshot}-scale-${scale}`);
+    await AwaitPicture(tab, files[step.snapshot], scale, `${run.name}-${step.snapshot}-scale-${scale}`);
     if (step.tones !== undefined) {
-      assert.strictEqual(await page.evaluate(() => window.quibTones), step.tones, `${run.name}: the beeps heard`);
+      assert.strictEqual(await tab.Evaluate(() => window.quibTones), step.tones, `${run.name}: the beeps heard`);
     }
     if (step.copied !== undefined) {
-      assert.strictEqual(await page.evaluate(() => navigator.clipboard.readText()), step.copied,
-                         `${run.name}: the clipboard after ${step.snapshot}`);
+      assert.strictEqual(await tab.ReadClipboard(), step.copied, `${run.name}: the clipboard after ${step.snapshot}`);
     }
   }
-  assert.deepStrictEqual(errors, [], `${run.name} at scale ${scale}: the page reported errors`);
-  await context.close();
+  assert.deepStrictEqual(await tab.Errors(), [], `${run.name} at scale ${scale}: the page reported errors`);
+  await tab.Close();
+}
+
+// A tap of one finger or more, each at a client pixel's middle, held for 80 ms, through Chromium's
+// own touch input.
+async function Tap(tab, points, scale) {
+  const box = await tab.CanvasBox();
+  const width = await tab.Evaluate(() => document.getElementById('quib').width);
+  const perPixel = box.width * scale / width;
+  const cdp = tab.cdp || (tab.cdp = await tab.context.newCDPSession(tab.page));
+  const at = points.map(([x, y]) => ({x: box.x + (x + 0.5) * perPixel, y: box.y + (y + 0.5) * perPixel}));
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at});
+  await tab.Wait(80);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
 }
 
 async function Main() {
+  const started = Date.now();
   const served = await ServeFolder(webFolder);
-  const browser = await Launch();
+  const engine = await StartEngine(engineName);
+  console.log(`${engineName}: started in ${Date.now() - started} ms`);
   let failed = 0, passed = 0;
   const Check = async (name, body) => {
     try {
@@ -228,65 +265,90 @@ async function Main() {
       console.log(`FAILED: ${name}\n  ${error.message}`);
     }
   };
+  // A check this engine cannot make is said, never passed over.
+  const NotHere = (name, reason) => console.log(`not in ${engineName}: ${name} (${reason})`);
   try {
     const snapshots = Runs.map(Snapshots);
-    // The runs side by side, each page in a context of its own, then those that must play alone.
     const Play = (run, scale) => Check(`${run.name} at scale ${scale}`,
-                                       () => PlayRun(browser, served.address, run, snapshots[Runs.indexOf(run)], scale));
-    await Promise.all([1, 2].flatMap((scale) => Runs.filter((run) => !run.alone).map((run) => Play(run, scale))));
-    for (const run of Runs.filter((run) => run.alone)) {
+                                       () => PlayRun(engine, served.address, run, snapshots[Runs.indexOf(run)], scale));
+    // The runs play side by side, each page in a context of its own, then those that must play
+    // alone. WebKit's input is the one pointer and keyboard of its display: there every run plays alone.
+    const together = Runs.filter((run) => !run.alone && engine.name !== 'webkit');
+    await Promise.all([1, 2].flatMap((scale) => together.map((run) => Play(run, scale))));
+    for (const run of Runs.filter((run) => !together.includes(run))) {
       for (const scale of [1, 2]) await Play(run, scale);
     }
 
     await Check('the default scale in an 800x600 viewport is 2, and the canvas keeps no context menu', async () => {
-      const {context, page} = await Open(browser, served.address);
-      await AwaitPicture(page, snapshots[0].start, 2, 'default-scale');
-      const prevented = await page.evaluate(() => {
+      const tab = await Open(engine, served.address);
+      await AwaitPicture(tab, snapshots[0].start, 2, 'default-scale');
+      const prevented = await tab.Evaluate(() => {
         const event = new MouseEvent('contextmenu', {bubbles: true, cancelable: true, button: 2});
         return !document.getElementById('quib').dispatchEvent(event);
       });
       assert.ok(prevented, 'a context menu would open over the canvas');
-      await context.close();
+      await tab.Close();
     });
 
-    await Check('a finger presses the left button and a two-finger tap the right', async () => {
-      const {context, page} = await Open(browser, `${served.address}?scale=1&clock=00:00:00`, {hasTouch: true});
-      await AwaitPicture(page, snapshots[0].start, 1, 'touch-start');
-      const box = await page.locator('#quib').boundingBox();
-      const cdp = await context.newCDPSession(page);
-      const Touch = async (points) => {
-        const at = points.map(([x, y]) => ({x: box.x + x + 0.5, y: box.y + y + 0.5}));
-        await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at});
-        await page.waitForTimeout(80);
-        await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-        await page.waitForTimeout(ClickGap);
-      };
-      // 7 x 8 = and 1 / 0 = by finger, then two fingers widen the window.
-      for (const key of ['7', '×', '8', '=']) await Touch([Keys[key]]);
-      await AwaitPicture(page, snapshots[0]['fifty-six'], 1, 'touch-fifty-six');
-      for (const key of ['1', '÷', '0', '=']) await Touch([Keys[key]]);
-      await AwaitPicture(page, snapshots[0].error, 1, 'touch-error');
-      await Touch([[84, 64], [100, 64]]);
-      await AwaitPicture(page, snapshots[0].wide, 1, 'touch-wide');
-      await context.close();
-    });
+    const touch = 'a finger presses the left button and a two-finger tap the right';
+    if (engine.name !== 'chromium') {
+      NotHere(touch, 'touch input is sent through Chromium\'s own protocol');
+    } else {
+      await Check(touch, async () => {
+        const tab = await Open(engine, `${served.address}?scale=1&clock=00:00:00`, {hasTouch: true});
+        await AwaitPicture(tab, snapshots[0].start, 1, 'touch-start');
+        const Touch = async (points) => {
+          await Tap(tab, points, 1);
+          await tab.Wait(ClickGap);
+        };
+        // 7 x 8 = and 1 / 0 = by finger, then two fingers widen the window.
+        for (const key of ['7', '×', '8', '=']) await Touch([Keys[key]]);
+        await AwaitPicture(tab, snapshots[0]['fifty-six'], 1, 'touch-fifty-six');
+        for (const key of ['1', '÷', '0', '=']) await Touch([Keys[key]]);
+        await AwaitPicture(tab, snapshots[0].error, 1, 'touch-error');
+        await Touch([[84, 64], [100, 64]]);
+        await AwaitPicture(tab, snapshots[0].wide, 1, 'touch-wide');
+        await tab.Close();
+      });
 
-    await Check('a browser without WebAssembly shows one sentence instead of the canvas', async () => {
-      const context = await browser.newContext();
-      const page = await context.newPage();
-      await page.addInitScript(() => { delete window.WebAssembly; });
-      await page.goto(served.address);
-      assert.strictEqual(await page.locator('canvas').count(), 0);
-      assert.strictEqual(await page.locator('#failure').innerText(),
-                         'Quib needs a browser that runs WebAssembly, and this one does not.');
-      assert.strictEqual(await page.title(), 'Ｑｕｉｂ');
-      await context.close();
-    });
+    }
+
+    const automation = 'a right click of WebDriver\'s own, whose release is named the left, widens the window and lets go';
+    if (engine.name !== 'webkit') {
+      NotHere(automation, 'only WebKitGTK\'s automation names the release so');
+    } else {
+      await Check(automation, async () => {
+        const files = Snapshots({name: 'automation', steps: [{clicks: [['right', 84, 64]], snapshot: 'wide'},
+                                                             {clicks: ['game'], snapshot: 'menu'}]});
+        const tab = await Open(engine, `${served.address}?scale=1&clock=00:00:00`);
+        await AwaitPicture(tab, snapshots[0].start, 1, 'automation-start');
+        const box = await tab.CanvasBox();
+        await tab.AutomationClick(box.x + 84.5, box.y + 64.5, 'right');
+        await AwaitPicture(tab, files.wide, 1, 'automation-wide');
+        await tab.Wait(ClickGap);
+        await ClickCanvas(tab, Click('game'), 1);
+        await AwaitPicture(tab, files.menu, 1, 'automation-menu');
+        await tab.Close();
+      });
+    }
+
+    const noWasm = 'a browser without WebAssembly shows one sentence instead of the canvas';
+    if (engine.name === 'webkit') {
+      NotHere(noWasm, 'WebDriver runs a script only after the page\'s own, when WebAssembly has been used');
+    } else {
+      await Check(noWasm, async () => {
+        const tab = await engine.Open(served.address, {initScripts: [() => { delete window.WebAssembly; }]});
+        const shown = await tab.Evaluate(() => [document.getElementsByTagName('canvas').length,
+                                                 document.getElementById('failure').innerText, document.title]);
+        assert.deepStrictEqual(shown, [0, 'Quib needs a browser that runs WebAssembly, and this one does not.', 'Ｑｕｉｂ']);
+        await tab.Close();
+      });
+    }
   } finally {
-    await browser.close();
+    await engine.Close();
     served.server.close();
   }
-  console.log(`${passed} passed, ${failed} failed`);
+  console.log(`${engineName}: ${passed} passed, ${failed} failed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   process.exitCode = failed === 0 ? 0 : 1;
 }
 

@@ -145,10 +145,29 @@ mergeInto(LibraryManager.library, {
       var P = QuibPage;
       var canvas = P.canvas;
       var Button = function(event) { return event.button === 0 ? 0 : event.button === 2 ? 1 : -1; };
+      // The held buttons among these go up, at the event's place. True if one did.
+      var Release = function(event, buttons) {
+        var point = null;
+        buttons.forEach(function(button) {
+          if (!P.held[button]) return;
+          P.held[button] = false;
+          if (point === null) {
+            point = P.Point(event.clientX, event.clientY);
+            P.Send(0, point, 0);
+          }
+          P.Send(2, point, button);
+        });
+        return point !== null;
+      };
+      // A held button is up once an event's buttons field says so, whatever button it names.
+      var UpByField = function(event) {
+        return [0, 1].filter(function(button) { return P.held[button] && (event.buttons & (button === 0 ? 1 : 2)) === 0; });
+      };
       canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
       canvas.addEventListener('mousedown', function(event) {
         var button = Button(event);
         P.StartAudio();
+        if (Release(event, UpByField(event))) P.WakeProgram();
         if (button < 0) return;
         event.preventDefault();
         var point = P.Point(event.clientX, event.clientY);
@@ -160,19 +179,20 @@ mergeInto(LibraryManager.library, {
       // As on the desktop, a button pressed over the window is followed outside it until released;
       // otherwise the pointer is seen only over the window.
       window.addEventListener('mousemove', function(event) {
+        if (Release(event, UpByField(event))) P.WakeProgram();
         var point = P.Point(event.clientX, event.clientY);
         if (!P.Over(point) && !P.held[0] && !P.held[1]) return;
         P.Send(0, point, 0);
         P.WakeProgram();
       });
+      // A release that names a button not held is of the one held: WebKitGTK's automation names a
+      // right release the left, and still counts the right among the buttons down.
       window.addEventListener('mouseup', function(event) {
-        var button = Button(event);
-        if (button < 0 || !P.held[button]) return;
-        P.held[button] = false;
-        var point = P.Point(event.clientX, event.clientY);
-        P.Send(0, point, 0);
-        P.Send(2, point, button);
-        P.WakeProgram();
+        var named = Button(event);
+        var up = UpByField(event);
+        if (named >= 0) up.push(named);
+        if (named >= 0 && !P.held[named]) up = [0, 1];
+        if (Release(event, up)) P.WakeProgram();
       });
       window.addEventListener('keydown', function(event) {
         P.StartAudio();
@@ -202,6 +222,8 @@ mergeInto(LibraryManager.library, {
         if (name === undefined) return;
         delete P.keysDown[event.code];
         event.preventDefault();
+        // A Ctrl+V let go before its paste event came goes down first, without the clipboard.
+        if (name === 'v' && P.paste !== null) P.Paste(null);
         P.Key(false, name, event.ctrlKey);
         P.WakeProgram();
       });
