@@ -35,7 +35,7 @@ constexpr KeyboardKey KeyboardMap[] = {
     {screen::Key::Asterisk, '*'},    {screen::Key::PadMultiply, '*'},  {screen::Key::LetterX, '*'},
     {screen::Key::Slash, '/'},       {screen::Key::PadDivide, '/'},    {screen::Key::Equal, '='},
     {screen::Key::Return, '='},      {screen::Key::PadEnter, '='},     {screen::Key::Escape, 'A'},
-    {screen::Key::Delete, 'C'},      {screen::Key::BackSpace, 'C'},
+    {screen::Key::Delete, 'C'},      {screen::Key::BackSpace, 'C'},    {screen::Key::LetterG, 'G'},
 };
 
 // A cell of the 8 x 8 pointer grid, rows counted from the keypad's top edge.
@@ -101,6 +101,8 @@ shell::Entry ShowCalculator(shell::Program& program) {
   screen::Services& screen = program.screen;
   screen.DrawPiece(0, 0, art::BitmapId::Artwork, art::CalculatorPicture);
   program.previousKey = program.currentKey;
+  // The keypad takes the keys itself, from the keyboard's queue.
+  screen.SetKeys(nullptr);
   screen.ListenToKeys(true);
   for (;;) {
     const int x = screen.MouseX();

@@ -126,8 +126,10 @@ void Driver::PollFrontEnd() {
   }
 }
 
-void Driver::Hand(const InputEvent& input) {
+void Driver::Hand(const InputEvent& input, bool fromKey) {
   const std::int64_t now = clock_.Now();
+  // The mouse takes over from the keyboard's cursor.
+  if (!fromKey && (input.kind == InputEvent::Move || input.kind == InputEvent::Press)) ShowCursor(false);
   if (input.kind == InputEvent::Move) {
     pointerX_ = input.x;
     pointerY_ = input.y;
@@ -135,7 +137,7 @@ void Driver::Hand(const InputEvent& input) {
   }
   held_.Take(input, now);
   // The program reads nothing after the close.
-  if (record_ != nullptr && !closed_) record_->Input(now, input);
+  if (record_ != nullptr && !closed_ && !fromKey) record_->Input(now, input);
   closed_ = closed_ || input.kind == InputEvent::Close;
 }
 
@@ -152,16 +154,23 @@ bool Driver::Deliver() {
       for (auto release = releases.rbegin(); release != releases.rend(); ++release) {
         queue_.push_front({*release, head.due});
       }
+      keyPresses_ = {};
       continue;
+    }
+    if (head.input.kind == InputEvent::KeyDown || head.input.kind == InputEvent::KeyUp) {
+      queue_.push_front(std::move(head));
+      if (TakeKey()) continue;
+      head = std::move(queue_.front());
+      queue_.pop_front();
     }
     if (IsButton(head.input) && (head.input.x != pointerX_ || head.input.y != pointerY_)) {
       // A button made somewhere else than the last move comes after a move there.
       queue_.push_front(head);
-      Hand({.kind = InputEvent::Move, .x = head.input.x, .y = head.input.y});
+      Hand({.kind = InputEvent::Move, .x = head.input.x, .y = head.input.y}, head.fromKey);
       handed = true;
       continue;
     }
-    Hand(head.input);
+    Hand(head.input, head.fromKey);
     handed = true;
   }
   return handed;
@@ -273,6 +282,147 @@ void Driver::Beep() {
 void Driver::WriteClipboard(std::string_view text) {
   held_.SetClipboardText(std::string(text));
   if (!CatchingUp()) front_.WriteClipboard(text);
+}
+
+bool Driver::TakeKey() {
+  Pending& head = queue_.front();
+  const InputEvent key = head.input;
+  KeyPress& press = keyPresses_[static_cast<std::size_t>(key.stroke.key)];
+  const auto logKey = [&] {
+    if (record_ != nullptr) record_->Input(clock_.Now(), key);
+  };
+  if (key.kind == InputEvent::KeyUp) {
+    if (!press.taken) return false;
+    logKey();
+    if (press.pressed) {
+      head = {.input = {.kind = InputEvent::Release, .x = press.x, .y = press.y, .button = press.button},
+              .due = head.due,
+              .fromKey = true};
+    } else {
+      queue_.pop_front();
+    }
+    press = {};
+    return true;
+  }
+  if (press.taken) {
+    // Held down already: a repeat presses nothing new.
+    queue_.pop_front();
+    return true;
+  }
+  // Where the key presses, and which button; nothing for a cursor move.
+  std::optional<InputEvent> made;
+  const auto at = [](int x, int y, int button = 0) {
+    return InputEvent{.kind = InputEvent::Press, .x = x, .y = y, .button = button};
+  };
+  const screen::KeyAction* action = keys_ != nullptr && !key.stroke.ctrl ? keys_->Find(key.stroke.key) : nullptr;
+  if (!key.stroke.ctrl && (key.stroke.key == screen::Key::Menu || key.stroke.key == screen::Key::ShiftF10)) {
+    // The desktop's keys for a right click, wherever the right button acts.
+    made = at(held_.PointerX(), held_.PointerY(), 1);
+  } else if (action == nullptr) {
+    return false;
+  } else {
+    const screen::KeyGrid& grid = keys_->grid;
+    const int column = cursorColumn_, row = cursorRow_;
+    switch (action->kind) {
+      case screen::KeyAction::Press:
+        made = at(action->x, action->y);
+        break;
+      case screen::KeyAction::CursorLeft:
+      case screen::KeyAction::CursorRight:
+      case screen::KeyAction::CursorUp:
+      case screen::KeyAction::CursorDown:
+        // The first arrow shows the cursor where it stands; the next ones move it, up to the edges.
+        if (cursorShown_) {
+          const int dx = action->kind == screen::KeyAction::CursorRight ? 1 : action->kind == screen::KeyAction::CursorLeft ? -1 : 0;
+          const int dy = action->kind == screen::KeyAction::CursorDown ? 1 : action->kind == screen::KeyAction::CursorUp ? -1 : 0;
+          cursorColumn_ = std::clamp(column + dx, 0, grid.columns - 1);
+          cursorRow_ = std::clamp(row + dy, 0, grid.rows - 1);
+        }
+        break;
+      case screen::KeyAction::CursorColumn:
+        cursorColumn_ = action->x;
+        break;
+      case screen::KeyAction::CursorRowPress:
+        cursorRow_ = action->y;
+        break;
+      case screen::KeyAction::PressAtCursor:
+        break;
+      case screen::KeyAction::PressAtShownCursor:
+        // Nothing is chosen yet.
+        if (!cursorShown_) return false;
+        break;
+    }
+    const bool presses = action->kind == screen::KeyAction::CursorRowPress ||
+                         action->kind == screen::KeyAction::PressAtCursor ||
+                         action->kind == screen::KeyAction::PressAtShownCursor;
+    if (action->kind != screen::KeyAction::Press && !presses) {
+      if (cursorShown_ && (column != cursorColumn_ || row != cursorRow_)) {
+        const screen::Area old{grid.left + column * grid.pitchX, grid.top + row * grid.pitchY,
+                               grid.left + column * grid.pitchX + grid.width - 1,
+                               grid.top + row * grid.pitchY + grid.height - 1};
+        FrameChanged(old);
+        cursorShown_ = false;
+      }
+      ShowCursor(true);
+    }
+    if (presses) {
+      made = at(grid.left + cursorColumn_ * grid.pitchX + grid.width / 2,
+                grid.top + cursorRow_ * grid.pitchY + grid.height / 2);
+    }
+  }
+  logKey();
+  press = {.taken = true};
+  if (!made) {
+    queue_.pop_front();
+    return true;
+  }
+  press.pressed = true;
+  press.x = made->x;
+  press.y = made->y;
+  press.button = made->button;
+  // The press a mouse makes at a place: a move there, and the press once it has settled.
+  const std::int64_t due = head.due;
+  head = {.input = *made, .due = due, .fromKey = true};
+  queue_.push_front({.input = {.kind = InputEvent::Move, .x = made->x, .y = made->y}, .due = due, .fromKey = true});
+  return true;
+}
+
+std::optional<screen::Area> Driver::CursorCell() const {
+  if (keys_ == nullptr || keys_->grid.columns == 0) return std::nullopt;
+  const screen::KeyGrid& grid = keys_->grid;
+  const int x = grid.left + cursorColumn_ * grid.pitchX, y = grid.top + cursorRow_ * grid.pitchY;
+  return screen::Area{x, y, x + grid.width - 1, y + grid.height - 1};
+}
+
+void Driver::ShowCursor(bool shown) {
+  if (shown == cursorShown_) return;
+  const std::optional<screen::Area> cell = CursorCell();
+  if (!cell) return;
+  cursorShown_ = shown;
+  FrameChanged(*cell);
+  if (trace_ == nullptr) return;
+  if (!shown) {
+    Trace("cursor off");
+    return;
+  }
+  Trace("cursor " + std::to_string(cell->x1) + ' ' + std::to_string(cell->y1) + ' ' + std::to_string(cell->x2) + ' ' +
+        std::to_string(cell->y2));
+}
+
+std::optional<screen::Area> Driver::KeyCursor() const { return cursorShown_ ? CursorCell() : std::nullopt; }
+
+void Driver::SetKeys(const screen::KeyTable* table) {
+  if (table == keys_) return;
+  ShowCursor(false);
+  keys_ = table;
+  cursorColumn_ = 0;
+  cursorRow_ = 0;
+}
+
+void Driver::HomeKeyCursor(int column, int row) {
+  if (cursorShown_) return;
+  cursorColumn_ = column;
+  cursorRow_ = row;
 }
 
 void Driver::PresentIfDue(std::int64_t wall) {

@@ -7,6 +7,7 @@
 // end only moves pixels and events.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -66,12 +67,16 @@ class Driver : public screen::Backend {
   void DoneWithKey() override { held_.DoneWithKey(); }
   const std::string& ClipboardText() const override { return held_.ClipboardText(); }
   void WriteClipboard(std::string_view text) override;
+  void SetKeys(const screen::KeyTable* table) override;
+  void HomeKeyCursor(int column, int row) override;
+  std::optional<screen::Area> KeyCursor() const override;
 
  private:
   // An input waiting its turn: due at its script time, or at once (0) when a person made it.
   struct Pending {
     screen::InputEvent input;
     std::int64_t due = 0;
+    bool fromKey = false;  // made by a key of the screen's table: the key is what is logged
   };
 
   // When the head of the queue may be taken, by the settle rule; nothing when the queue is empty.
@@ -84,7 +89,13 @@ class Driver : public screen::Backend {
   void PollFrontEnd();
   // Hands the inputs that are due over to the held state; true when any was.
   bool Deliver();
-  void Hand(const screen::InputEvent& input);
+  void Hand(const screen::InputEvent& input, bool fromKey = false);
+  // Turns the key at the head of the queue into what the screen's table makes of it: a move and a
+  // press of the mouse, their release, or a move of the cursor. False for a key the table leaves
+  // to the keyboard's queue.
+  bool TakeKey();
+  void ShowCursor(bool shown);
+  std::optional<screen::Area> CursorCell() const;
   void PresentIfDue(std::int64_t wall);
   void Present();
   // A script is being replayed, unshown, to where a person goes on from.
@@ -118,6 +129,18 @@ class Driver : public screen::Backend {
   int pointerY_ = 0;
   std::optional<std::int64_t> lastMove_;
   std::int64_t nextPoll_ = 0;
+
+  // The screen's keys, the cursor over its grid, and the press each key down has made.
+  const screen::KeyTable* keys_ = nullptr;
+  int cursorColumn_ = 0;
+  int cursorRow_ = 0;
+  bool cursorShown_ = false;
+  struct KeyPress {
+    bool taken = false;    // the key's down was the table's: its up is too
+    bool pressed = false;  // and it pressed this button here
+    int x = 0, y = 0, button = 0;
+  };
+  std::array<KeyPress, screen::KeyCount> keyPresses_{};
 
   // What changed since the last frame shown, in client pixels; the whole frame after a resize or
   // an exposure, or once too many pieces have changed.

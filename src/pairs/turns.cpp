@@ -21,6 +21,7 @@ int KindAt(const PairsGame& game, Place place) { return game.CardGrid[place.Inde
 // the first pick. The release is not waited for: a press still held counts again at once.
 Place Pick(shell::Program& program, const PairsGame& game, std::optional<Place> first) {
   screen::Services& screen = program.screen;
+  screen.SetKeys(&shell::keys::Pairs);
   for (;;) {
     const int x = screen.MouseX();
     const int y = screen.MouseY();

@@ -29,6 +29,7 @@ void SetUp(Match& match) {
   DrawDisc(match, 4, 5, Blue, 0);
   DrawDisc(match, 5, 4, Blue, 0);
   match.board.Reset();
+  screen.SetKeys(&shell::keys::Reversi);
   match.userPassed = false;
   match.robotPassed = false;
   match.movesMade = 0;

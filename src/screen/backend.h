@@ -75,6 +75,11 @@ class Backend {
   virtual const std::string& ClipboardText() const = 0;
   // The program copied the text: it is what a paste reads, and it goes to the desktop's clipboard.
   virtual void WriteClipboard(std::string_view text) = 0;
+  // The screen's keys (see KeyTable); a new table puts the cursor away at its first cell. The
+  // cursor's cell while no key has shown it, and its outline while one has.
+  virtual void SetKeys(const KeyTable* /*table*/) {}
+  virtual void HomeKeyCursor(int /*column*/, int /*row*/) {}
+  virtual std::optional<Area> KeyCursor() const { return std::nullopt; }
 };
 
 }  // namespace screen

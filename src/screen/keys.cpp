@@ -17,7 +17,8 @@ constexpr std::array<std::string_view, KeyCount> Names = {
     "Return", "KP_Enter", "Escape",    "Delete",   "BackSpace",   "a",         "b",         "c",
     "d",     "e",       "f",           "g",        "h",           "i",         "j",         "k",
     "l",     "m",       "n",           "o",        "p",           "q",         "r",         "s",
-    "t",     "u",       "v",           "w",        "x",           "y",         "z",
+    "t",     "u",       "v",           "w",        "x",           "y",         "z",         "Up",
+    "Down",  "Left",    "Right",       "space",    "Menu",        "shift+F10",
 };
 
 }  // namespace

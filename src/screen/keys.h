@@ -18,8 +18,9 @@ enum class Key : std::uint8_t {
   LetterA, LetterB, LetterC, LetterD, LetterE, LetterF, LetterG, LetterH, LetterI, LetterJ, LetterK, LetterL,
   LetterM, LetterN, LetterO, LetterP, LetterQ, LetterR, LetterS, LetterT, LetterU, LetterV, LetterW, LetterX,
   LetterY, LetterZ,
+  Up, Down, Left, Right, Space, Menu, ShiftF10,
 };
-constexpr int KeyCount = static_cast<int>(Key::LetterZ) + 1;
+constexpr int KeyCount = static_cast<int>(Key::ShiftF10) + 1;
 
 // A key as it goes down: which, and whether Ctrl was held.
 struct KeyStroke {
@@ -28,12 +29,52 @@ struct KeyStroke {
   bool operator==(const KeyStroke&) const = default;
 };
 
-// The X key name ("KP_7", "asterisk", "Return", "x").
+// The X key name ("KP_7", "asterisk", "Return", "x"); F10 is told apart only with Shift held, and
+// named "shift+F10" as xdotool writes it.
 std::string_view KeyName(Key key);
 std::optional<Key> KeyFromName(std::string_view name);
 
 // "ctrl+" before the name while Ctrl is held, as xdotool writes it.
 std::string StrokeName(KeyStroke stroke);
 std::optional<KeyStroke> StrokeFromName(std::string_view name);
+
+// What a key presses on a screen that is played with the mouse: the press a mouse would make at a
+// place, or a move of the keyboard's cursor over a grid of places. A screen hands its table to the
+// services; a key it does not list presses nothing.
+struct KeyAction {
+  enum Kind {
+    Press,          // the left button at (x, y)
+    CursorLeft, CursorRight, CursorUp, CursorDown,
+    PressAtCursor,  // the left button at the middle of the cursor's cell
+    PressAtShownCursor,  // the same once a key has shown the cursor; nothing before
+    CursorColumn,   // the cursor to column x of its row
+    CursorRowPress, // the cursor to row y of its column, and a press there
+  };
+  Key key;
+  Kind kind;
+  int x = 0;
+  int y = 0;
+};
+
+// The cursor's cells: cell (c, r) has its top-left corner at (left + c * pitchX, top + r * pitchY)
+// and is width x height pixels; its outline is drawn on the cell's edge pixels.
+struct KeyGrid {
+  int left = 0, top = 0, pitchX = 0, pitchY = 0, width = 0, height = 0, columns = 0, rows = 0;
+};
+
+struct KeyTable {
+  const KeyAction* actions = nullptr;
+  int count = 0;
+  KeyGrid grid = {};
+  template <int N>
+  constexpr KeyTable(const KeyAction (&table)[N], KeyGrid cells = {}) : actions(table), count(N), grid(cells) {}
+  constexpr KeyTable() = default;
+  const KeyAction* Find(Key key) const {
+    for (int i = 0; i < count; ++i) {
+      if (actions[i].key == key) return &actions[i];
+    }
+    return nullptr;
+  }
+};
 
 }  // namespace screen

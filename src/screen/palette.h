@@ -33,4 +33,7 @@ inline constexpr Rgb TextPalette[8] = {
     MakeRgb(0, 255, 0), MakeRgb(0, 255, 255), MakeRgb(255, 255, 0), MakeRgb(255, 255, 255),
 };
 
+// The keyboard's cursor: an orange that no picture, box or text of the program has.
+inline constexpr Rgb KeyCursorColour = MakeRgb(255, 128, 0);
+
 }  // namespace screen

@@ -118,10 +118,33 @@ void Services::ReadPoint() {
 
 void Services::ComposeFrame(Frame& frame) {
   compositor_.Compose(canvas_, text_, display_, clientWidth_, art::ClientHeight, frame);
+  DrawKeyCursor(frame, WholeWindow);
 }
 
 void Services::ComposeFrame(Frame& frame, const Area& area) {
   compositor_.Compose(canvas_, text_, display_, clientWidth_, art::ClientHeight, frame, area);
+  DrawKeyCursor(frame, area);
+}
+
+void Services::DrawKeyCursor(Frame& frame, const Area& area) {
+  // Over the picture, not on the canvas: what the program drew stays as it was.
+  const std::optional<Area> cell = backend_.KeyCursor();
+  if (!cell) return;
+  const auto plot = [&](int x, int y) {
+    if (x < std::max(area.x1, 0) || x > std::min(area.x2, frame.width - 1) || y < std::max(area.y1, 0) ||
+        y > std::min(area.y2, frame.height - 1)) {
+      return;
+    }
+    frame.pixels[static_cast<std::size_t>(y) * frame.width + x] = KeyCursorColour;
+  };
+  for (int x = cell->x1; x <= cell->x2; ++x) {
+    plot(x, cell->y1);
+    plot(x, cell->y2);
+  }
+  for (int y = cell->y1; y <= cell->y2; ++y) {
+    plot(cell->x1, y);
+    plot(cell->x2, y);
+  }
 }
 
 void Services::DrawImage(double x, double y, double w, double h, art::BitmapId bitmap, double sx, double sy) {

@@ -79,6 +79,13 @@ class Services final : private FrameSource {
     }
     DoneWithKey();
   }
+  // The screen's keys: each key of the table becomes the press a mouse would make at its place
+  // (or moves the keyboard's cursor), and takes the mouse's path from there. The table stays in
+  // force until another is handed over; nothing, for a screen the mouse alone plays.
+  void SetKeys(const KeyTable* table) { backend_.SetKeys(table); }
+  // Where the cursor stands until a key shows it.
+  void HomeKeyCursor(int column, int row) { backend_.HomeKeyCursor(column, row); }
+
   // What the desktop's clipboard held when Ctrl+V last went down, or the program's own copy.
   const std::string& ClipboardText() const { return backend_.ClipboardText(); }
   void SetClipboard(std::string_view text);
@@ -98,6 +105,7 @@ class Services final : private FrameSource {
 
  private:
   void Drew(const Area& area);
+  void DrawKeyCursor(Frame& frame, const Area& area);
   void ReadPoint();
   void CheckClosed();
   // Handles window events until the time has passed.

@@ -66,6 +66,7 @@ Entry ShowGameMenu(Program& program) {
   screen::Services& screen = program.screen;
   screen.ClearWindow();
   DrawPicture(program, art::MenuPicture);
+  screen.SetKeys(&keys::Menu);
   for (;;) {
     const int x = screen.MouseX();
     const int y = screen.MouseY();

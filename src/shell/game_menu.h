@@ -3,6 +3,7 @@
 
 #include "art/regions.h"
 #include "shell/program.h"
+#include "shell/screen_keys.h"
 
 namespace shell {
 

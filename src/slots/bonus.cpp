@@ -45,6 +45,7 @@ int OfferBonus(shell::Program& program, SlotMachine& machine) {
   screen::Services& screen = program.screen;
   DrawWinRowFrame(program, machine.payRow, screen::White);
   ShowSlotMessage(program, "Try EXTRA?");
+  screen.SetKeys(&shell::keys::SlotOffer);
   for (;;) {
     DrawWinRowFrame(program, machine.payRow, RandomColour(screen));
     const art::Rect& start = art::StartButton;

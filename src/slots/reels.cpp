@@ -19,6 +19,14 @@ void DrawReels(shell::Program& program, const SlotMachine& machine, ReelSet set)
   }
 }
 
+// The first reel from the left that no STOP has reached yet (the last when every one has).
+int NextToStop(const SlotMachine& machine, ReelSet set) {
+  for (int reel = set.first; reel < set.End(); ++reel) {
+    if (machine.reels[reel].stopRequested == 0) return reel;
+  }
+  return set.End() - 1;
+}
+
 }  // namespace
 
 void PlaceReelsAtRandom(shell::Program& program, SlotMachine& machine) {
@@ -64,6 +72,7 @@ void SpinReels(shell::Program& program, SlotMachine& machine, const Spin& spin) 
     if (ended) {
       return;
     }
+    screen.SetKeys(&shell::keys::SlotSpin[NextToStop(machine, set)]);
     // The button is read as held, not as a click: dragging across the STOP buttons stops each reel in turn.
     const int x = screen.MouseX();
     const int y = screen.MouseY();

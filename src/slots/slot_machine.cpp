@@ -37,6 +37,7 @@ void ShowArrowPress(shell::Program& program, const SlotMachine& machine, int y) 
 // Waits for START with a bet; the arrows act at every pass while the button stays down on them.
 void WaitForStart(shell::Program& program, SlotMachine& machine) {
   screen::Services& screen = program.screen;
+  screen.SetKeys(&shell::keys::SlotWait);
   for (;;) {
     const int x = screen.MouseX();
     const int y = screen.MouseY();

@@ -133,6 +133,13 @@ std::optional<Key> FixedKey(SDL_Keycode code) {
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_DELETE: return Key::Delete;
     case SDLK_BACKSPACE: return Key::BackSpace;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_APPLICATION: return Key::Menu;
+    case SDLK_MENU: return Key::Menu;
     default: return std::nullopt;
   }
 }
@@ -185,6 +192,8 @@ struct KeyboardState {
       if (event.key.repeat != 0 || down[keysym.scancode]) return;  // auto-repeat acts once
       const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
       std::optional<Key> key = FixedKey(keysym.sym);
+      // F10 counts only as the desktop's Shift+F10, the keyboard's right click.
+      if (keysym.sym == SDLK_F10 && (keysym.mod & KMOD_SHIFT) != 0) key = Key::ShiftF10;
       if (!key && ctrl && keysym.sym > 0 && keysym.sym < 128) key = CharacterKey(static_cast<char>(keysym.sym));
       if (key) {
         Press(keysym.scancode, *key, ctrl, hand);

@@ -105,8 +105,12 @@ mergeInto(LibraryManager.library, {
       // Without Num Lock the keypad's digits are arrows and pages: not the program's keys.
       if (pad[code] && (key.length === 1 || key === 'Enter')) return pad[code];
       var named = {'.': 'period', ',': 'comma', '+': 'plus', '-': 'minus', '*': 'asterisk', '/': 'slash',
-                   '=': 'equal', Enter: 'Return', Escape: 'Escape', Delete: 'Delete', Backspace: 'BackSpace'};
+                   '=': 'equal', Enter: 'Return', Escape: 'Escape', Delete: 'Delete', Backspace: 'BackSpace',
+                   ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', ' ': 'space',
+                   ContextMenu: 'Menu'};
       if (named[key]) return named[key];
+      // F10 counts only as the desktop's Shift+F10, the keyboard's right click.
+      if (key === 'F10' && event.shiftKey) return 'shift+F10';
       if (/^[0-9]$/.test(key)) return key;
       if (/^[a-zA-Z]$/.test(key)) return key.toLowerCase();
       // With Ctrl held some layouts give no letter: the key's place does.
