@@ -1,0 +1,165 @@
+// Every screen by keys: each key presses where its screen's table says, and a whole slot machine
+// game played by keys alone gives the trace of the same game clicked.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/screen_keys.h"
+#include "tests/scenario/harness.h"
+#include "tests/scenario/key_twins.h"
+
+namespace {
+
+using scenario::KeyPress;
+using scenario::Point;
+using screen::Key;
+using screen::KeyAction;
+
+// Where a table makes a key press: the place of its Press entry.
+Point PlaceOf(const screen::KeyTable& table, Key key) {
+  const KeyAction* action = table.Find(key);
+  EXPECT_NE(action, nullptr);
+  EXPECT_EQ(action->kind, KeyAction::Press);
+  return action == nullptr ? Point{-1, -1} : Point{action->x, action->y};
+}
+
+bool Inside(const art::Rect& r, Point p) { return p.x > r.x && p.x < r.x + r.w - 1 && p.y > r.y && p.y < r.y + r.h - 1; }
+
+// Each key's place lies well inside the button it names (inside by the slot machine's strict test).
+struct PlaceCase {
+  const char* name;
+  const screen::KeyTable* table;
+  Key key;
+  art::Rect button;
+};
+const PlaceCase PlaceCases[] = {
+    {"menu 1 slot machine", &shell::keys::Menu, Key::Digit1, art::SlotMachineTitle},
+    {"menu 2 reversi", &shell::keys::Menu, Key::Digit2, art::ReversiTitle},
+    {"menu 3 pairs", &shell::keys::Menu, Key::Digit3, art::PairsTitle},
+    {"menu g back", &shell::keys::Menu, Key::LetterG, art::BackButton},
+    {"slots Up bet up", &shell::keys::SlotWait, Key::Up, art::BetUpArrow},
+    {"slots Down bet down", &shell::keys::SlotWait, Key::Down, art::BetDownArrow},
+    {"slots space START", &shell::keys::SlotWait, Key::Space, art::StartButton},
+    {"slots Return START", &shell::keys::SlotWait, Key::Return, art::StartButton},
+    {"spin 1 STOP 1", &shell::keys::SlotSpin[0], Key::Digit1, art::StopButton(0)},
+    {"spin 2 STOP 2", &shell::keys::SlotSpin[0], Key::Digit2, art::StopButton(1)},
+    {"spin 3 STOP 3", &shell::keys::SlotSpin[0], Key::Digit3, art::StopButton(2)},
+    {"spin space STOP 1 first", &shell::keys::SlotSpin[0], Key::Space, art::StopButton(0)},
+    {"spin space STOP 2 next", &shell::keys::SlotSpin[1], Key::Space, art::StopButton(1)},
+    {"spin space STOP 3 last", &shell::keys::SlotSpin[2], Key::Space, art::StopButton(2)},
+    {"offer space START", &shell::keys::SlotOffer, Key::Space, art::StartButton},
+    {"offer Return START", &shell::keys::SlotOffer, Key::Return, art::StartButton},
+    {"reversi p beside the board", &shell::keys::Reversi, Key::LetterP, shell::keys::OffTheBoard},
+};
+
+TEST(KeyTables, EachKeyPressesInsideItsButton) {
+  for (const PlaceCase& c : PlaceCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(Inside(c.button, PlaceOf(*c.table, c.key)));
+  }
+  // Escape in the offer collects: anywhere but START.
+  EXPECT_FALSE(Inside(art::StartButton, PlaceOf(shell::keys::SlotOffer, Key::Escape)));
+  // p asks to pass: off the board, inside the game area.
+  const Point pass = PlaceOf(shell::keys::Reversi, Key::LetterP);
+  EXPECT_FALSE(Inside(art::ReversiBoard, pass));
+  EXPECT_TRUE(Inside(art::GameArea, pass));
+}
+
+// The cursor's cells are the squares, the cards and the titles, and a press at a cell's middle
+// lands inside it.
+TEST(KeyTables, CursorCellsAreTheScreensPieces) {
+  const screen::KeyGrid& board = shell::keys::Reversi.grid;
+  for (int column = 1; column <= 8; ++column) {
+    for (int row = 1; row <= 8; ++row) {
+      const art::Rect square = art::BoardSquare(column, row);
+      const Point middle{board.left + (column - 1) * board.pitchX + board.width / 2,
+                         board.top + (row - 1) * board.pitchY + board.height / 2};
+      EXPECT_TRUE(Inside(square, middle)) << column << ", " << row;
+    }
+  }
+  const screen::KeyGrid& cards = shell::keys::Pairs.grid;
+  EXPECT_EQ(cards.columns * cards.rows, sizes::CardCount);
+  for (int column = 0; column < cards.columns; ++column) {
+    for (int row = 0; row < cards.rows; ++row) {
+      const Point middle{cards.left + column * cards.pitchX + cards.width / 2,
+                         cards.top + row * cards.pitchY + cards.height / 2};
+      EXPECT_TRUE(Inside(art::CardCell(column, row), middle)) << column << ", " << row;
+    }
+  }
+  const screen::KeyGrid& menu = shell::keys::Menu.grid;
+  const art::Rect titles[] = {art::SlotMachineTitle, art::ReversiTitle, art::PairsTitle};
+  for (int row = 0; row < menu.rows; ++row) {
+    EXPECT_TRUE(Inside(titles[row], {menu.left + menu.width / 2, menu.top + row * menu.pitchY + menu.height / 2}));
+    // The outline lies just outside the title: it hides none of it.
+    EXPECT_EQ(menu.left, titles[row].x - 1);
+    EXPECT_EQ(menu.top + row * menu.pitchY, titles[row].y - 1);
+  }
+}
+
+// The last text written on the slot machine's message line.
+std::string LastSlotMessage(const scenario::ReplayRun& run) {
+  const std::vector<scenario::TraceLine> lines = run.Matching("text 29 6 ");
+  return lines.empty() ? "" : lines.back().event;
+}
+
+// The slot machine's keys for clicks on its buttons; the offer is collected with Escape.
+std::optional<KeyPress> SlotKey(Point p) {
+  if (p.x == 148 && p.y == 112) return KeyPress{"g", p, {}, true};
+  if (p.x == 248 && p.y == 20) return KeyPress{"1", PlaceOf(shell::keys::Menu, Key::Digit1)};
+  if (Inside(art::BetUpArrow, p)) return KeyPress{"Up", PlaceOf(shell::keys::SlotWait, Key::Up)};
+  if (Inside(art::StartButton, p)) return KeyPress{"space", PlaceOf(shell::keys::SlotWait, Key::Space)};
+  // Space stops the reels from the left; the last by its number.
+  if (Inside(art::StopButton(0), p)) return KeyPress{"space", PlaceOf(shell::keys::SlotSpin[0], Key::Space)};
+  if (Inside(art::StopButton(1), p)) return KeyPress{"space", PlaceOf(shell::keys::SlotSpin[1], Key::Space)};
+  if (Inside(art::StopButton(2), p)) return KeyPress{"3", PlaceOf(shell::keys::SlotSpin[0], Key::Digit3)};
+  if (p.x == 200 && p.y == 60) return KeyPress{"Escape", PlaceOf(shell::keys::SlotOffer, Key::Escape)};
+  return std::nullopt;
+}
+
+TEST(KeysAlone, ASlotMachineGameToGameOverIsTheSameGameClicked) {
+  const shell::StartingState smallStake{.slotCredits = 3};
+  scenario::KeyTwins twins(SlotKey);
+  int rounds = 0;
+  bool over = false;
+  const scenario::ReplayRun byKeys = scenario::Drive(
+      [&](const scenario::ReplayRun& run) -> std::string {
+        if (rounds == 0 && run.lines.empty()) {
+          ++rounds;
+          return twins.Keys("clock 00:00:00\n500 click left 148 112\n1000 click left 248 20\n3000 sync\n");
+        }
+        if (over) return "";
+        const std::string message = LastSlotMessage(run);
+        if (message.find("\"Game over.\"") != std::string::npos || ++rounds > 80) {
+          over = true;
+          return twins.Keys("+4000 sync\n");
+        }
+        if (message.find("\"Try EXTRA?\"") != std::string::npos) {
+          return twins.Keys("+100 click left 200 60\n+3000 sync\n");
+        }
+        return twins.Keys(
+            "+100 click left 271 75\n+400 click left 303 80\n+1500 click left 247 48\n+300 click left 275 48\n"
+            "+300 click left 303 48\n+2500 sync\n");
+      },
+      smallStake);
+  ASSERT_EQ(byKeys.status, 0) << byKeys.errors;
+  EXPECT_TRUE(twins.unmapped.empty());
+  EXPECT_TRUE(over) << "no game over after " << rounds << " rounds";
+  EXPECT_NE(LastSlotMessage(byKeys).find("Game over."), std::string::npos);
+  EXPECT_EQ(twins.typed.find(" click"), std::string::npos) << "keys alone";
+  // The game went back to the menu.
+  EXPECT_GE(byKeys.Count("image artwork 0 128 320 128 0 0"), 2);
+
+  bool given = false;
+  const scenario::ReplayRun clicked = scenario::Drive(
+      [&](const scenario::ReplayRun&) -> std::string {
+        if (given) return "";
+        given = true;
+        return twins.clicked;
+      },
+      smallStake);
+  ASSERT_EQ(clicked.status, 0) << clicked.errors;
+  EXPECT_EQ(scenario::WithoutCursor(byKeys.trace), clicked.trace);
+  EXPECT_EQ(clicked.trace.find(" cursor "), std::string::npos);
+}
+
+}  // namespace
