@@ -30,6 +30,9 @@ void SetUp(Match& match) {
   DrawDisc(match, 5, 4, Blue, 0);
   match.board.Reset();
   screen.SetKeys(&shell::keys::Reversi);
+  if (const std::optional<Square> square = FirstLegalSquare(match.board, Red)) {
+    screen.HomeKeyCursor(square->column - 1, square->row - 1);
+  }
   match.userPassed = false;
   match.robotPassed = false;
   match.movesMade = 0;

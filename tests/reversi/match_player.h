@@ -21,6 +21,10 @@ using Strategy = std::function<std::optional<Square>(const ReversiBoard&)>;
 // The square of the most discs turned, the first of them by rows.
 std::optional<Square> Greedy(const ReversiBoard& board);
 
+// A line of user moves, found by search, after which neither side can move, against the robot's
+// given copy of its list.
+std::optional<Square> TowardsTwoPasses(const ReversiBoard& board, int mirror);
+
 // The clock second at launch whose match the robot plays with the given copy of its list.
 int ClockForMirror(int mirror);
 

@@ -1,0 +1,69 @@
+// A reversi match played by keys alone, with a pass, gives the trace of the same match clicked.
+#include <gtest/gtest.h>
+
+#include "shell/screen_keys.h"
+#include "tests/reversi/match_player.h"
+#include "tests/scenario/key_twins.h"
+
+namespace {
+
+using reversi_test::MatchPlayer;
+using scenario::KeyPress;
+using scenario::Point;
+
+TEST(KeysAlone, AReversiMatchWithAPassIsTheSameMatchClicked) {
+  const int mirror = 0;
+  MatchPlayer player(reversi_test::ClockForMirror(mirror), MatchPlayer::Begin::User,
+                     [](const reversi::ReversiBoard& board) { return reversi_test::TowardsTwoPasses(board, mirror); });
+  const shell::keys::KeyTable& keys = shell::keys::Reversi;
+  const screen::KeyAction* pass = keys.Find(screen::Key::LetterP);
+  ASSERT_NE(pass, nullptr);
+  // Space chooses who begins, pressing on the square the cursor waits on: the first where a
+  // move can be played.
+  reversi::ReversiBoard start;
+  start.Reset();
+  const std::optional<reversi::Square> home = reversi::FirstLegalSquare(start, reversi::Red);
+  ASSERT_TRUE(home);
+  bool chosen = false;
+  int passes = 0;
+  scenario::KeyTwins twins([&](Point p) -> std::optional<KeyPress> {
+    if (p.x == 148 && p.y == 112) return KeyPress{"g", p, {}, true};
+    if (p.x == 248 && p.y == 52) {
+      const screen::KeyAction* reversi = shell::keys::Menu.Find(screen::Key::Digit2);
+      return KeyPress{"2", {reversi->x, reversi->y}};
+    }
+    const int column = (p.x - 204) / 12, row = (p.y + 5) / 12;
+    if (p.x >= 216 && p.y >= 7 && column >= 1 && column <= 8 && row >= 1 && row <= 8) {
+      // The coordinates, as Iagno takes them: the column's letter, then the row's digit.
+      return KeyPress{std::to_string(row), reversi_test::SquareCentre({column, row}),
+                      {std::string(1, static_cast<char>('a' + column - 1))}};
+    }
+    if (!chosen) {
+      chosen = true;
+      return KeyPress{"space", reversi_test::SquareCentre(*home)};
+    }
+    ++passes;
+    return KeyPress{"p", {pass->x, pass->y}};
+  });
+  const scenario::ReplayRun byKeys =
+      scenario::Drive([&](const scenario::ReplayRun& run) { return twins.Keys(player.Next(run)); });
+  ASSERT_EQ(byKeys.status, 0) << byKeys.errors;
+  EXPECT_TRUE(twins.unmapped.empty());
+  EXPECT_EQ(twins.typed.find(" click"), std::string::npos) << "keys alone";
+  EXPECT_TRUE(player.menuBack) << "the match ended and the menu came back";
+  EXPECT_EQ(player.passRequests, 1);
+  EXPECT_EQ(passes, 1);
+  EXPECT_TRUE(player.mismatches.empty());
+  EXPECT_FALSE(byKeys.Matching("cursor ").empty()) << "the coordinates showed the cursor";
+
+  bool given = false;
+  const scenario::ReplayRun clicked = scenario::Drive([&](const scenario::ReplayRun&) -> std::string {
+    if (given) return "";
+    given = true;
+    return twins.clicked;
+  });
+  ASSERT_EQ(clicked.status, 0) << clicked.errors;
+  EXPECT_EQ(scenario::WithoutCursor(byKeys.trace), clicked.trace);
+}
+
+}  // namespace
