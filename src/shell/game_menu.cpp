@@ -114,6 +114,8 @@ void WhiteoutGameArea(Program& program) {
 }
 
 void EnterGameArea(Program& program, const art::Rect& panel) {
+  // The menu's keys end with it; the game hands over its own when it reads them.
+  program.screen.SetKeys(nullptr);
   BlackoutGameArea(program);
   program.screen.Pause(20);
   program.screen.DrawPiece(art::GameArea.x, art::GameArea.y, art::BitmapId::Artwork, panel);
