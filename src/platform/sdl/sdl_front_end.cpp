@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 #include <canberra.h>
 #include <dlfcn.h>
 #include <poll.h>
@@ -67,6 +68,94 @@ XConnection InspectX(SDL_Window* window) {
   dlclose(xlib);
   return connection;
 }
+
+// The frame straight to the window through Xlib, where the window's pixels are the frame's own
+// (0x00RRGGBB in 32 bits): SDL's present waits for the server to answer each frame (its shared
+// memory must not be reused before), a round trip that the bonus offer's fifty frames a second
+// paid in full. XPutImage copies the pixels into the request and goes on.
+class DirectX {
+ public:
+  using CreateGc = GC (*)(Display*, Drawable, unsigned long, XGCValues*);
+  using FreeGc = int (*)(Display*, GC);
+  using GetAttributes = Status (*)(Display*, Window, XWindowAttributes*);
+  using CreateImage = XImage* (*)(Display*, Visual*, unsigned int, int, int, char*, unsigned int, unsigned int, int,
+                                  int);
+  using PutImage = int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int);
+  using Flush = int (*)(Display*);
+
+  // Nothing (usable() false) where the window is not on X or its visual is not 0x00RRGGBB.
+  explicit DirectX(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    const auto createGc = reinterpret_cast<CreateGc>(dlsym(xlib, "XCreateGC"));
+    const auto attributes = reinterpret_cast<GetAttributes>(dlsym(xlib, "XGetWindowAttributes"));
+    createImage_ = reinterpret_cast<CreateImage>(dlsym(xlib, "XCreateImage"));
+    putImage_ = reinterpret_cast<PutImage>(dlsym(xlib, "XPutImage"));
+    flush_ = reinterpret_cast<Flush>(dlsym(xlib, "XFlush"));
+    freeGc_ = reinterpret_cast<FreeGc>(dlsym(xlib, "XFreeGC"));
+    // SDL keeps Xlib loaded for as long as the window lives.
+    dlclose(xlib);
+    if (createGc == nullptr || attributes == nullptr || createImage_ == nullptr || putImage_ == nullptr ||
+        flush_ == nullptr || freeGc_ == nullptr) {
+      return;
+    }
+    display_ = info.info.x11.display;
+    window_ = info.info.x11.window;
+    XWindowAttributes seen{};
+    if (attributes(display_, window_, &seen) == 0 || seen.visual == nullptr || seen.depth != 24 ||
+        seen.visual->red_mask != 0xFF0000 || seen.visual->green_mask != 0xFF00 || seen.visual->blue_mask != 0xFF) {
+      return;
+    }
+    // The probe image says how the server wants 24-bit pixels laid out: 32 bits each, in the
+    // machine's byte order, is the frame's own layout.
+    char probe[4] = {};
+    XImage* image = createImage_(display_, seen.visual, 24, ZPixmap, 0, probe, 1, 1, 32, 4);
+    const std::uint32_t one = 1;
+    const bool littleEndian = *reinterpret_cast<const unsigned char*>(&one) == 1;
+    if (image == nullptr) return;
+    const bool sameLayout = image->bits_per_pixel == 32 && image->byte_order == (littleEndian ? LSBFirst : MSBFirst);
+    image->data = nullptr;  // the probe's bytes are ours
+    XDestroyImage(image);
+    if (!sameLayout) return;
+    visual_ = seen.visual;
+    gc_ = createGc(display_, window_, 0, nullptr);
+  }
+  ~DirectX() {
+    if (gc_ != nullptr) freeGc_(display_, gc_);
+  }
+  DirectX(const DirectX&) = delete;
+  DirectX& operator=(const DirectX&) = delete;
+
+  bool Usable() const { return gc_ != nullptr; }
+
+  // Sends the rectangles of the picture (w x h pixels, 0x00RRGGBB) to the window.
+  void Put(const Rgb* pixels, int width, int height, std::span<const SDL_Rect> rects) {
+    XImage* image = createImage_(display_, visual_, 24, ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<Rgb*>(pixels)), static_cast<unsigned>(width),
+                                 static_cast<unsigned>(height), 32, width * 4);
+    if (image == nullptr) return;
+    for (const SDL_Rect& rect : rects) {
+      putImage_(display_, window_, gc_, image, rect.x, rect.y, rect.x, rect.y, static_cast<unsigned>(rect.w),
+                static_cast<unsigned>(rect.h));
+    }
+    image->data = nullptr;  // the pixels stay the caller's
+    XDestroyImage(image);
+    flush_(display_);
+  }
+
+ private:
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  Visual* visual_ = nullptr;
+  GC gc_ = nullptr;
+  CreateImage createImage_ = nullptr;
+  PutImage putImage_ = nullptr;
+  Flush flush_ = nullptr;
+  FreeGc freeGc_ = nullptr;
+};
 
 // SDL writes the legacy WM_NAME in the locale's charset, which under the C locale leaves the
 // UTF-8 bytes of the title typed as Latin-1 STRING: window managers and tools that read it
@@ -262,6 +351,9 @@ struct Bell {
 struct SdlFrontEnd::Impl {
   SDL_Window* window = nullptr;
   XConnection x;
+  std::unique_ptr<DirectX> direct;
+  // The frame at the window's scale, for the direct present at a scale above 1.
+  std::vector<Rgb> scaled;
   Bell bell;
   KeyboardState keyboard;
   // Each logical pixel is shown as scale x scale screen pixels.
@@ -337,6 +429,8 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
     }
   }
   SDL_ShowWindow(impl_->window);
+  impl_->direct = std::make_unique<DirectX>(impl_->window);
+  if (!impl_->direct->Usable()) impl_->direct.reset();
   // The form puts the frame's outer corner at the given place; SDL places the client area.
   int top = 0, left = 0;
   if (SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) == 0 && (top > 0 || left > 0)) {
@@ -349,6 +443,7 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
 }
 
 SdlFrontEnd::~SdlFrontEnd() {
+  impl_->direct.reset();
   if (impl_->frameSurface != nullptr) SDL_FreeSurface(impl_->frameSurface);
   if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
   SDL_Quit();
@@ -422,6 +517,10 @@ void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
 }
 
 void SdlFrontEnd::Present(const Frame& frame, std::span<const Area> changed, bool whole) {
+  if (impl_->direct) {
+    PresentDirect(frame, changed, whole);
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
   if (surface == nullptr) {
     return;
@@ -487,6 +586,39 @@ void SdlFrontEnd::Present(const Frame& frame, std::span<const Area> changed, boo
   if (!shown.empty()) {
     SDL_UpdateWindowSurfaceRects(impl_->window, shown.data(), static_cast<int>(shown.size()));
   }
+}
+
+void SdlFrontEnd::PresentDirect(const Frame& frame, std::span<const Area> changed, bool whole) {
+  const int scale = impl_->scale;
+  const Area wholeArea{0, 0, frame.width - 1, frame.height - 1};
+  const std::span<const Area> areas = whole ? std::span<const Area>(&wholeArea, 1) : changed;
+  std::vector<SDL_Rect> shown;
+  shown.reserve(areas.size());
+  for (const Area& area : areas) {
+    const int left = std::max(area.x1, 0), top = std::max(area.y1, 0);
+    const int right = std::min(area.x2 + 1, frame.width), bottom = std::min(area.y2 + 1, frame.height);
+    if (right > left && bottom > top) shown.push_back({left, top, right - left, bottom - top});
+  }
+  if (shown.empty()) return;
+  if (scale == 1) {
+    impl_->direct->Put(frame.pixels.data(), frame.width, frame.height, shown);
+    return;
+  }
+  // Each logical pixel becomes scale x scale screen pixels, in a picture of the window's size.
+  const int width = frame.width * scale;
+  impl_->scaled.resize(static_cast<std::size_t>(width) * frame.height * scale);
+  for (SDL_Rect& rect : shown) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+      const Rgb* from = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
+      Rgb* first = &impl_->scaled[static_cast<std::size_t>(y) * scale * width];
+      for (int x = rect.x; x < rect.x + rect.w; ++x) std::fill_n(first + x * scale, scale, from[x]);
+      for (int k = 1; k < scale; ++k) {
+        std::copy_n(first + rect.x * scale, rect.w * scale, first + static_cast<std::size_t>(k) * width + rect.x * scale);
+      }
+    }
+    rect = {rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
+  }
+  impl_->direct->Put(impl_->scaled.data(), width, frame.height * scale, shown);
 }
 
 bool SdlFrontEnd::SleepUntil(std::int64_t wake) {

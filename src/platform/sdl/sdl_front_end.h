@@ -30,6 +30,8 @@ class SdlFrontEnd final : public driver::FrontEnd {
   int LaunchTimeOfDay() override { return launchTimeOfDay_; }
 
  private:
+  // The frame through Xlib, where the window's pixels are the frame's own.
+  void PresentDirect(const Frame& frame, std::span<const Area> changed, bool whole);
   // Whether the window system may have something for us: SDL's queue, Xlib's, or the socket.
   bool MayHaveEvents();
   // Sleeps on the X connection until input may have come (true) or the time is up (false).
