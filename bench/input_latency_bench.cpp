@@ -166,9 +166,19 @@ int main(int argc, char** argv) {
   std::printf("figure uss_kb %ld\n",
               StatusField(pid, "smaps_rollup", "Private_Clean:") + StatusField(pid, "smaps_rollup", "Private_Dirty:"));
   std::printf("figure peak_rss_kb %ld\n", StatusField(pid, "status", "VmHWM:"));
+  // SIGTERM ends quib as a close does; one that still runs 5 s later is killed, and said so.
   kill(pid, SIGTERM);
   int status = 0;
-  waitpid(pid, &status, 0);
+  const auto sent = std::chrono::steady_clock::now();
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() - sent > 5s) {
+      std::fprintf(stderr, "input_latency_bench: quib still runs 5 s after SIGTERM: killed\n");
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
   XCloseDisplay(display);
   return 0;
 }

@@ -134,8 +134,23 @@ start_quib() {  # NAME: starts quib, its output in $out/NAME.out and .err; sets 
     exit 1
   fi
 }
-stop_quib() {  # SDL turns SIGTERM into a quit, which ends the program like a close
+unended=0
+stop_quib() {  # SDL turns SIGTERM into a quit, which ends the program like a close; one that still
+  # runs 5 s later is killed, and counted for the table
   kill "$quib_pid"
+  tries=0
+  # Until it is a zombie, waiting for the wait below.
+  while state=$(sed 's/.*) //' "/proc/$quib_pid/stat" 2>/dev/null | awk '{ print $1 }') &&
+    [ -n "$state" ] && [ "$state" != Z ]; do
+    tries=$((tries + 1))
+    if [ $tries -gt 50 ]; then
+      echo "quib still runs 5 s after SIGTERM: killed"
+      kill -9 "$quib_pid"
+      unended=$((unended + 1))
+      break
+    fi
+    sleep 0.1
+  done
   wait "$quib_pid" || true
   quib_pid=""
 }
@@ -309,6 +324,8 @@ if [ -f "$build/web/index.html" ] && [ -d "$build/npm/node_modules/playwright-co
 else
   echo "not measured: make web and make test build the page and its client first"
 fi
+
+row "quib runs that SIGTERM did not end within 5 s" "$unended" "0" "$(verdict "$unended" "<=" 0)"
 
 echo
 if [ $missed -eq 0 ]; then
