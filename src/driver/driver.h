@@ -70,6 +70,7 @@ class Driver : public screen::Backend {
   void SetKeys(const screen::KeyTable* table) override;
   void HomeKeyCursor(int column, int row) override;
   std::optional<screen::Area> KeyCursor() const override;
+  screen::Reader* ScreenReader() override { return front_.ScreenReader(); }
 
  private:
   // An input waiting its turn: due at its script time, or at once (0) when a person made it.

@@ -45,6 +45,8 @@ class FrontEnd {
   virtual void WriteClipboard(std::string_view text) = 0;
   // The time of day at launch, in seconds since midnight.
   virtual int LaunchTimeOfDay() = 0;
+  // The desktop's or the page's way to a screen reader, if it has one.
+  virtual screen::Reader* ScreenReader() { return nullptr; }
 };
 
 }  // namespace driver

@@ -25,9 +25,10 @@ class StreamTrace final : public screen::TraceSink {
 
 }  // namespace
 
-Ending Play(std::istream& in, screen::TraceSink& trace, const shell::StartingState& starting, screen::InputLog* record) {
+Ending Play(std::istream& in, screen::TraceSink& trace, const shell::StartingState& starting, screen::InputLog* record,
+            screen::Reader* reader) {
   Script script(in);
-  screen::HeadlessBackend backend(script, &trace, record);
+  screen::HeadlessBackend backend(script, &trace, record, reader);
   Ending ending;
   try {
     screen::Services services(backend);

@@ -19,9 +19,10 @@ struct Ending {
 };
 
 // Runs the whole program from launch over a script, each traced line going to trace, the
-// closing `end` line included; and each input the program reads to record, if given.
+// closing `end` line included; and each input the program reads to record, if given; and what a
+// screen reader would hear to reader, if given.
 Ending Play(std::istream& script, screen::TraceSink& trace, const shell::StartingState& starting = {},
-            screen::InputLog* record = nullptr);
+            screen::InputLog* record = nullptr, screen::Reader* reader = nullptr);
 
 // Play with the trace printed to out and any error reported on err; returns the exit status.
 int RunReplay(std::istream& script, std::ostream& out, std::ostream& err,

@@ -8,6 +8,7 @@
 
 #include "screen/compositor.h"
 #include "screen/keys.h"
+#include "screen/reader.h"
 
 namespace screen {
 
@@ -80,6 +81,8 @@ class Backend {
   virtual void SetKeys(const KeyTable* /*table*/) {}
   virtual void HomeKeyCursor(int /*column*/, int /*row*/) {}
   virtual std::optional<Area> KeyCursor() const { return std::nullopt; }
+  // Where the texts on screen go for a screen reader; none where nobody could listen.
+  virtual Reader* ScreenReader() { return nullptr; }
 };
 
 }  // namespace screen

@@ -75,7 +75,8 @@ std::string ToFullWidth(std::string_view text) {
 }
 
 Services::Services(Backend& backend)
-    : backend_(backend), tracing_(backend.Tracing()), compositor_(fonts_) {
+    : backend_(backend), tracing_(backend.Tracing()), compositor_(fonts_), reader_(backend.ScreenReader()) {
+  static_assert(TextRows <= 32, "a bit for every row");
   backend_.Attach(*this);
 }
 
@@ -103,9 +104,49 @@ void Services::CheckClosed() {
 }
 
 void Services::ServiceEvents() {
+  // Whatever comes after a text shows it: the reader hears it now.
+  if (rowsWritten_ != 0) TellReader();
+  ServiceText();
+}
+
+void Services::ServiceText() {
   // Input wakes a waiting loop; only drawing-free reads after it count towards the next wait.
   if (backend_.Service()) readsSinceDraw_ = 0;
   CheckClosed();
+}
+
+std::string Services::RowText(int row) const {
+  std::u32string chars;
+  for (int column = 0; column < TextColumns; ++column) {
+    const Cell& cell = text_.At(column, row);
+    // An empty cell reads as a blank, the second half of a double-byte character as nothing.
+    if (cell.ch != 0) {
+      chars += cell.ch;
+    } else if (column == 0 || text_.At(column - 1, row).width != 2) {
+      chars += U' ';
+    }
+  }
+  // Blanks at either end, half- or full-width, are not read.
+  const auto first = chars.find_first_not_of(U" \u3000");
+  if (first == std::u32string::npos) return {};
+  const auto last = chars.find_last_not_of(U" \u3000");
+  std::string text;
+  for (std::size_t i = first; i <= last; ++i) text += EncodeUtf8(chars[i]);
+  return text;
+}
+
+void Services::TellReader() {
+  // A text written in pieces (a score, its dash, the other score) is told once, whole, by the
+  // first call that is not one more piece.
+  for (int row = 0; rowsWritten_ != 0; ++row) {
+    if ((rowsWritten_ & (1U << row)) == 0) continue;
+    rowsWritten_ &= ~(1U << row);
+    std::string text = RowText(row);
+    if (text != rowsTold_[row]) {
+      rowsTold_[row] = std::move(text);
+      reader_->RowChanged(row, rowsTold_[row]);
+    }
+  }
 }
 
 void Services::ReadPoint() {
@@ -186,6 +227,7 @@ void Services::ClearWindow() {
   ServiceEvents();
   canvas_.Fill(White);
   text_.Clear();
+  if (reader_ != nullptr) rowsWritten_ = ~0U >> (32 - TextRows);
   textColumn_ = 0;
   textRow_ = 0;
   if (tracing_) TraceLine("clear");
@@ -193,13 +235,13 @@ void Services::ClearWindow() {
 }
 
 void Services::SetTextColors(int foreground) {
-  ServiceEvents();
+  ServiceText();
   CheckColour(foreground);
   textColour_ = foreground;
 }
 
 void Services::Locate(int column, int row) {
-  ServiceEvents();
+  ServiceText();
   if (column < 0 || column >= TextColumns || row < 0 || row >= TextRows) {
     throw quib::RunTimeError("invalid text position");
   }
@@ -215,6 +257,7 @@ void Services::Write(std::string_view text, bool stay) {
   }
   const int column = textColumn_, row = textRow_;
   const int cells = text_.Write(column, row, text, textColour_);
+  if (reader_ != nullptr) rowsWritten_ |= 1U << row;
   textColumn_ += cells;
   if (!stay) {
     textColumn_ = 0;
@@ -229,12 +272,12 @@ void Services::Write(std::string_view text, bool stay) {
 }
 
 void Services::PrintText(std::string_view text, bool stay) {
-  ServiceEvents();
+  ServiceText();
   Write(text, stay);
 }
 
 void Services::PrintNumber(long value, std::string_view picture, bool stay) {
-  ServiceEvents();
+  ServiceText();
   std::string digits = std::to_string(value);
   if (digits.size() < picture.size()) {
     digits.insert(0, picture.size() - digits.size(), ' ');
@@ -287,6 +330,7 @@ void Services::Pause(int hundredths) {
 }
 
 void Services::WaitFor(std::int64_t microseconds) {
+  if (rowsWritten_ != 0) TellReader();
   const std::int64_t deadline = backend_.Now() + microseconds;
   while (backend_.Now() < deadline) {
     if (backend_.WaitUntil(deadline)) readsSinceDraw_ = 0;
@@ -327,6 +371,15 @@ void Services::SeedRandom(std::uint32_t n) {
 
 void Services::SetDisplay(std::string_view text) {
   ServiceEvents();
+  if (reader_ != nullptr) {
+    // The display keeps a place for the sign: a reader says the number alone.
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::string_view shown = first == std::string_view::npos ? std::string_view() : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    if (shown != displayTold_) {
+      displayTold_ = shown;
+      reader_->DisplayChanged(displayTold_);
+    }
+  }
   display_ = text;
   if (tracing_) TraceLine("display " + Quoted(text));
   Drew({art::DisplayBox.x, art::DisplayBox.y, art::DisplayBox.x + art::DisplayBox.w - 1,

@@ -113,6 +113,11 @@ class Services final : private FrameSource {
   void Write(std::string_view text, bool stay);
   void Box(bool filled, double x1, double y1, double x2, double y2, int colour);
   void TraceLine(const std::string& line);
+  // A service point that keeps what the screen reader is to hear: between the pieces of a text.
+  void ServiceText();
+  // Tells the screen reader the rows written since it last heard, as they read now.
+  void TellReader();
+  std::string RowText(int row) const;
   const Bitmap& Get(art::BitmapId id) const;
 
   Backend& backend_;
@@ -128,6 +133,10 @@ class Services final : private FrameSource {
   int textColumn_ = 0;
   int textRow_ = 0;
   int readsSinceDraw_ = 0;
+  Reader* reader_ = nullptr;
+  std::uint32_t rowsWritten_ = 0;  // one bit a row
+  std::array<std::string, TextRows> rowsTold_;
+  std::string displayTold_;
   std::uint64_t randomState_ = 0x853C49E6748FEA9BULL;
 };
 

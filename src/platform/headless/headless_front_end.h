@@ -24,18 +24,25 @@ class HeadlessFrontEnd : public driver::FrontEnd {
   // There is no desktop: the driver keeps what was copied, for a later paste.
   void WriteClipboard(std::string_view) override {}
   int LaunchTimeOfDay() override { return 0; }
+  // A test may listen as a screen reader would.
+  Reader* ScreenReader() override { return reader_; }
+
+ protected:
+  Reader* reader_ = nullptr;
 };
 
 // The driver over the headless front end and a script: what quib-replay, the tests and the
 // benchmarks run the program on.
 class HeadlessBackend final : private HeadlessFrontEnd, public driver::Driver {
  public:
-  HeadlessBackend(ScriptSource& script, TraceSink* trace, InputLog* record = nullptr)
+  HeadlessBackend(ScriptSource& script, TraceSink* trace, InputLog* record = nullptr, Reader* reader = nullptr)
       : Driver(static_cast<HeadlessFrontEnd&>(*this), {.script = &script,
                                                         .snapshots = WritePng,
                                                         .program = "quib-replay",
                                                         .trace = trace,
-                                                        .record = record}) {}
+                                                        .record = record}) {
+    reader_ = reader;
+  }
 };
 
 }  // namespace screen

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "art/window.h"
+#include "platform/sdl/atk_reader.h"
 #include "platform/sdl/display_scale.h"
 #include "screen/startup_error.h"
 
@@ -440,9 +441,13 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
     refreshInterval_ = 1'000'000 / mode.refresh_rate;
   }
+  reader_ = AtkReader::Open();
 }
 
+Reader* SdlFrontEnd::ScreenReader() { return reader_.get(); }
+
 SdlFrontEnd::~SdlFrontEnd() {
+  reader_.reset();
   impl_->direct.reset();
   if (impl_->frameSurface != nullptr) SDL_FreeSurface(impl_->frameSurface);
   if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
@@ -466,6 +471,7 @@ void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
   using driver::RawEvent;
   // SDL's pump asks the X server for what it holds: when neither queue nor the socket has
   // anything, there is nothing to ask, and a wait sends the server nothing.
+  if (reader_ != nullptr) reader_->Turn(WallClock());
   if (!MayHaveEvents()) return;
   const int scale = impl_->scale;
   const auto hand = [&](const InputEvent& input) { events.push_back({.kind = RawEvent::Input, .input = input}); };
@@ -647,10 +653,29 @@ bool SdlFrontEnd::SleepOnConnection(std::int64_t microseconds) {
       impl_->x.eventsQueued(impl_->x.display, QueuedAlready) > 0) {
     return true;
   }
-  pollfd server{.fd = impl_->x.fd, .events = POLLIN, .revents = 0};
-  const timespec timeout{.tv_sec = static_cast<time_t>(microseconds / 1'000'000),
-                         .tv_nsec = static_cast<long>(microseconds % 1'000'000) * 1000};
-  return ppoll(&server, 1, &timeout, nullptr) != 0;
+  if (reader_ == nullptr) {
+    pollfd server{.fd = impl_->x.fd, .events = POLLIN, .revents = 0};
+    const timespec timeout{.tv_sec = static_cast<time_t>(microseconds / 1'000'000),
+                           .tv_nsec = static_cast<long>(microseconds % 1'000'000) * 1000};
+    return ppoll(&server, 1, &timeout, nullptr) != 0;
+  }
+  // A screen reader's questions wake the sleep too: they are answered, and the sleep goes on.
+  const std::int64_t wake = WallClock() + microseconds;
+  std::vector<pollfd> fds;
+  for (;;) {
+    const std::int64_t left = wake - WallClock();
+    if (left <= 0) return false;
+    fds.assign(1, {.fd = impl_->x.fd, .events = POLLIN, .revents = 0});
+    int readerMs = -1;
+    reader_->BeforeSleep(fds, readerMs);
+    const std::int64_t sleep = readerMs >= 0 ? std::min<std::int64_t>(left, std::int64_t{readerMs} * 1000) : left;
+    const timespec timeout{.tv_sec = static_cast<time_t>(sleep / 1'000'000),
+                           .tv_nsec = static_cast<long>(sleep % 1'000'000) * 1000};
+    const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
+    reader_->AfterSleep(fds, 1);
+    // A signal (SDL makes a quit of SIGTERM) ends the sleep as the server's events do.
+    if (ready < 0 || fds[0].revents != 0) return true;
+  }
 }
 
 void SdlFrontEnd::SetClientSize(int width, int height) {

@@ -11,6 +11,8 @@
 
 namespace screen {
 
+class AtkReader;
+
 class SdlFrontEnd final : public driver::FrontEnd {
  public:
   // Opens the window narrow at its place; throws StartupError without a display.
@@ -28,6 +30,7 @@ class SdlFrontEnd final : public driver::FrontEnd {
   void Beep() override;
   void WriteClipboard(std::string_view text) override;
   int LaunchTimeOfDay() override { return launchTimeOfDay_; }
+  Reader* ScreenReader() override;
 
  private:
   // The frame through Xlib, where the window's pixels are the frame's own.
@@ -39,6 +42,7 @@ class SdlFrontEnd final : public driver::FrontEnd {
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<AtkReader> reader_;  // none where no screen reader can listen
   std::chrono::steady_clock::time_point start_;
   int launchTimeOfDay_ = 0;
   std::int64_t refreshInterval_ = 16'667;

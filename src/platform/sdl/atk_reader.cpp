@@ -1,0 +1,253 @@
+// The window's texts as ATK objects: an application holding a frame named as the window, which
+// holds the display, the message line as a status, and a label for each other row of text.
+// The bridge takes them to AT-SPI over D-Bus, in GLib's main context, which the front end turns.
+#include "platform/sdl/atk_reader.h"
+
+#include <atk-bridge.h>
+#include <atk/atk.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "art/window.h"
+#include "screen/text_layer.h"
+
+namespace screen {
+
+namespace {
+
+// What the readers are asked for: a node of the tree, its text, its children.
+struct Node {
+  AtkRole role = ATK_ROLE_UNKNOWN;
+  std::string text;
+  std::vector<AtkObject*> children;
+  bool live = false;  // its changes are announced even when it has no focus
+};
+
+struct QuibAccessible {
+  AtkObject parent;
+  Node* node;
+};
+struct QuibAccessibleClass {
+  AtkObjectClass parent;
+};
+
+GType quib_accessible_get_type();
+void quib_accessible_text_init(AtkTextIface* iface);
+
+G_DEFINE_TYPE_WITH_CODE(QuibAccessible, quib_accessible, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, quib_accessible_text_init))
+
+Node& NodeOf(gpointer object) { return *reinterpret_cast<QuibAccessible*>(object)->node; }
+
+gint NChildren(AtkObject* object) { return static_cast<gint>(NodeOf(object).children.size()); }
+
+AtkObject* RefChild(AtkObject* object, gint i) {
+  const Node& node = NodeOf(object);
+  if (i < 0 || static_cast<std::size_t>(i) >= node.children.size()) return nullptr;
+  return ATK_OBJECT(g_object_ref(node.children[static_cast<std::size_t>(i)]));
+}
+
+gint IndexInParent(AtkObject* object) {
+  AtkObject* parent = atk_object_get_parent(object);
+  if (parent == nullptr) return -1;
+  const std::vector<AtkObject*>& siblings = NodeOf(parent).children;
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i] == object) return static_cast<gint>(i);
+  }
+  return -1;
+}
+
+AtkStateSet* RefStateSet(AtkObject* object) {
+  AtkStateSet* states = ATK_OBJECT_CLASS(quib_accessible_parent_class)->ref_state_set(object);
+  atk_state_set_add_state(states, ATK_STATE_VISIBLE);
+  atk_state_set_add_state(states, ATK_STATE_SHOWING);
+  atk_state_set_add_state(states, ATK_STATE_ENABLED);
+  if (NodeOf(object).role == ATK_ROLE_FRAME) atk_state_set_add_state(states, ATK_STATE_ACTIVE);
+  return states;
+}
+
+AtkAttributeSet* Attributes(AtkObject* object) {
+  if (!NodeOf(object).live) return nullptr;
+  // The attributes a live region carries on the web, which the readers also look for here.
+  AtkAttributeSet* set = nullptr;
+  for (const char* name : {"live", "container-live"}) {
+    auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+    attribute->name = g_strdup(name);
+    attribute->value = g_strdup("polite");
+    set = g_slist_append(set, attribute);
+  }
+  return set;
+}
+
+void quib_accessible_class_init(QuibAccessibleClass* klass) {
+  AtkObjectClass* object = ATK_OBJECT_CLASS(klass);
+  object->get_n_children = NChildren;
+  object->ref_child = RefChild;
+  object->get_index_in_parent = IndexInParent;
+  object->ref_state_set = RefStateSet;
+  object->get_attributes = Attributes;
+}
+
+void quib_accessible_init(QuibAccessible* self) { self->node = nullptr; }
+
+gchar* GetText(AtkText* text, gint start, gint end) {
+  const std::string& all = NodeOf(text).text;
+  const glong length = g_utf8_strlen(all.c_str(), -1);
+  if (end < 0 || end > length) end = static_cast<gint>(length);
+  if (start < 0) start = 0;
+  if (start >= end) return g_strdup("");
+  return g_utf8_substring(all.c_str(), start, end);
+}
+
+gint CharacterCount(AtkText* text) { return static_cast<gint>(g_utf8_strlen(NodeOf(text).text.c_str(), -1)); }
+
+gint CaretOffset(AtkText*) { return 0; }
+
+void quib_accessible_text_init(AtkTextIface* iface) {
+  iface->get_text = GetText;
+  iface->get_character_count = CharacterCount;
+  iface->get_caret_offset = CaretOffset;
+}
+
+AtkObject* root = nullptr;
+
+AtkObject* Root() { return root; }
+const gchar* ToolkitName() { return "Quib"; }
+const gchar* ToolkitVersion() { return "1"; }
+
+}  // namespace
+
+struct AtkReader::Impl {
+  Node appNode{ATK_ROLE_APPLICATION, std::string(art::WindowTitle), {}, false};
+  Node frameNode{ATK_ROLE_FRAME, std::string(art::WindowTitle), {}, false};
+  Node displayNode{ATK_ROLE_TEXT, "", {}, true};
+  Node statusNode{ATK_ROLE_STATUSBAR, "", {}, true};
+  // The other rows of text, each made when it first shows something.
+  std::vector<Node> rowNodes = std::vector<Node>(TextRows);
+  std::vector<AtkObject*> rows = std::vector<AtkObject*>(TextRows, nullptr);
+  AtkObject* app = nullptr;
+  AtkObject* frame = nullptr;
+  AtkObject* display = nullptr;
+  AtkObject* status = nullptr;
+  std::vector<GPollFD> polled;
+  gint priority = 0;
+  bool prepared = false;
+
+  AtkObject* Make(Node& node, AtkObject* parent, const char* description) {
+    auto* object = ATK_OBJECT(g_object_new(quib_accessible_get_type(), nullptr));
+    reinterpret_cast<QuibAccessible*>(object)->node = &node;
+    atk_object_set_role(object, node.role);
+    atk_object_set_name(object, node.text.c_str());
+    atk_object_set_description(object, description);
+    if (parent != nullptr) {
+      atk_object_set_parent(object, parent);
+      NodeOf(parent).children.push_back(object);
+    }
+    return object;
+  }
+
+  // The new text is the object's name and its text: one change is one name change.
+  static void Set(AtkObject* object, std::string_view text) {
+    Node& node = NodeOf(object);
+    if (node.text == text) return;
+    node.text = text;
+    atk_object_set_name(object, node.text.c_str());
+  }
+};
+
+std::unique_ptr<AtkReader> AtkReader::Open() {
+  const char* off = std::getenv("NO_AT_BRIDGE");
+  if (off != nullptr && std::string_view(off) == "1") return nullptr;
+  // Without a session bus the bridge would have one started; where there is none, nobody listens.
+  const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const char* direct = std::getenv("AT_SPI_BUS_ADDRESS");
+  if ((session == nullptr || *session == '\0') && (direct == nullptr || *direct == '\0')) return nullptr;
+  std::unique_ptr<AtkReader> reader(new AtkReader());
+  if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) return nullptr;
+  return reader;
+}
+
+AtkReader::AtkReader() : impl_(std::make_unique<Impl>()) {
+  Impl& impl = *impl_;
+  impl.app = impl.Make(impl.appNode, nullptr, "");
+  impl.frame = impl.Make(impl.frameNode, impl.app, "");
+  impl.display = impl.Make(impl.displayNode, impl.frame, "display");
+  impl.status = impl.Make(impl.statusNode, impl.frame, "message");
+  root = impl.app;
+  auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
+  util->get_root = Root;
+  util->get_toolkit_name = ToolkitName;
+  util->get_toolkit_version = ToolkitVersion;
+}
+
+AtkReader::~AtkReader() {
+  atk_bridge_adaptor_cleanup();
+  root = nullptr;
+}
+
+void AtkReader::DisplayChanged(std::string_view text) { Impl::Set(impl_->display, text); }
+
+void AtkReader::RowChanged(int row, std::string_view text) {
+  Impl& impl = *impl_;
+  if (row == StatusRow) {
+    Impl::Set(impl.status, text);
+    return;
+  }
+  if (row < 0 || row >= TextRows) return;
+  AtkObject*& label = impl.rows[static_cast<std::size_t>(row)];
+  if (label == nullptr) {
+    if (text.empty()) return;
+    Node& node = impl.rowNodes[static_cast<std::size_t>(row)];
+    node.role = ATK_ROLE_LABEL;
+    label = impl.Make(node, impl.frame, "");
+    g_signal_emit_by_name(impl.frame, "children-changed::add",
+                          static_cast<gint>(impl.frameNode.children.size() - 1), label);
+  }
+  Impl::Set(label, text);
+}
+
+void AtkReader::Turn(std::int64_t wallClock) {
+  if (wallClock < nextTurn_) return;
+  nextTurn_ = wallClock + 4'000;
+  g_main_context_iteration(nullptr, FALSE);
+}
+
+void AtkReader::BeforeSleep(std::vector<pollfd>& fds, int& timeoutMs) {
+  Impl& impl = *impl_;
+  GMainContext* context = g_main_context_default();
+  impl.prepared = g_main_context_acquire(context) != 0;
+  if (!impl.prepared) return;
+  g_main_context_prepare(context, &impl.priority);
+  gint timeout = -1;
+  impl.polled.resize(8);
+  for (;;) {
+    const gint needed = g_main_context_query(context, impl.priority, &timeout, impl.polled.data(),
+                                             static_cast<gint>(impl.polled.size()));
+    if (static_cast<std::size_t>(needed) <= impl.polled.size()) {
+      impl.polled.resize(static_cast<std::size_t>(needed));
+      break;
+    }
+    impl.polled.resize(static_cast<std::size_t>(needed));
+  }
+  for (const GPollFD& polled : impl.polled) {
+    fds.push_back({.fd = polled.fd, .events = static_cast<short>(polled.events), .revents = 0});
+  }
+  if (timeout >= 0 && (timeoutMs < 0 || timeout < timeoutMs)) timeoutMs = timeout;
+}
+
+void AtkReader::AfterSleep(const std::vector<pollfd>& fds, std::size_t first) {
+  Impl& impl = *impl_;
+  if (!impl.prepared) return;
+  GMainContext* context = g_main_context_default();
+  for (std::size_t i = 0; i < impl.polled.size() && first + i < fds.size(); ++i) {
+    impl.polled[i].revents = static_cast<gushort>(fds[first + i].revents);
+  }
+  if (g_main_context_check(context, impl.priority, impl.polled.data(), static_cast<gint>(impl.polled.size()))) {
+    g_main_context_dispatch(context);
+  }
+  g_main_context_release(context);
+  impl.prepared = false;
+}
+
+}  // namespace screen

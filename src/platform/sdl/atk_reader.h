@@ -1,0 +1,41 @@
+// The desktop's screen readers: the window's texts through ATK and its bridge to AT-SPI.
+#pragma once
+
+#include <poll.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "screen/reader.h"
+
+namespace screen {
+
+class AtkReader final : public Reader {
+ public:
+  // Nothing where no accessibility bus can be reached: the program runs as if there were no reader.
+  static std::unique_ptr<AtkReader> Open();
+  ~AtkReader();
+  AtkReader(const AtkReader&) = delete;
+  AtkReader& operator=(const AtkReader&) = delete;
+
+  void DisplayChanged(std::string_view text) override;
+  void RowChanged(int row, std::string_view text) override;
+
+  // Answers what the readers asked meanwhile; at most once every few milliseconds, and cheap
+  // when nothing came.
+  void Turn(std::int64_t wallClock);
+  // Around a sleep: the sockets the readers ask on join the window's (after those given), and
+  // what came on them is answered after it. The timeout may shorten for the bridge's own timers.
+  void BeforeSleep(std::vector<pollfd>& fds, int& timeoutMs);
+  void AfterSleep(const std::vector<pollfd>& fds, std::size_t first);
+
+ private:
+  AtkReader();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::int64_t nextTurn_ = 0;
+};
+
+}  // namespace screen

@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""The window as a screen reader sees it: quib under a private Xvfb, with its own AT-SPI bus and
+registry, read by a pyatspi client while xdotool plays it. Run inside dbus-run-session.
+
+usage: desktop_reader_test.py QUIB XVFB XDOTOOL OUTPUT_DIR
+"""
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+QUIB, XVFB, XDOTOOL, OUTPUT = sys.argv[1:5]
+TITLE = "Ｑｕｉｂ"
+failures = []
+started = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+
+
+def start(argv, **options):
+    process = subprocess.Popen(argv, **options)
+    started.append(process)
+    return process
+
+
+def until(predicate, what, seconds=10):
+    """Turns the client's main loop until the predicate holds; a failure after the time."""
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.02)
+    if what is not None:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+    return None
+
+
+def xdotool(*words):
+    subprocess.run([XDOTOOL, *words], check=True, env=dict(os.environ))
+
+
+def settle(seconds):
+    """Lets the client take what comes for a while."""
+    until(lambda: False, None, seconds)
+
+
+def click(window, x, y):
+    xdotool("mousemove", "--window", window, str(x), str(y), "sleep", "0.1", "mousedown", "1", "sleep", "0.05",
+            "mouseup", "1", "sleep", "0.1")
+
+
+def children(accessible):
+    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+
+
+def find(accessible, role):
+    return next((child for child in children(accessible) if child.getRole() == role), None)
+
+
+def main():
+    os.makedirs(OUTPUT, exist_ok=True)
+    read, write = os.pipe()
+    start([XVFB, "-displayfd", str(write), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+          pass_fds=[write], stderr=open(os.path.join(OUTPUT, "xvfb.log"), "w"))
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            raise SystemExit("Xvfb reported no display")
+        number += chunk
+    os.environ["DISPLAY"] = ":" + number.decode().strip()
+    os.environ.pop("NO_AT_BRIDGE", None)
+    os.environ.pop("GTK_MODULES", None)
+    log = open(os.path.join(OUTPUT, "at-spi.log"), "w")
+    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stderr=log)
+    # The registry comes up on the accessibility bus once the launcher has made it.
+    time.sleep(0.3)
+    start(["/usr/libexec/at-spi2-registryd", "--use-gnome-session=false"], stderr=log)
+    desktop = pyatspi.Registry.getDesktop(0)
+    quib = start([QUIB], stderr=open(os.path.join(OUTPUT, "quib.err"), "w"))
+
+    app = until(lambda: next((a for a in children(desktop) if a is not None and a.name == TITLE), None),
+                "the application named " + TITLE + " is on the desktop")
+    if app is None:
+        return
+    frame = find(app, pyatspi.ROLE_FRAME)
+    check(frame is not None and frame.name == TITLE, "a frame named " + TITLE)
+    display = find(frame, pyatspi.ROLE_TEXT)
+    status = find(frame, pyatspi.ROLE_STATUS_BAR)
+    check(display is not None and status is not None, "the display and the message line are in the frame")
+
+    def text(accessible):
+        return accessible.queryText().getText(0, -1)
+
+    events = []
+
+    def changed(event):
+        if event.source == display:
+            events.append(event.any_data)
+
+    pyatspi.Registry.registerEventListener(changed, "object:property-change:accessible-name")
+    window = subprocess.run([XDOTOOL, "search", "--sync", "--name", TITLE], capture_output=True, text=True,
+                            env=dict(os.environ)).stdout.split()[0]
+    xdotool("windowfocus", "--sync", window)
+    for key in ["7", "asterisk", "8"]:
+        xdotool("key", "--window", window, key)
+    until(lambda: text(display) == "8", "the display reads 8 after 7 × 8")
+    settle(0.5)
+    del events[:]
+    xdotool("key", "--window", window, "Return")
+    until(lambda: text(display) == "56", "the display reads 56 after 7 × 8 =")
+    check(display.name == "56", "the display's name is its value")
+    settle(0.5)  # for any second announcement to arrive
+    check(events == ["56"], "one change event for the display, not " + repr(events))
+
+    # The games: the D⇔G cap widens the window to the menu, whose PAIRS opens with messages.
+    click(window, 148, 112)
+    settle(1.5)
+    messages = []
+
+    def said(event):
+        if event.source == status:
+            messages.append(event.any_data)
+
+    pyatspi.Registry.registerEventListener(said, "object:property-change:accessible-name")
+    click(window, 248, 84)
+    until(lambda: text(status) == "２枚選んで下さい", "the pairs game asks for two cards", 20)
+    print("messages:", messages, flush=True)
+    # Each message once, in order; the blanking between two is a change of its own.
+    check([m for m in messages if m] == ["８種類のカード", "シャフル中です", "では始めましょう", "２枚選んで下さい"],
+          "the messages of the opening were announced once each, not " + repr(messages))
+    check(all(a != b for a, b in zip(messages, messages[1:])), "no message twice in a row: " + repr(messages))
+
+
+
+try:
+    main()
+finally:
+    for process in reversed(started):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+if failures:
+    sys.exit(1)
+print("ok")
