@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/front_end.h"
+#include "platform/web/web_reader.h"
 
 namespace screen {
 
@@ -29,6 +30,7 @@ class WebFrontEnd final : public driver::FrontEnd {
   void Beep() override;
   void WriteClipboard(std::string_view text) override;
   int LaunchTimeOfDay() override;
+  Reader* ScreenReader() override { return &reader_; }
 
   // The page's input, as the JavaScript side hands it over while the program is suspended.
   void Queue(InputEvent event) { queued_.push_back({.kind = driver::RawEvent::Input, .input = std::move(event)}); }
@@ -42,6 +44,7 @@ class WebFrontEnd final : public driver::FrontEnd {
 
   std::vector<driver::RawEvent> queued_;
   std::int64_t lastYield_ = 0;
+  WebReader reader_;
 };
 
 }  // namespace screen

@@ -1,0 +1,20 @@
+// The page's screen readers: each change goes to the page's tree at once.
+#include "platform/web/web_reader.h"
+
+#include <string>
+
+// What web_reader.js does for the program.
+extern "C" {
+void JsReaderDisplay(const char* text);
+void JsReaderRow(int row, int isStatus, const char* text);
+}
+
+namespace screen {
+
+void WebReader::DisplayChanged(std::string_view text) { JsReaderDisplay(std::string(text).c_str()); }
+
+void WebReader::RowChanged(int row, std::string_view text) {
+  JsReaderRow(row, row == StatusRow ? 1 : 0, std::string(text).c_str());
+}
+
+}  // namespace screen

@@ -1,0 +1,16 @@
+// The page's screen readers: the texts on screen in a hidden tree beside the canvas, over web_reader.js.
+#pragma once
+
+#include <string_view>
+
+#include "screen/reader.h"
+
+namespace screen {
+
+class WebReader final : public Reader {
+ public:
+  void DisplayChanged(std::string_view text) override;
+  void RowChanged(int row, std::string_view text) override;
+};
+
+}  // namespace screen

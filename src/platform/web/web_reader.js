@@ -1,0 +1,74 @@
+// What a screen reader finds in the page: a small tree beside the canvas, kept out of sight, whose
+// ARIA roles say what each text is. The display is a polite live region, the message line a
+// status; every other row of text a game shows is a line of its own.
+mergeInto(LibraryManager.library, {
+  $QuibReader: {
+    display: null,
+    status: null,
+    rows: null,
+    lines: [],
+
+    Make: function() {
+      var R = QuibReader;
+      if (R.display !== null) return;
+      var canvas = document.getElementById('quib');
+      var root = document.createElement('section');
+      root.id = 'quib-reader';
+      root.setAttribute('aria-label', document.title);
+      // Out of sight but not out of the tree, as display: none would be.
+      root.style.cssText = 'position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; ' +
+                           'overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; border: 0;';
+      R.display = document.createElement('div');
+      R.display.id = 'quib-display';
+      R.display.setAttribute('aria-live', 'polite');
+      R.display.setAttribute('aria-atomic', 'true');
+      R.status = document.createElement('div');
+      R.status.id = 'quib-message';
+      R.status.setAttribute('role', 'status');
+      R.status.setAttribute('aria-atomic', 'true');
+      R.rows = document.createElement('div');
+      R.rows.id = 'quib-rows';
+      root.appendChild(R.display);
+      root.appendChild(R.status);
+      root.appendChild(R.rows);
+      canvas.setAttribute('aria-hidden', 'true');
+      canvas.parentNode.insertBefore(root, canvas.nextSibling);
+    },
+
+    // One change is one replacement of the element's text: a live region then speaks once.
+    Set: function(element, text) {
+      if (element.textContent !== text) element.textContent = text;
+    },
+  },
+
+  JsReaderDisplay__deps: ['$QuibReader'],
+  JsReaderDisplay: function(text) {
+    QuibReader.Make();
+    QuibReader.Set(QuibReader.display, UTF8ToString(text));
+  },
+
+  // The status row is the message line; the others are lines in the order of the rows.
+  JsReaderRow__deps: ['$QuibReader'],
+  JsReaderRow: function(row, isStatus, text) {
+    var R = QuibReader;
+    R.Make();
+    var value = UTF8ToString(text);
+    if (isStatus) {
+      R.Set(R.status, value);
+      return;
+    }
+    var line = R.lines[row];
+    if (line === undefined) {
+      if (value === '') return;
+      line = document.createElement('p');
+      line.dataset.row = row;
+      var after = null;
+      for (var i = row + 1; i < R.lines.length && after === null; ++i) {
+        if (R.lines[i] !== undefined) after = R.lines[i];
+      }
+      R.rows.insertBefore(line, after);
+      R.lines[row] = line;
+    }
+    R.Set(line, value);
+  },
+});
