@@ -128,6 +128,24 @@ TEST_P(JourneyTest, WindowMatchesReplay) {
 INSTANTIATE_TEST_SUITE_P(Window, JourneyTest, testing::ValuesIn(Journeys),
                          [](const testing::TestParamInfo<Journey>& info) { return info.param.name; });
 
+// A finger's taps: the pointer lands, and the button goes down and up, in one burst of requests,
+// each after more than a second without input. Each acts on the key under it, never on the one
+// where the pointer was before.
+TEST_F(WindowTest, TapsWhoseMoveComesWithThePressActWhereTheyAreMade) {
+  const std::string typed = Path("typed-replay.png");
+  RunReplayScript("1000 click left 20 88\n1500 click left 84 40\n2000 click left 84 88\n2500 click left 20 40\n"
+                  "3000 snapshot " + typed + "\n3100 close\n",
+                  directory_);
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  for (const Click& key : {Key1, Left(84, 40), Key3, Key7}) {
+    std::this_thread::sleep_for(1200ms);
+    ASSERT_NO_FATAL_FAILURE(Xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(key.x),
+                                     std::to_string(key.y), "mousedown", "1", "mouseup", "1"}));
+  }
+  ExpectScreenshotEquals(typed, "typed");
+  EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(WindowTest, FoundByItsExactTitleAtItsPlace) {
