@@ -79,7 +79,7 @@ ReplayRun Play(const std::string& start, const Decide& decide, int stepMs, std::
   return scenario::Drive([&](const ReplayRun& run) -> std::string {
     if (!started) {
       started = true;
-      return start + "1000 sync\n";
+      return ScriptFilter ? ScriptFilter(start + "1000 sync\n") : start + "1000 sync\n";
     }
     watch.Update(run);
     if (watch.now > limitMs * 1000) {
@@ -88,7 +88,7 @@ ReplayRun Play(const std::string& start, const Decide& decide, int stepMs, std::
     }
     const std::optional<std::string> lines = decide(watch);
     if (!lines) return "";
-    return *lines + step;
+    return ScriptFilter ? ScriptFilter(*lines + step) : *lines + step;
   });
 }
 

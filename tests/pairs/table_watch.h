@@ -64,6 +64,9 @@ struct TableWatch {
 // Asked after every step of `stepMs` ms of virtual time with what the trace shows: script lines
 // with times relative to now ("+D ..."), "" to go on watching, or nullopt to end the run.
 using Decide = std::function<std::optional<std::string>(const TableWatch& watch)>;
+// When set, every script line Play gives goes through it first (the keys test turns the clicks
+// into keys).
+inline std::function<std::string(const std::string&)> ScriptFilter;
 ReplayRun Play(const std::string& start, const Decide& decide, int stepMs = 50, std::int64_t limitMs = 600'000);
 
 // Waits for a condition, then gives its lines.

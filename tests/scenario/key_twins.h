@@ -6,14 +6,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/scenario/harness.h"
 
 namespace scenario {
 
-// What a key does for a click: the key and where it presses, and the keys typed just before it
-// that move the cursor there. A key of the calculator's keypad goes to the keypad's own queue
+// What a key does for a click: the key and where it presses, and the keys typed with it, before
+// it, that move the cursor there. A key of the calculator's keypad goes to the keypad's own queue
 // instead: it is typed as the press would be made, with no move, in both runs (the keypad's own
 // keyboard is tested beside its clicks elsewhere).
 struct KeyPress {
@@ -35,7 +36,13 @@ class KeyTwins {
   std::string typed;                  // every line given to the run by keys
 
  private:
+  // One run's script as it is written: the keys' ups wait for their time among the lines to come.
+  struct Script {
+    std::vector<std::pair<std::int64_t, std::string>> ups;
+    void Emit(std::int64_t time, const std::string& event, std::string& out);
+  };
   ClickToKey toKey_;
+  Script keys_, clicked_;
   std::int64_t now_ = 0;  // microseconds
 };
 
