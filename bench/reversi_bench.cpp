@@ -163,7 +163,7 @@ class MenuBack final : public screen::TraceSink {
     formatted_ += ' ';
     formatted_ += text;
     benchmark::DoNotOptimize(formatted_.data());
-    if (text.find(reversi::text::PlayAgain) != std::string_view::npos) farewell = true;
+    if (text.find(reversi::text::PlayAgain.ja) != std::string_view::npos) farewell = true;
     if (farewell && menuTime == 0 && text == "image artwork 0 128 320 128 0 0") menuTime = time;
   }
   void Flush() override {}

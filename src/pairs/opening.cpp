@@ -83,10 +83,10 @@ void OpenTable(shell::Program& program, PairsGame& game) {
   shell::EnterGameArea(program, art::PairsPanel);
 
   ShowTheKinds(program);
-  shell::ShowMessage(program, " ８種類のカード ");
+  shell::ShowMessage(program, text::EightKinds);
   shell::HoldMessage(program, 200);
   TurnAllFaceDown(program);
-  shell::ShowMessage(program, " シャフル中です ");
+  shell::ShowMessage(program, text::Shuffling);
   SweepIntoOnePile(program);
   screen.Pause(20);
   Deal(program);
@@ -98,7 +98,7 @@ void OpenTable(shell::Program& program, PairsGame& game) {
   game.moveCount = 0;
   game.pairsFound = 0;
 
-  shell::ShowMessage(program, "では始めましょう");
+  shell::ShowMessage(program, text::LetsBegin);
   shell::HoldMessage(program, 180);
 }
 

@@ -46,7 +46,7 @@ void TurnFaceUp(shell::Program& program, const PairsGame& game, Place place) {
 }
 
 void Miss(shell::Program& program, const PairsGame& game, Place first, Place second) {
-  shell::ShowMessage(program, "    外れです    ");
+  shell::ShowMessage(program, text::Missed);
   shell::HoldMessage(program, 120);
   // Both cards turn back together.
   for (int i = 1; i <= 4; ++i) {
@@ -65,7 +65,7 @@ void Blacken(shell::Program& program, Place place) {
 
 void Match(shell::Program& program, PairsGame& game, Place first, Place second) {
   screen::Services& screen = program.screen;
-  shell::ShowMessage(program, "    当たり！    ");
+  shell::ShowMessage(program, text::Matched);
   // Eleven flashes, quicker each time, ending on black cells.
   for (int i = 0; i <= 10; ++i) {
     DrawCard(program, first, KindAt(game, first), FaceStage);
@@ -89,7 +89,7 @@ void Match(shell::Program& program, PairsGame& game, Place first, Place second) 
 void PlayTurns(shell::Program& program, PairsGame& game) {
   while (game.pairsFound < PairCount) {
     QUIB_INVARIANT(Consistent(game), "each kind four times, or twice, or gone; a removed pair for each found");
-    shell::ShowMessage(program, "２枚選んで下さい");
+    shell::ShowMessage(program, text::PickTwo);
     const Place first = Pick(program, game, std::nullopt);
     TurnFaceUp(program, game, first);
     const Place second = Pick(program, game, first);
@@ -111,11 +111,17 @@ std::string TurnCountText(int moveCount) {
   return moveCount < 10'000 ? screen::ToFullWidth(digits) : digits;
 }
 
+std::array<std::string, 2> CountLine(shell::Language language, int moveCount) {
+  if (language == shell::Language::English) return {std::string(text::EndWords.en), " " + std::to_string(moveCount)};
+  return {TurnCountText(moveCount), std::string(text::EndWords.ja)};
+}
+
 void EndGame(shell::Program& program, const PairsGame& game) {
   screen::Services& screen = program.screen;
   screen.Locate(shell::MessageColumn, shell::MessageRow);
-  screen.PrintText(TurnCountText(game.moveCount), true);
-  screen.PrintText(EndWords);
+  const std::array<std::string, 2> line = CountLine(program.starting.language, game.moveCount);
+  screen.PrintText(line[0], true);
+  screen.PrintText(line[1]);
   shell::HoldMessage(program, 300);
 
   const int rating = Rating(game.moveCount);
@@ -128,7 +134,7 @@ void EndGame(shell::Program& program, const PairsGame& game) {
   }
   shell::ShowMessage(program, program.RatingTexts[rating]);
   shell::HoldMessage(program, 370);
-  shell::ShowMessage(program, " ゲーム終了です ");
+  shell::ShowMessage(program, text::GameOver);
   shell::HoldMessage(program, 370);
   shell::WhiteoutGameArea(program);
 }

@@ -23,7 +23,7 @@ void ShowFace(Match& match, const art::Rect& face) {
   match.faceShown = face;
 }
 
-void Say(Match& match, const art::Rect& face, std::string_view message, int n) {
+void Say(Match& match, const art::Rect& face, const shell::Text& message, int n) {
   ShowFace(match, face);
   shell::ShowMessage(match.program, message);
   shell::HoldMessage(match.program, n);
@@ -81,10 +81,10 @@ void ShowTheCount(Match& match) {
       screen.DrawBox(square.x, square.y, square.x + art::SquareSize, square.y + art::SquareSize, screen::White);
       screen.Locate(shell::MessageColumn, shell::MessageRow);
       screen.SetTextColors(screen::TextRed);
-      screen.PrintText(text::RedScore, true);
+      screen.PrintText(match.program.In(text::RedScore), true);
       screen.PrintNumber(counted.red, text::ScoreDigits, true);
       screen.SetTextColors(screen::TextBlue);
-      screen.PrintText(text::BlueScore, true);
+      screen.PrintText(match.program.In(text::BlueScore), true);
       screen.PrintNumber(counted.blue, text::ScoreDigits);
       screen.SetTextColors(screen::TextBlack);
       shell::CheckRightButton(match.program);

@@ -1,10 +1,9 @@
 // A reversi match: its record, and the steps and board animations that hand it on.
 #pragma once
 
-#include <string_view>
-
 #include "art/regions.h"
 #include "reversi/reversi_rules.h"
+#include "shell/language.h"
 #include "shell/program.h"
 
 namespace reversi {
@@ -31,7 +30,7 @@ struct Match {
 // Draws the face in the face box.
 void ShowFace(Match& match, const art::Rect& face);
 // The face and a message together, the message then held n hundredths (shell::HoldMessage).
-void Say(Match& match, const art::Rect& face, std::string_view message, int n);
+void Say(Match& match, const art::Rect& face, const shell::Text& message, int n);
 // The idle face of the current frame, drawn only when the face box shows another.
 void DrawIdleFace(Match& match);
 const art::Rect& IdleFace(int idleFrame);

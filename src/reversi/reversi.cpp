@@ -40,7 +40,7 @@ void SetUp(Match& match) {
   match.idleFrame = 0;
 }
 
-void ShowColoured(Match& match, int colour, std::string_view message) {
+void ShowColoured(Match& match, int colour, const shell::Text& message) {
   match.screen.SetTextColors(colour);
   shell::ShowMessage(match.program, message);
   match.screen.SetTextColors(screen::TextBlack);

@@ -13,6 +13,8 @@ void ShowMessage(Program& program, std::string_view text) {
   program.screen.PrintText(text);
 }
 
+void ShowMessage(Program& program, const Text& text) { ShowMessage(program, program.In(text)); }
+
 void HoldMessage(Program& program, int n) {
   screen::Services& screen = program.screen;
   for (;;) {

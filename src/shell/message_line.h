@@ -14,6 +14,8 @@ inline constexpr int MessageRow = 6;
 
 // Writes the text on the message line in the current text colour.
 void ShowMessage(Program& program, std::string_view text);
+// The same, in the language the program was started in.
+void ShowMessage(Program& program, const Text& text);
 
 // Keeps the message line as it is for n hundredths, the width toggle alive, then blanks it:
 // n + 5 hundredths in all for n of 1 or more.

@@ -7,6 +7,7 @@
 #include "calculator/engine.h"
 #include "reversi/reversi_rules.h"
 #include "screen/services.h"
+#include "shell/language.h"
 #include "slots/slot_rules.h"
 
 namespace shell {
@@ -17,6 +18,7 @@ enum class Entry { StartUp, ShowCalculator, OpenGameMenu, ShowGameMenu, PlaySlot
 // Where a run begins: the usual start, unless a test asks to begin elsewhere (near the bank's limit, say).
 struct StartingState {
   long slotCredits = slots::StartingCredits;  // what every game of the slot machine starts with
+  Language language = Language::Japanese;     // the texts of every screen, chosen once at start-up
 };
 
 struct Program {
@@ -34,6 +36,9 @@ struct Program {
   std::array<std::string, 11> KeypadRows;
   std::array<std::string, 6> RatingTexts;
   reversi::SquareOrder SquareOrder;  // the robot's preference lists
+
+  // The text in the language the program was started in.
+  std::string_view In(const Text& text) const { return text.In(starting.language); }
 };
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include "calculator/keypad.h"
 #include "core/run_time_error.h"
 #include "pairs/pairs.h"
+#include "pairs/turns.h"
 #include "reversi/reversi.h"
 #include "shell/game_menu.h"
 #include "shell/program.h"
@@ -27,9 +28,9 @@ Entry StartUp(Program& program) {
   screen.LoadBitmap(art::BitmapId::Sprite, art::Resource(art::Info(art::BitmapId::Sprite).fileName));
   screen.LoadBitmap(art::BitmapId::Reel, art::Resource(art::Info(art::BitmapId::Reel).fileName));
   screen.SetDisplay("0");
-  program.RatingTexts = {
-      "  天才です！！  ", " なかなか鋭い！ ", "   普通ですね   ", "もう少し頑張ろう", "ちょっと鈍いです", "  頭悪いですよ  ",
-  };
+  for (std::size_t k = 0; k < program.RatingTexts.size(); ++k) {
+    program.RatingTexts[k] = program.In(pairs::text::Verdicts[k]);
+  }
   program.KeypadRows = calculator::BuildKeypadRows();
   program.SquareOrder = reversi::BuildSquareOrder();
   return Entry::ShowCalculator;

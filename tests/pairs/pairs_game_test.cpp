@@ -45,7 +45,7 @@ TEST(PairsEndLine, WritesTheCountFullWidthBeforeTheWordsWithinSixteenCells) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pairs::TurnCountText(c.turns), c.count) << c.turns;
-    EXPECT_EQ(screen::CellCount(pairs::TurnCountText(c.turns) + pairs::EndWords), c.cells) << c.turns;
+    EXPECT_EQ(screen::CellCount(pairs::TurnCountText(c.turns) + std::string(pairs::text::EndWords.ja)), c.cells) << c.turns;
   }
 }
 

@@ -100,14 +100,14 @@ void MatchPlayer::Follow(const scenario::TraceLine& line) {
   }
   const std::optional<std::string> message = MessageText(event);
   if (!message) return;
-  if (*message == reversi::text::YourTurn) {
+  if (*message == reversi::text::YourTurn.ja) {
     promptPending_ = true;
     if (drawn.cells != played.cells) {
       std::ostringstream where;
       where << "at " << line.time / 1000 << " ms the board drawn differs from the moves played";
       mismatches.push_back(where.str());
     }
-  } else if (*message == reversi::text::YouBegin || *message == reversi::text::IBegin) {
+  } else if (*message == reversi::text::YouBegin.ja || *message == reversi::text::IBegin.ja) {
     lastChoice_ = *message;
     lastChoiceTime_ = line.time;
   }
@@ -127,7 +127,7 @@ std::string MatchPlayer::Next(const scenario::ReplayRun& run) {
   if (menuBack) return "";
   if (started_ && !chosen_ && !lastChoice_.empty()) {
     // Each text stays 5 hundredths; press in the middle of the next showing of the wanted one.
-    const std::string_view wanted = begin_ == Begin::User ? reversi::text::YouBegin : reversi::text::IBegin;
+    const std::string_view wanted = begin_ == Begin::User ? reversi::text::YouBegin.ja : reversi::text::IBegin.ja;
     std::int64_t shown = lastChoiceTime_ + (lastChoice_ == wanted ? 100'100 : 50'050);
     while (shown / 1000 + 25 <= now_) shown += 100'100;
     now_ = shown / 1000 + 25;

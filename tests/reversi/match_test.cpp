@@ -39,15 +39,15 @@ std::string FaceLine(const art::Rect& face) {
 std::string_view VerdictText(reversi::Verdict verdict) {
   switch (verdict) {
     case reversi::Verdict::UserCrushes:
-      return text::YouCrushedMe;
+      return text::YouCrushedMe.ja;
     case reversi::Verdict::UserWins:
-      return text::YouWin;
+      return text::YouWin.ja;
     case reversi::Verdict::RobotCrushes:
-      return text::ICrushedYou;
+      return text::ICrushedYou.ja;
     case reversi::Verdict::RobotWins:
-      return text::IWin;
+      return text::IWin.ja;
     case reversi::Verdict::Draw:
-      return text::Draw;
+      return text::Draw.ja;
   }
   return "";
 }
@@ -69,7 +69,7 @@ void ExpectEnding(const scenario::ReplayRun& run, const MatchPlayer& player, int
   const std::vector<Message> messages = Messages(run);
   int over = -1;
   for (std::size_t i = 0; i < messages.size(); ++i) {
-    if (messages[i].text == text::MatchOver) over = static_cast<int>(i);
+    if (messages[i].text == text::MatchOver.ja) over = static_cast<int>(i);
   }
   ASSERT_GE(over, 0);
   // "終了です" for 280 + 5 hundredths, then the count: 64 frames, each a score line of four pieces.
@@ -122,7 +122,7 @@ void ExpectEnding(const scenario::ReplayRun& run, const MatchPlayer& player, int
   const bool crushing = judged == reversi::Verdict::UserCrushes || judged == reversi::Verdict::RobotCrushes;
   if (crushing) {
     EXPECT_EQ(messages[verdict + 1].text, std::string(16, ' '));
-    EXPECT_EQ(messages[verdict + 2].text, judged == reversi::Verdict::UserCrushes ? text::IGiveUp : text::TryHarder);
+    EXPECT_EQ(messages[verdict + 2].text, judged == reversi::Verdict::UserCrushes ? text::IGiveUp.ja : text::TryHarder.ja);
     EXPECT_NEAR(messages[verdict + 2].ms - messages[verdict].ms, 3550, 10);
   }
   EXPECT_EQ(static_cast<int>(messages.size()), verdict + (crushing ? 6 : 4))
@@ -130,7 +130,7 @@ void ExpectEnding(const scenario::ReplayRun& run, const MatchPlayer& player, int
   EXPECT_NEAR(messages[verdict].ms - blues.back().time / 1000.0, 60 + 100 + 3550, 15);
   ASSERT_GE(static_cast<int>(messages.size()), verdict + 2);
   const Message& farewell = messages[messages.size() - 2];
-  EXPECT_EQ(farewell.text, text::PlayAgain);
+  EXPECT_EQ(farewell.text, text::PlayAgain.ja);
   EXPECT_EQ(messages.back().text, std::string(16, ' '));
   const int waving = run.Find(FaceLine(art::FaceWaving));
   ASSERT_GE(waving, 0);
@@ -221,13 +221,13 @@ TEST(Match, TwoPassesInARowEndTheMatchBeforeTheBoardIsFull) {
     const std::vector<Message> messages = Messages(run);
     std::vector<std::string> tail;
     for (const Message& m : messages) {
-      if (m.text == text::MatchOver) break;
+      if (m.text == text::MatchOver.ja) break;
       tail.push_back(m.text);
     }
     const std::string blank(16, ' ');
-    const std::vector<std::string> userLast = {std::string(text::IPass), blank, std::string(text::YourTurn)};
-    const std::vector<std::string> robotLast = {std::string(text::YouPass), blank, std::string(text::Thinking), blank,
-                                                std::string(text::IPass),   blank};
+    const std::vector<std::string> userLast = {std::string(text::IPass.ja), blank, std::string(text::YourTurn.ja)};
+    const std::vector<std::string> robotLast = {std::string(text::YouPass.ja), blank, std::string(text::Thinking.ja), blank,
+                                                std::string(text::IPass.ja),   blank};
     const auto endsWith = [&](const std::vector<std::string>& pattern) {
       return tail.size() >= pattern.size() && std::equal(pattern.rbegin(), pattern.rend(), tail.rbegin());
     };

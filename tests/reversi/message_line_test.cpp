@@ -38,25 +38,25 @@ std::string LineText(const screen::Services& services) {
 
 TEST(MessageTexts, EachIsSixteenBytesInCodePage932AndSixteenCells) {
   using namespace reversi::text;
-  const std::string_view messages[] = {
+  const shell::Text messages[] = {
       YouBegin,  IBegin,       YourTurn, CannotPlace, YouCanPlace, YouPass,   Thinking, PlacingHere, IPass,
       MatchOver, YouCrushedMe, IGiveUp,  YouWin,      ICrushedYou, TryHarder, IWin,     Draw,        PlayAgain,
   };
-  for (const std::string_view message : messages) {
-    const std::string bytes = ToCp932(message);
-    EXPECT_EQ(bytes.size(), 16U) << "\"" << message << "\"";
-    EXPECT_EQ(screen::CellCount(message), shell::MessageWidth) << "\"" << message << "\"";
+  for (const shell::Text& message : messages) {
+    const std::string bytes = ToCp932(message.ja);
+    EXPECT_EQ(bytes.size(), 16U) << "\"" << message.ja << "\"";
+    EXPECT_EQ(screen::CellCount(message.ja), shell::MessageWidth) << "\"" << message.ja << "\"";
   }
   // The count's score line: " Ｒ:", two digits, "   Ｂ:", two digits.
-  EXPECT_EQ(ToCp932(RedScore).size() + ScoreDigits.size() + ToCp932(BlueScore).size() + ScoreDigits.size(), 14U);
-  EXPECT_EQ(screen::CellCount(RedScore) + screen::CellCount(BlueScore), 10);
+  EXPECT_EQ(ToCp932(RedScore.ja).size() + ScoreDigits.size() + ToCp932(BlueScore.ja).size() + ScoreDigits.size(), 14U);
+  EXPECT_EQ(screen::CellCount(RedScore.ja) + screen::CellCount(BlueScore.ja), 10);
 }
 
 TEST(MessageLine, ShowMessageWritesAtColumn23Row6InTheCurrentColour) {
   Headless headless;
   shell::Program program(headless.services);
   headless.services.SetTextColors(screen::TextBlue);
-  shell::ShowMessage(program, reversi::text::IBegin);
+  shell::ShowMessage(program, reversi::text::IBegin.ja);
   ASSERT_FALSE(headless.trace.texts.empty());
   EXPECT_EQ(headless.trace.texts.back(), "text 23 6 1 \"［ ボクが先攻 ］\"");
   EXPECT_EQ(LineText(headless.services), "［ ボクが先攻 ］");
@@ -69,7 +69,7 @@ TEST(MessageLine, AHoldLastsNPlusFiveHundredthsAndEndsBlankInTheSameColour) {
     Headless headless;
     shell::Program program(headless.services);
     headless.services.SetTextColors(screen::TextRed);
-    shell::ShowMessage(program, reversi::text::CannotPlace);
+    shell::ShowMessage(program, reversi::text::CannotPlace.ja);
     const std::int64_t start = headless.backend.Now();
     shell::HoldMessage(program, n);
     const std::int64_t elapsed = headless.backend.Now() - start;
@@ -87,7 +87,7 @@ TEST(MessageLine, AHoldLastsNPlusFiveHundredthsAndEndsBlankInTheSameColour) {
 TEST(MessageLine, TheRightButtonTogglesTheWidthDuringAHoldWhichStandsStillMeanwhile) {
   Headless headless("500 press right 100 50\n800 release right\n");
   shell::Program program(headless.services);
-  shell::ShowMessage(program, reversi::text::Thinking);
+  shell::ShowMessage(program, reversi::text::Thinking.ja);
   shell::HoldMessage(program, 100);
   const std::vector<std::string>& lines = headless.trace.lines;
   ASSERT_GE(lines.size(), 3U);

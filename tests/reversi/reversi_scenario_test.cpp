@@ -103,22 +103,22 @@ TEST(Choice, APressStillHeldFromTheMenuLetsTheUserBeginAndAsksForAPass) {
   const std::vector<Message> messages = Messages(run);
   ASSERT_GE(messages.size(), 6U);
   // The first text is the user's, in red, and the button is tested right after it.
-  EXPECT_EQ(messages[0].text, text::YouBegin);
+  EXPECT_EQ(messages[0].text, text::YouBegin.ja);
   EXPECT_EQ(messages[0].colour, 2);
-  EXPECT_EQ(FindMessage(messages, text::IBegin), -1);
+  EXPECT_EQ(FindMessage(messages, text::IBegin.ja), -1);
   // It stays one second, then the prompt; the button still held beside the board asks for a
   // pass, and the user has four moves.
-  EXPECT_EQ(messages[1].text, text::YourTurn);
+  EXPECT_EQ(messages[1].text, text::YourTurn.ja);
   EXPECT_NEAR(messages[1].ms - messages[0].ms, 1050, 2);
-  EXPECT_EQ(messages[2].text, text::YouCanPlace);
+  EXPECT_EQ(messages[2].text, text::YouCanPlace.ja);
   EXPECT_LT(messages[2].ms - messages[1].ms, 15);
   EXPECT_EQ(messages[3].text, Blank);
   EXPECT_NEAR(messages[3].ms - messages[2].ms, 2000, 10);
-  EXPECT_EQ(messages[4].text, text::YourTurn);
+  EXPECT_EQ(messages[4].text, text::YourTurn.ja);
   EXPECT_NEAR(messages[4].ms - messages[2].ms, 2050, 10);
   // Still held: asked again; released at 5 s, the prompt comes back and stays.
-  EXPECT_EQ(messages[5].text, text::YouCanPlace);
-  EXPECT_EQ(messages.back().text, text::YourTurn);
+  EXPECT_EQ(messages[5].text, text::YouCanPlace.ja);
+  EXPECT_EQ(messages.back().text, text::YourTurn.ja);
   EXPECT_LT(messages.back().ms, 7000);
   for (const Drawn& face : Faces(run)) {
     EXPECT_FALSE(IsFace(face, art::FaceRefusing)) << "at " << face.ms;
@@ -163,7 +163,7 @@ TEST(Choice, TheTwoTextsTakeTurnsEveryFiveHundredthsWithTheIdleFace) {
   const std::vector<Message> messages = Messages(run);
   ASSERT_GE(messages.size(), 16U);
   for (std::size_t i = 0; i < messages.size(); ++i) {
-    EXPECT_EQ(messages[i].text, i % 2 == 0 ? text::YouBegin : text::IBegin) << i;
+    EXPECT_EQ(messages[i].text, i % 2 == 0 ? text::YouBegin.ja : text::IBegin.ja) << i;
     EXPECT_EQ(messages[i].colour, i % 2 == 0 ? 2 : 1) << i;
     if (i > 0) {
       EXPECT_NEAR(messages[i].ms - messages[i - 1].ms, 50, 0.5) << i;
@@ -189,8 +189,8 @@ ReplayRun RobotBegins(int clockSeconds) {
       return "clock 00:00:" + std::string(clockSeconds < 10 ? "0" : "") + std::to_string(clockSeconds) +
              "\n500 click left 148 112\n1000 click left 248 52\n1200 sync\n";
     }
-    if (run.Find(std::string("text 23 6 0 \"") + std::string(text::PlacingHere)) >= 0) {
-      if (run.Find("fill ", run.Find(std::string("text 23 6 0 \"") + std::string(text::PlacingHere))) >= 0) return "";
+    if (run.Find(std::string("text 23 6 0 \"") + std::string(text::PlacingHere.ja)) >= 0) {
+      if (run.Find("fill ", run.Find(std::string("text 23 6 0 \"") + std::string(text::PlacingHere.ja))) >= 0) return "";
     }
     std::string script;
     const std::vector<scenario::TraceLine> shown = run.Matching("text 23 6 1 ");
@@ -216,15 +216,15 @@ TEST(Choice, APressWhileTheRobotsTextShowsLetsItBeginWithTheFirstMoveOfItsCopy) 
     const ReplayRun run = RobotBegins(clock);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<Message> messages = Messages(run);
-    const int decided = FindMessage(messages, text::Thinking) - 1;
+    const int decided = FindMessage(messages, text::Thinking.ja) - 1;
     ASSERT_GE(decided, 0);
-    EXPECT_EQ(messages[decided].text, text::IBegin) << "the text shown last decides";
+    EXPECT_EQ(messages[decided].text, text::IBegin.ja) << "the text shown last decides";
     // The robot's text stays a second; then it thinks, 120 + 5 hundredths, and points.
     EXPECT_NEAR(messages[decided + 1].ms - messages[decided].ms, 1050, 2);
     EXPECT_EQ(messages[decided + 2].text, Blank);
     EXPECT_NEAR(messages[decided + 2].ms - messages[decided + 1].ms, 1200, 5);
     ASSERT_GT(static_cast<int>(messages.size()), decided + 3);
-    EXPECT_EQ(messages[decided + 3].text, text::PlacingHere);
+    EXPECT_EQ(messages[decided + 3].text, text::PlacingHere.ja);
     EXPECT_NEAR(messages[decided + 3].ms - messages[decided + 1].ms, 1250, 5);
     const std::vector<Drawn> faces = Faces(run);
     ASSERT_GE(faces.size(), 2U);
@@ -245,15 +245,15 @@ TEST(UserTurn, RefusalsOnAnOccupiedSquareAndOnASquareThatCapturesNothing) {
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::vector<Message> messages = Messages(run);
   // On the red disc at (4,4): the refusing face, the message for 200 + 5 hundredths, the prompt again.
-  const int occupied = FindMessage(messages, text::CannotPlace, 3000);
+  const int occupied = FindMessage(messages, text::CannotPlace.ja, 3000);
   ASSERT_GE(occupied, 1);
   EXPECT_LT(messages[occupied].ms - 3000, 15);
   EXPECT_EQ(messages[occupied + 1].text, Blank);
   EXPECT_NEAR(messages[occupied + 1].ms - messages[occupied].ms, 2000, 10);
-  EXPECT_EQ(messages[occupied + 2].text, text::YourTurn);
+  EXPECT_EQ(messages[occupied + 2].text, text::YourTurn.ja);
   EXPECT_NEAR(messages[occupied + 2].ms - messages[occupied].ms, 2050, 10);
   // On the empty (3,6), which turns nothing: the same refusal, but the line is left blank.
-  const int empty = FindMessage(messages, text::CannotPlace, 6000);
+  const int empty = FindMessage(messages, text::CannotPlace.ja, 6000);
   ASSERT_EQ(empty, occupied + 3);
   EXPECT_EQ(messages[empty + 1].text, Blank);
   EXPECT_NEAR(messages[empty + 1].ms - messages[empty].ms, 2000, 10);
@@ -307,7 +307,7 @@ TEST(UserTurn, ALegalMoveBlinksSevenTimesThenTurnsTheCapturedDiscFrameByFrame) {
   const int blanked = FindMessage(messages, Blank, Ms(flip[1]));
   ASSERT_GE(blanked, 0);
   EXPECT_NEAR(messages[blanked].ms - Ms(flip[1]), 20, 0.5);
-  EXPECT_EQ(messages[blanked - 1].text, text::YourTurn);
+  EXPECT_EQ(messages[blanked - 1].text, text::YourTurn.ja);
   // The snapshot caught the disc edge-on.
   ASSERT_LT(Ms(flip[2]), 3670);
   ASSERT_GT(Ms(flip[3]), 3670);
@@ -330,21 +330,21 @@ TEST(RobotTurn, ThinksPointsAndRepliesWithItsCopysFirstCapturingSquare) {
     const std::optional<reversi::Square> reply = reversi::ChooseRobotMove(board, reversi::BuildSquareOrder(), mirror);
     ASSERT_TRUE(reply.has_value());
     const std::vector<Message> messages = Messages(run);
-    const int thinking = FindMessage(messages, text::Thinking);
+    const int thinking = FindMessage(messages, text::Thinking.ja);
     ASSERT_GE(thinking, 0);
     const std::vector<scenario::TraceLine> flip = OnSquare(run, {5, 4});
     ASSERT_GE(flip.size(), 5U) << "the initial disc and four frames; the robot may turn it back";
     // 3 + 5 hundredths after the last frame of the user's move, the robot thinks.
     EXPECT_NEAR(messages[thinking].ms - Ms(flip[4]), 80, 0.5);
     EXPECT_EQ(messages[thinking + 1].text, Blank);
-    EXPECT_EQ(messages[thinking + 2].text, text::PlacingHere);
+    EXPECT_EQ(messages[thinking + 2].text, text::PlacingHere.ja);
     EXPECT_NEAR(messages[thinking + 2].ms - messages[thinking].ms, 1250, 5);
     const std::vector<scenario::TraceLine> blink = OnSquare(run, *reply);
     ASSERT_EQ(blink.size(), 14U);
     EXPECT_LT(Ms(blink[0]) - messages[thinking + 2].ms, 1) << "the move follows the announcement at once";
     EXPECT_EQ(blink[1].event.substr(0, 19), "image sprite 36 48 ") << "a blue disc";
     // Then the user's turn again, with the board as the rules have it.
-    const int prompt = FindMessage(messages, text::YourTurn, messages[thinking].ms);
+    const int prompt = FindMessage(messages, text::YourTurn.ja, messages[thinking].ms);
     ASSERT_GE(prompt, 0);
     const reversi::TurnedDiscs turned = reversi::DiscsTurned(board, reply->column, reply->row, reversi::Blue);
     ASSERT_FALSE(turned.empty());
@@ -388,12 +388,12 @@ struct ToggleCase {
 void PrintTo(const ToggleCase& c, std::ostream* out) { *out << c.name; }
 
 const ToggleCase ToggleCases[] = {
-    {"DuringTheChoice", "500 click left 148 112\n1000 click left 248 52\n", 1700, 110, "", text::YouBegin, true},
+    {"DuringTheChoice", "500 click left 148 112\n1000 click left 248 52\n", 1700, 110, "", text::YouBegin.ja, true},
     // Narrow, the board is out of reach until the window is widened again.
-    {"InTheUsersPoll", UserBegins, 3000, 15, "4000 click right 100 60\n" + Click(4500, {5, 3}), text::Thinking, false},
-    {"DuringAHold", UserBegins + Click(3000, {4, 4}), 3500, 15, "", text::YourTurn, true},
-    {"DuringTheBlink", UserBegins + Click(3000, {5, 3}), 3200, 90, "", text::Thinking, true},
-    {"DuringTheRobotsThinking", UserBegins + Click(3000, {5, 3}), 4000, 15, "", text::PlacingHere, true},
+    {"InTheUsersPoll", UserBegins, 3000, 15, "4000 click right 100 60\n" + Click(4500, {5, 3}), text::Thinking.ja, false},
+    {"DuringAHold", UserBegins + Click(3000, {4, 4}), 3500, 15, "", text::YourTurn.ja, true},
+    {"DuringTheBlink", UserBegins + Click(3000, {5, 3}), 3200, 90, "", text::Thinking.ja, true},
+    {"DuringTheRobotsThinking", UserBegins + Click(3000, {5, 3}), 4000, 15, "", text::PlacingHere.ja, true},
 };
 
 class Toggle : public testing::TestWithParam<ToggleCase> {};
@@ -435,12 +435,12 @@ TEST(Toggle, ThinkingHeldByTheRightButtonEndsLaterByTheTimeHeld) {
       Replay(script + "4000 press right 100 60\n4500 release right\n7000 click right 100 60\n9000 close\n");
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::vector<Message> before = Messages(plain), after = Messages(run);
-  const int thinking = FindMessage(after, text::Thinking);
+  const int thinking = FindMessage(after, text::Thinking.ja);
   ASSERT_GE(thinking, 0);
-  ASSERT_EQ(FindMessage(before, text::Thinking), thinking);
+  ASSERT_EQ(FindMessage(before, text::Thinking.ja), thinking);
   // The press comes half-way through the hold; the rest of it waits until the release.
   EXPECT_NEAR(after[thinking + 1].ms - before[thinking + 1].ms, 500, 11);
-  EXPECT_EQ(after[thinking + 2].text, text::PlacingHere);
+  EXPECT_EQ(after[thinking + 2].text, text::PlacingHere.ja);
   const std::vector<scenario::TraceLine> sizes = run.Matching("size ");
   ASSERT_EQ(sizes.size(), 3U);
   EXPECT_EQ(sizes[2].event, "size 320 128") << "a second right click widens it again";
@@ -450,7 +450,7 @@ TEST(UserTurn, APressOnTheCalculatorWhileNarrowIsAPassRequest) {
   const auto run = Replay(UserBegins + "3000 click right 100 60\n3500 click left 52 64\n6000 close\n");
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::vector<Message> messages = Messages(run);
-  const int asked = FindMessage(messages, text::YouCanPlace, 3500);
+  const int asked = FindMessage(messages, text::YouCanPlace.ja, 3500);
   ASSERT_GE(asked, 0);
   EXPECT_LT(messages[asked].ms - 3500, 15);
 }

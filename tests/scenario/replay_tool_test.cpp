@@ -75,7 +75,7 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
       "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT]\n"
       "       quib --help | --version\n";
   const std::string replayUsage =
-      "usage: quib-replay SCRIPT    run Quib headless over a script (a file, or - for standard input)\n"
+      "usage: quib-replay [--lang=ja|en] SCRIPT    run Quib headless over a script (a file, or - for standard input)\n"
       "       quib-replay --help | --version\n";
   const struct {
     const char* program;
@@ -103,6 +103,13 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
       {QUIB_REPLAY, {"--bogus"}, 2, "", "quib-replay: unknown option '--bogus'\n" + replayUsage},
       {QUIB_REPLAY, {"--help", "x"}, 2, "", "quib-replay: unexpected argument 'x'\n" + replayUsage},
       {QUIB_REPLAY, {"/no/such/file"}, 2, "", "quib-replay: cannot read /no/such/file\n"},
+      {QUIB_REPLAY, {"--lang=en", "/no/such/file"}, 2, "", "quib-replay: cannot read /no/such/file\n"},
+      {QUIB_REPLAY, {"/no/such/file", "--lang", "ja"}, 2, "", "quib-replay: cannot read /no/such/file\n"},
+      {QUIB_REPLAY, {"--lang=fr", "a"}, 2, "", "quib-replay: --lang: unknown language 'fr' (ja or en)\n" + replayUsage},
+      {QUIB_REPLAY, {"--lang=", "a"}, 2, "", "quib-replay: --lang: unknown language '' (ja or en)\n" + replayUsage},
+      {QUIB_REPLAY, {"a", "--lang"}, 2, "", "quib-replay: option '--lang' needs ja or en\n" + replayUsage},
+      {QUIB_REPLAY, {"--lang=en", "--lang=ja", "a"}, 2, "", "quib-replay: option '--lang' given twice\n" + replayUsage},
+      {QUIB_REPLAY, {"--lang=en"}, 2, "", "quib-replay: no script named\n" + replayUsage},
   };
   for (const auto& c : cases) {
     std::string call = c.program;
