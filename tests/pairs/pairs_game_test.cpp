@@ -6,9 +6,11 @@
 
 #include "art/regions.h"
 #include "art/resources.h"
+#include "pairs/opening.h"
 #include "pairs/turns.h"
 #include "screen/text_layer.h"
 #include "tests/pairs/table_watch.h"
+#include "tests/scenario/language_check.h"
 
 namespace pairs_test {
 namespace {
@@ -508,6 +510,25 @@ TEST(PairsGame, AHundredTurnsFillTheWholeMessageLine) {
   EXPECT_EQ(game.run.lines[count + 1].event, "text 31 6 0 \"手で終了\"") << "16 cells from column 23";
   EXPECT_GE(game.run.Find("text 23 6 0 \"" + RatingTexts[5] + "\"", count), 0);
   EXPECT_TRUE(Watch(game.run).backAtMenu);
+}
+
+TEST(PairsInEnglish, EveryMessageShowsInItsCellsAtItsTime) {
+  const TurnsPlayed& game = PerfectGame();
+  std::array<std::string, 2> ja = pairs::CountLine(shell::Language::Japanese, game.turns);
+  std::array<std::string, 2> en = pairs::CountLine(shell::Language::English, game.turns);
+  // The pictures are pairs-english-en-N.png.
+  const scenario::LanguageRuns runs =
+      scenario::CompareLanguages(game.run.script, "pairs-english", {{ja[0], en[0]}, {ja[1], en[1]}});
+  std::vector<std::string> expected;
+  for (const shell::Text& message : {pairs::text::EightKinds, pairs::text::Shuffling, pairs::text::LetsBegin,
+                                     pairs::text::PickTwo, pairs::text::Missed, pairs::text::Matched}) {
+    expected.emplace_back(message.en);
+  }
+  // The count's digits are looked at with the words, in the same picture.
+  expected.push_back(en[0]);
+  for (const shell::Text& verdict : pairs::text::Verdicts) expected.emplace_back(verdict.en);
+  expected.emplace_back(pairs::text::GameOver.en);
+  EXPECT_EQ(runs.englishTexts, expected);
 }
 
 }  // namespace

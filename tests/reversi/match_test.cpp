@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 
 #include "art/regions.h"
 #include "reversi/messages.h"
 #include "tests/reversi/match_player.h"
+#include "tests/scenario/language_check.h"
 
 namespace reversi_test {
 namespace {
@@ -226,14 +228,50 @@ TEST(Match, TwoPassesInARowEndTheMatchBeforeTheBoardIsFull) {
     }
     const std::string blank(16, ' ');
     const std::vector<std::string> userLast = {std::string(text::IPass.ja), blank, std::string(text::YourTurn.ja)};
-    const std::vector<std::string> robotLast = {std::string(text::YouPass.ja), blank, std::string(text::Thinking.ja), blank,
-                                                std::string(text::IPass.ja),   blank};
+    const std::vector<std::string> robotLast = {std::string(text::YouPass.ja),  blank, std::string(text::Thinking.ja),
+                                                blank, std::string(text::IPass.ja), blank};
     const auto endsWith = [&](const std::vector<std::string>& pattern) {
       return tail.size() >= pattern.size() && std::equal(pattern.rbegin(), pattern.rend(), tail.rbegin());
     };
     EXPECT_TRUE(endsWith(userLast) || endsWith(robotLast)) << "\"" << tail.back() << "\" before the end";
     EXPECT_EQ(player.passRequests, 1) << "the user asked to pass once, with no move left";
     ExpectEnding(run, player, mirror);
+  }
+}
+
+// The same matches in English: every message in its cells at its time, and every one of them
+// shown by one match or another. The pictures are reversi-english-CASE-en-N.png.
+TEST(InEnglish, EveryMatchShowsItsMessagesInTheirCellsAtTheirTimes) {
+  std::set<std::string> shown;
+  const auto compare = [&shown](const std::string& script, const std::string& name) {
+    SCOPED_TRACE(name);
+    const scenario::LanguageRuns runs = scenario::CompareLanguages(script, "reversi-english-" + name);
+    shown.insert(runs.englishTexts.begin(), runs.englishTexts.end());
+  };
+  for (const MatchCase& c : MatchCases) {
+    MatchPlayer player(ClockForMirror(c.mirror), c.begin, c.strategy());
+    compare(scenario::Drive(player.AsDriver()).script, c.name);
+  }
+  for (int mirror = 0; mirror < reversi::MirrorCount; ++mirror) {
+    MatchPlayer player(ClockForMirror(mirror), MatchPlayer::Begin::User,
+                       [mirror](const ReversiBoard& board) { return TowardsTwoPasses(board, mirror); });
+    compare(scenario::Drive(player.AsDriver()).script, "TwoPasses" + std::to_string(mirror));
+  }
+  // The user begins, asks to pass while a move is there, presses on a disc and on a square that
+  // takes nothing, then plays.
+  const auto click = [](int ms, const Square& s) {
+    const scenario::Point p = SquareCentre(s);
+    return std::to_string(ms) + " click left " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+  };
+  compare("500 click left 148 112\n1000 press left 210 52\n2000 release left\n3000 click left 190 20\n" +
+              click(5500, {4, 4}) + click(8000, {1, 1}) + click(10500, {5, 3}) + "16000 close\n",
+          "Refusals");
+  for (const shell::Text& message : {text::YouBegin,  text::IBegin,       text::YourTurn,    text::CannotPlace,
+                                     text::YouCanPlace, text::YouPass,    text::Thinking,    text::PlacingHere,
+                                     text::IPass,     text::MatchOver,    text::YouCrushedMe, text::IGiveUp,
+                                     text::YouWin,    text::ICrushedYou,  text::TryHarder,   text::IWin,
+                                     text::Draw,      text::PlayAgain,    text::RedScore,    text::BlueScore}) {
+    EXPECT_TRUE(shown.contains(std::string(message.en))) << "\"" << message.en << "\" never shown";
   }
 }
 

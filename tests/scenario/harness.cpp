@@ -105,14 +105,15 @@ void ExpectGlyphs(const ReplayRun& run) {
 
 }  // namespace
 
-ReplayRun Replay(const std::string& script) {
+ReplayRun Replay(const std::string& script, const shell::StartingState& starting) {
   KeepScript(script);
   std::istringstream in(script);
   std::ostringstream err;
   ReplayRun run;
+  run.script = script;
   TraceBuffer trace(run);
   std::ostream out(&trace);
-  run.status = replay::RunReplay(in, out, err);
+  run.status = replay::RunReplay(in, out, err, starting);
   run.errors = err.str();
   trace.Parse();
   ExpectGlyphs(run);
@@ -135,6 +136,7 @@ ReplayRun Drive(const Driver& driver, const shell::StartingState& starting) {
   run.status = replay::RunReplay(in, out, err, starting);
   run.errors = err.str();
   trace.Parse();
+  run.script = given;
   KeepScript(given);
   ExpectGlyphs(run);
   return run;

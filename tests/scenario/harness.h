@@ -22,6 +22,7 @@ struct ReplayRun {
   int status = 0;
   std::string trace;
   std::string errors;
+  std::string script;  // every line the run was given
   std::vector<TraceLine> lines;
 
   // The texts given to the display box, in order, without quotes.
@@ -35,7 +36,7 @@ struct ReplayRun {
   int Find(std::string_view prefix, std::size_t from = 0) const;
 };
 
-ReplayRun Replay(const std::string& script);
+ReplayRun Replay(const std::string& script, const shell::StartingState& starting = {});
 
 // A player that answers what it sees. It is asked for script lines first with an empty run and
 // then each time the run has used up what it was given, with the trace up to that point; a

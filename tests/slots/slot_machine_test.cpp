@@ -6,6 +6,7 @@
 
 #include "art/regions.h"
 #include "art/resources.h"
+#include "tests/scenario/language_check.h"
 #include "tests/slots/slot_player.h"
 
 namespace slots_test {
@@ -481,6 +482,37 @@ TEST(Ending, NoCreditsAfterALosingSpinIsGameOverAndTheWayBackToTheMenu) {
   // Nothing survives: the next game starts with no bet.
   EXPECT_EQ(BetTexts(run).back(), "  0");
   EXPECT_EQ(run.Count(PanelImage), 2);
+}
+
+TEST(Ending, InEnglishEveryMessageIsTheSameAsInJapanese) {
+  // The machine's texts are English already: either language shows the same, byte for byte.
+  struct Case {
+    std::string name;
+    SlotPlayer player;
+    std::vector<std::string> messages;
+  };
+  Case cases[] = {
+      {"Over", SlotPlayer(), {"Game over."}},
+      {"Bonus", SlotPlayer(), {"Try EXTRA?", "U got it !"}},
+      {"NoBonus", SlotPlayer(), {"Try EXTRA?", " Too bad. "}},
+  };
+  cases[0].player.StartWithCredits(1).EnterGame().RaiseBet(1).PressStart().StopAllOn(Watermelon, Apple, Plum).Wait(4500);
+  for (Case* c : {&cases[1], &cases[2]}) {
+    c->player.EnterGame().RaiseBet(2).PressStart().StopAllOn(Cherries, Apple, Watermelon).Click(Start, 1000);
+    c->player.StopOn(1, c == &cases[1] ? Bar : Lemon).Wait(2500);
+  }
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReplayRun run = c.player.Play();
+    // The pictures are slots-english-CASE-en-N.png.
+    const scenario::LanguageRuns runs =
+        scenario::CompareLanguages(run.script, "slots-english-" + c.name, {}, c.player.Starting());
+    EXPECT_TRUE(runs.english.trace == runs.japanese.trace) << "the traces differ";
+    for (const std::string& message : c.messages) {
+      EXPECT_NE(std::find(runs.englishTexts.begin(), runs.englishTexts.end(), message), runs.englishTexts.end())
+          << message;
+    }
+  }
 }
 
 TEST(Ending, ALosingSpinThatLeavesCreditsGoesOnAndTheBetIsCutToThem) {

@@ -50,6 +50,7 @@ class SlotPlayer {
 
   // Every game of the run starts with these credits instead of the usual 100.
   SlotPlayer& StartWithCredits(long credits);
+  const shell::StartingState& Starting() const { return starting_; }
   SlotPlayer& Then(Move move);
   // From the calculator: the game key, then the slot machine's title; waits for the panel.
   SlotPlayer& EnterGame();
