@@ -12,6 +12,7 @@
 #include "replay/script.h"
 #include "screen/services.h"
 #include "screen/startup_error.h"
+#include "shell/language.h"
 #include "top/run.h"
 
 extern "C" {
@@ -67,7 +68,9 @@ int main() {
     JsSessionLine(replay::FormatClockLine(script ? script->TimeOfDay() : page.LaunchTimeOfDay()).c_str());
     driver::Driver driver(page, {.script = script ? &*script : nullptr, .record = &log, .catchUp = catchUp});
     screen::Services services(driver);
-    top::Run(services);
+    shell::StartingState starting;
+    starting.language = shell::LanguageNamed(page.Language()).value_or(shell::Language::Japanese);
+    top::Run(services, starting);
   } catch (const std::exception& error) {
     // The page's console is its standard error.
     std::cerr << "quib: " << error.what() << "\n";

@@ -59,6 +59,9 @@ const Runs = [
     {keys: ['ctrl+v', 'Escape'], hold: 30, snapshot: 'cleared'},
     {clicks: ['7', '×', '8', '='], snapshot: 'fifty-six'},
   ]},
+  // ?lang=en as quib-replay --lang=en: the pairs opening's messages and its prompt in English, at one
+  // scale (the runs above try both).
+  {name: 'pairs-english', lang: 'en', scales: [1], steps: [{clicks: ['game', 'pairs'], snapshot: 'prompt', after: 14000}]},
 ];
 const ClickGap = 500;
 const KeyHold = 60;
@@ -98,7 +101,8 @@ function Snapshots(run) {
     time += ClickGap;
   }
   lines.push(`${time} close`);
-  childProcess.execFileSync(replay, ['-'], {input: lines.join('\n') + '\n', stdio: ['pipe', 'ignore', 'inherit']});
+  const language = run.lang ? [`--lang=${run.lang}`] : [];
+  childProcess.execFileSync(replay, [...language, '-'], {input: lines.join('\n') + '\n', stdio: ['pipe', 'ignore', 'inherit']});
   return files;
 }
 
@@ -199,7 +203,8 @@ async function Type(tab, key, hold) {
 }
 
 async function PlayRun(engine, address, run, files, scale) {
-  const tab = await Open(engine, `${address}?scale=${scale}&clock=00:00:00`,
+  const language = run.lang ? `&lang=${run.lang}` : '';
+  const tab = await Open(engine, `${address}?scale=${scale}&clock=00:00:00${language}`,
                          run.permissions ? {permissions: run.permissions} : {}, run.noPaste ? [BlockPaste] : []);
   for (const step of run.steps) {
     if (step.clipboard !== undefined) {
@@ -231,6 +236,9 @@ async function PlayRun(engine, address, run, files, scale) {
     if (step.copied !== undefined) {
       assert.strictEqual(await tab.ReadClipboard(), step.copied, `${run.name}: the clipboard after ${step.snapshot}`);
     }
+  }
+  if (run.lang) {
+    assert.strictEqual(await tab.Evaluate(() => document.documentElement.lang), run.lang, `${run.name}: the page's language`);
   }
   assert.deepStrictEqual(await tab.Errors(), [], `${run.name} at scale ${scale}: the page reported errors`);
   await tab.Close();
@@ -274,9 +282,11 @@ async function Main() {
     // The runs play side by side, each page in a context of its own, then those that must play
     // alone. WebKit's input is the one pointer and keyboard of its display: there every run plays alone.
     const together = Runs.filter((run) => !run.alone && engine.name !== 'webkit');
-    await Promise.all([1, 2].flatMap((scale) => together.map((run) => Play(run, scale))));
+    const Scales = (run) => run.scales || [1, 2];
+    await Promise.all([1, 2].flatMap((scale) => together.filter((run) => Scales(run).includes(scale))
+                                                        .map((run) => Play(run, scale))));
     for (const run of Runs.filter((run) => !together.includes(run))) {
-      for (const scale of [1, 2]) await Play(run, scale);
+      for (const scale of Scales(run)) await Play(run, scale);
     }
 
     await Check('the default scale in an 800x600 viewport is 2, and the canvas keeps no context menu', async () => {

@@ -20,6 +20,7 @@ void JsWait(double milliseconds);
 void JsBeep();
 void JsWriteClipboard(const char* text);
 int JsClockSeconds();
+void JsLanguage(char* code, int size);
 }
 
 namespace screen {
@@ -68,6 +69,12 @@ void WebFrontEnd::Beep() { JsBeep(); }
 void WebFrontEnd::WriteClipboard(std::string_view text) { JsWriteClipboard(std::string(text).c_str()); }
 
 int WebFrontEnd::LaunchTimeOfDay() { return JsClockSeconds(); }
+
+std::string WebFrontEnd::Language() {
+  char code[8] = {};
+  JsLanguage(code, sizeof code);
+  return code;
+}
 
 }  // namespace screen
 

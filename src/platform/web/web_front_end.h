@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "driver/front_end.h"
@@ -11,7 +12,7 @@ namespace screen {
 
 class WebFrontEnd final : public driver::FrontEnd {
  public:
-  // Shows the canvas narrow; the page's address has said its scale and clock.
+  // Shows the canvas narrow; the page's address has said its scale, clock and language.
   WebFrontEnd();
   ~WebFrontEnd() override;
   WebFrontEnd(const WebFrontEnd&) = delete;
@@ -31,6 +32,8 @@ class WebFrontEnd final : public driver::FrontEnd {
   void WriteClipboard(std::string_view text) override;
   int LaunchTimeOfDay() override;
   Reader* ScreenReader() override { return &reader_; }
+  // The language the page's address asks for: "ja" or "en".
+  std::string Language();
 
   // The page's input, as the JavaScript side hands it over while the program is suspended.
   void Queue(InputEvent event) { queued_.push_back({.kind = driver::RawEvent::Input, .input = std::move(event)}); }

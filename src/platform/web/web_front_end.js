@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
     width: 0,
     height: 0,
     clockSeconds: -1,
+    language: 'ja',
     held: [false, false],
     touch: null,
     audio: null,
@@ -31,6 +32,13 @@ mergeInto(LibraryManager.library, {
       var parts = asked === null ? null : /^([01][0-9]|2[0-3]):([0-5][0-9]):([0-5][0-9])$/.exec(asked);
       if (asked !== null && parts === null) console.warn('Quib: clock=' + asked + ' is not HH:MM:SS; the local time is used');
       return parts === null ? -1 : Number(parts[3]);
+    },
+
+    // The language of ?lang=ja or ?lang=en; Japanese otherwise.
+    ReadLanguage: function(asked) {
+      if (asked === 'ja' || asked === 'en') return asked;
+      if (asked !== null) console.warn('Quib: lang=' + asked + ' is not ja or en; Japanese is shown');
+      return 'ja';
     },
 
     // One canvas pixel lies on one device pixel: the canvas is sized in CSS pixels to match, and
@@ -286,6 +294,8 @@ mergeInto(LibraryManager.library, {
     P.frame = document.createElement('canvas');
     P.scale = P.ChooseScale(address.get('scale'));
     P.clockSeconds = P.ReadClock(address.get('clock'));
+    P.language = P.ReadLanguage(address.get('lang'));
+    document.documentElement.lang = P.language;
     P.channel = new MessageChannel();
     P.channel.port1.onmessage = function() { P.WakeProgram(); };
     P.Size(width, height);
@@ -359,6 +369,11 @@ mergeInto(LibraryManager.library, {
     if (navigator.clipboard && navigator.clipboard.writeText) {
       navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {});
     }
+  },
+
+  JsLanguage__deps: ['$QuibPage'],
+  JsLanguage: function(code, size) {
+    stringToUTF8(QuibPage.language, code, size);
   },
 
   JsClockSeconds__deps: ['$QuibPage'],
