@@ -19,15 +19,16 @@
 #include "platform/sdl/sdl_front_end.h"
 #include "screen/services.h"
 #include "screen/startup_error.h"
+#include "shell/language.h"
 #include "top/run.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT]\n"
+    "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT] [--lang=ja|en]\n"
     "       quib --help | --version\n";
 constexpr const char* Help =
-    "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT]\n"
+    "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT] [--lang=ja|en]\n"
     "       quib --help | --version\n"
     "\n"
     "An on-screen pocket calculator; a right click widens the window to a cabinet of three\n"
@@ -47,15 +48,26 @@ constexpr const char* Help =
     "  --trace FILE   write what the session shows and sounds to FILE, as quib-replay prints it\n"
     "  --play SCRIPT  play a quib-replay script in the window at the pace of its times; the\n"
     "                 mouse and keys are not read, and the run ends with the script\n"
+    "  --lang=ja|en   show the games' messages in Japanese (the default) or in English\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
     "QUIB_SCALE=N (1 to 8) shows the window N times its size; otherwise it follows the desktop's\n"
-    "GDK_SCALE or Xft.dpi.\n";
+    "GDK_SCALE or Xft.dpi. QUIB_LANG=ja or en chooses the language when --lang is not given.\n";
 
 struct Options {
-  std::optional<std::string> record, trace, play;
+  std::optional<std::string> record, trace, play, lang;
 };
+
+// The language: --lang, else QUIB_LANG (a wrong one reported, and Japanese shown), else Japanese.
+shell::Language ChooseLanguage(const std::optional<std::string>& asked) {
+  if (asked) return shell::LanguageNamed(*asked).value_or(shell::Language::Japanese);
+  const char* environment = std::getenv("QUIB_LANG");
+  if (environment == nullptr || *environment == '\0') return shell::Language::Japanese;
+  if (const std::optional<shell::Language> named = shell::LanguageNamed(environment)) return *named;
+  std::cerr << "quib: QUIB_LANG must be ja or en, not \"" << environment << "\"; Japanese is shown\n";
+  return shell::Language::Japanese;
+}
 
 // A wrong command line: one line naming what is wrong, then the usage line.
 int BadCommandLine(const std::string& what) {
@@ -85,6 +97,8 @@ std::variant<std::string, int> ReadPlayScript(const std::string& path) {
 }
 
 int RunWindow(const Options& options) {
+  shell::StartingState starting;
+  starting.language = ChooseLanguage(options.lang);
   std::string playText;
   if (options.play) {
     std::variant<std::string, int> read = ReadPlayScript(*options.play);
@@ -105,7 +119,7 @@ int RunWindow(const Options& options) {
     driver::Driver backend(window, {.script = play ? &*play : nullptr, .trace = trace.get(), .record = recorder.get()});
     screen::Services services(backend);
     try {
-      top::Run(services);
+      top::Run(services, starting);
     } catch (const screen::WindowClosed&) {
       if (trace) trace->Line(backend.Now(), "end");
       // The program ends here with its window as it is: tearing the window down could still
@@ -135,6 +149,15 @@ int main(int argc, char** argv) {
   Options options;
   for (int i = answerFirst ? 2 : 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    if (argument == "--lang" || argument.starts_with("--lang=")) {
+      if (options.lang) return BadCommandLine("option '--lang' given twice");
+      if (argument == "--lang" && i + 1 == argc) return BadCommandLine("option '--lang' needs ja or en");
+      options.lang = argument == "--lang" ? std::string(argv[++i]) : std::string(argument.substr(7));
+      if (!shell::LanguageNamed(*options.lang)) {
+        return BadCommandLine("--lang: unknown language '" + *options.lang + "' (ja or en)");
+      }
+      continue;
+    }
     std::optional<std::string>* file = argument == "--record" ? &options.record
                                        : argument == "--trace" ? &options.trace
                                        : argument == "--play"  ? &options.play

@@ -8,5 +8,5 @@ trap 'if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi' EXIT
 # shellcheck source=scripts/xvfb.sh
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb "$out"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUIB_SCALE GDK_SCALE || true
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUIB_SCALE GDK_SCALE QUIB_LANG || true
 "$player" --window 3 --minutes 0.25 --quib "$quib" --replay "$replay" --out "$out"

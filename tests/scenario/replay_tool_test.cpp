@@ -72,7 +72,7 @@ TEST(ReplayTool, RunsAScriptFromAFileOrStandardInput) {
 // wrong argument, the usage line, and exit code 2. None of these needs a display.
 TEST(CommandLine, HelpVersionAndUnknownOptions) {
   const std::string quibUsage =
-      "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT]\n"
+      "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT] [--lang=ja|en]\n"
       "       quib --help | --version\n";
   const std::string replayUsage =
       "usage: quib-replay [--lang=ja|en] SCRIPT    run Quib headless over a script (a file, or - for standard input)\n"
@@ -96,6 +96,12 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
       {QUIB, {"--record"}, 2, "", "quib: option '--record' needs a file\n" + quibUsage},
       {QUIB, {"--play", "a", "--trace", "b", "--play", "c"}, 2, "", "quib: option '--play' given twice\n" + quibUsage},
       {QUIB, {"--trace", "a", "b"}, 2, "", "quib: unexpected argument 'b'\n" + quibUsage},
+      {QUIB, {"--lang=fr"}, 2, "", "quib: --lang: unknown language 'fr' (ja or en)\n" + quibUsage},
+      {QUIB, {"--lang", "JA"}, 2, "", "quib: --lang: unknown language 'JA' (ja or en)\n" + quibUsage},
+      {QUIB, {"--trace", "a", "--lang"}, 2, "", "quib: option '--lang' needs ja or en\n" + quibUsage},
+      {QUIB, {"--lang=en", "--lang", "en"}, 2, "", "quib: option '--lang' given twice\n" + quibUsage},
+      {QUIB, {"--help", "--lang=en"}, 2, "", "quib: unexpected argument '--lang=en'\n" + quibUsage},
+      {QUIB, {"--lang=en", "x"}, 2, "", "quib: unexpected argument 'x'\n" + quibUsage},
       {QUIB_REPLAY, {"--help"}, 0, replayUsage, ""},
       {QUIB_REPLAY, {"--version"}, 0, "quib-replay 1.0\n", ""},
       {QUIB_REPLAY, {}, 2, "", "quib-replay: no script named\n" + replayUsage},

@@ -114,5 +114,11 @@ TEST_F(WindowTest, AnUnreadableQuibScaleIsOneLineOnStandardErrorAndScaleOne) {
             "quib: QUIB_SCALE must be a whole number from 1 to 8, not \"huge\"; using 1\n");
 }
 
+TEST_F(WindowTest, AnUnknownQuibLangIsOneLineOnStandardErrorAndTheWindowOpens) {
+  ASSERT_NO_FATAL_FAILURE(Launch({"QUIB_LANG=fr"}));
+  ASSERT_NO_FATAL_FAILURE(ExpectClientSize({168, 128}, "at start"));
+  EXPECT_EQ(ReadFile(Path("quib.err")), "quib: QUIB_LANG must be ja or en, not \"fr\"; Japanese is shown\n");
+}
+
 }  // namespace
 }  // namespace window_test

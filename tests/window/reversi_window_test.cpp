@@ -30,7 +30,18 @@ std::string MessageBefore(const std::string& trace, double ms) {
   return message;
 }
 
-TEST_F(WindowTest, ReversiTheUserBeginsAsksToPassAndPlaysAMoveAsTheReplayDoes) {
+// The language the window is asked for, and the texts the two pictures must show in it.
+struct Language {
+  std::vector<std::string> environment = {}, arguments = {}, replayOptions = {};
+  std::string canPlace, thinking;
+};
+
+class ReversiWindowTest : public WindowTest {
+ protected:
+  void PlayAsTheReplayDoes(const Language& language);
+};
+
+void ReversiWindowTest::PlayAsTheReplayDoes(const Language& language) {
   // The same clicks at the pace of the real ones: move, press 100 ms later, release 100 ms after.
   const std::string canPlace = Path("can-place-replay.png"), thinking = Path("thinking-replay.png");
   const std::string trace = RunReplayScript(
@@ -39,12 +50,12 @@ TEST_F(WindowTest, ReversiTheUserBeginsAsksToPassAndPlaysAMoveAsTheReplayDoes) {
       "4200 snapshot " + canPlace + "\n4300 release left\n"
       "7000 move 270 37\n7100 press left\n7200 release left\n"
       "8500 snapshot " + thinking + "\n9000 close\n",
-      directory_);
+      directory_, "script", language.replayOptions);
   // The pictures mean something only when they show what they are for.
-  ASSERT_EQ(MessageBefore(trace, 4200), "    置けるよ    ");
-  ASSERT_EQ(MessageBefore(trace, 8500), "   考えてます   ");
+  ASSERT_EQ(MessageBefore(trace, 4200), language.canPlace);
+  ASSERT_EQ(MessageBefore(trace, 8500), language.thinking);
 
-  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(Launch(language.environment, language.arguments));
   ASSERT_NO_FATAL_FAILURE(PerformClick(GameKey));
   ASSERT_NO_FATAL_FAILURE(ExpectClientSize(Wide, "on the menu"));
   ASSERT_NO_FATAL_FAILURE(Hold(ReversiTitleBesideTheBoard));
@@ -54,6 +65,24 @@ TEST_F(WindowTest, ReversiTheUserBeginsAsksToPassAndPlaysAMoveAsTheReplayDoes) {
   std::this_thread::sleep_for(2500ms);
   ASSERT_NO_FATAL_FAILURE(PerformClick(SquareFiveThree));
   ExpectScreenshotEquals(thinking, "thinking");
+}
+
+TEST_F(ReversiWindowTest, ReversiTheUserBeginsAsksToPassAndPlaysAMoveAsTheReplayDoes) {
+  PlayAsTheReplayDoes({.canPlace = "    置けるよ    ", .thinking = "   考えてます   "});
+  EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
+}
+
+// QUIB_LANG=en in the window, --lang=en for the replay: the same pictures, in English.
+TEST_F(ReversiWindowTest, ReversiInEnglishByTheEnvironmentAsTheReplayDoesByItsOption) {
+  PlayAsTheReplayDoes({.environment = {"QUIB_LANG=en"}, .replayOptions = {"--lang=en"},
+                       .canPlace = "You have a move!", .thinking = "  Thinking...   "});
+  EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
+}
+
+// --lang=en wins over QUIB_LANG=ja.
+TEST_F(ReversiWindowTest, ReversiInEnglishByTheOptionOverTheEnvironment) {
+  PlayAsTheReplayDoes({.environment = {"QUIB_LANG=ja"}, .arguments = {"--lang=en"}, .replayOptions = {"--lang", "en"},
+                       .canPlace = "You have a move!", .thinking = "  Thinking...   "});
   EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
 }
 

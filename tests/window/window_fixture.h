@@ -78,7 +78,7 @@ inline std::string OutputDirectory() {
 
 // The program's environment: our own display and nothing that could pick another video system.
 inline std::vector<std::string> QuibEnvironment(const std::string& display) {
-  return Environment({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_X11_VISUALID", "QUIB_SCALE", "GDK_SCALE"},
+  return Environment({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_X11_VISUALID", "QUIB_SCALE", "GDK_SCALE", "QUIB_LANG"},
                      {"DISPLAY=" + display});
 }
 
@@ -199,10 +199,13 @@ inline std::string FirstTraceDifference(const std::string& actual, const std::st
 
 // Runs quib-replay over the script (written beside the test's other files) and returns its trace.
 inline std::string RunReplayScript(const std::string& script, const std::string& directory,
-                                   const std::string& name = "script") {
+                                   const std::string& name = "script", const std::vector<std::string>& options = {}) {
   const std::string scriptFile = directory + "/" + name + ".txt", traceFile = directory + "/" + name + "-trace.txt";
   WriteFile(scriptFile, script);
-  const std::optional<Exit> done = RunToEnd({QUIB_REPLAY_EXECUTABLE, scriptFile}, Environment({}, {}), traceFile,
+  std::vector<std::string> command = {QUIB_REPLAY_EXECUTABLE};
+  command.insert(command.end(), options.begin(), options.end());
+  command.push_back(scriptFile);
+  const std::optional<Exit> done = RunToEnd(command, Environment({}, {}), traceFile,
                                             directory + "/" + name + "-replay.err", 120s);
   if (!done || !done->normal || done->code != 0) {
     throw std::runtime_error("quib-replay " + scriptFile + " failed: " + (done ? done->Describe() : "no end"));
