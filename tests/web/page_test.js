@@ -1,6 +1,7 @@
 // The page in a real browser engine (Chromium, Firefox or WebKit), clicked and typed as a person does
 // it, against quib-replay's snapshots of the same clicks and keys, pixel for pixel, at scale 1 and 2;
-// the clipboard both ways; then its default scale, touch and failures.
+// the clipboard both ways; held keys let go when the page loses the focus; then its default scale,
+// touch and failures.
 // usage: node page_test.js ENGINE WEB_FOLDER QUIB_REPLAY OUTPUT_FOLDER
 'use strict';
 const assert = require('assert');
@@ -62,6 +63,14 @@ const Runs = [
   // ?lang=en as quib-replay --lang=en: the pairs opening's messages and its prompt in English, at one
   // scale (the runs above try both).
   {name: 'pairs-english', lang: 'en', scales: [1], steps: [{clicks: ['game', 'pairs'], snapshot: 'prompt', after: 14000}]},
+  // 7 goes down, another tab takes the focus and 7 comes up there: back on the page, the keypad
+  // waits for no release, a click on 8 types 8, and 7 pressed again types 7 (however the browser
+  // took the release it did not see). The replay's key comes up where the page's did. The focus
+  // moves between tabs, so this run plays alone.
+  {name: 'focus', alone: true, steps: [
+    {clicks: [], snapshot: 'start'},
+    {heldAway: '7', clicks: ['8'], keys: ['7'], snapshot: 'seven-eight-seven'},
+  ]},
 ];
 const ClickGap = 500;
 const KeyHold = 60;
@@ -212,6 +221,7 @@ async function PlayRun(engine, address, run, files, scale) {
       await tab.Wait(ClickGap);
     }
     if (step.heldAway !== undefined) {
+      await tab.Wait(ClickGap);
       await tab.KeyDown(step.heldAway);
       await tab.Wait(200);
       await tab.Away();
@@ -301,8 +311,10 @@ async function Main() {
     });
 
     const touch = 'a finger presses the left button and a two-finger tap the right';
+    const phone = 'taps on a phone (390x844, 3 device pixels to one) with 1.5 s between them type 1937';
     if (engine.name !== 'chromium') {
       NotHere(touch, 'touch input is sent through Chromium\'s own protocol');
+      NotHere(phone, 'touch input is sent through Chromium\'s own protocol');
     } else {
       await Check(touch, async () => {
         const tab = await Open(engine, `${served.address}?scale=1&clock=00:00:00`, {hasTouch: true});
@@ -318,6 +330,21 @@ async function Main() {
         await AwaitPicture(tab, snapshots[0].error, 1, 'touch-error');
         await Touch([[84, 64], [100, 64]]);
         await AwaitPicture(tab, snapshots[0].wide, 1, 'touch-wide');
+        await tab.Close();
+      });
+
+      // Each tap comes after a pause long enough for the program to have settled at the last one.
+      await Check(phone, async () => {
+        const run = {name: 'phone', steps: [{clicks: ['1', '9', '3', '7'], snapshot: '1937'}]};
+        const files = Snapshots(run);
+        const tab = await Open(engine, `${served.address}?clock=00:00:00`,
+                               {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+        await AwaitPicture(tab, snapshots[0].start, 3, 'phone-start');
+        for (const key of run.steps[0].clicks) {
+          await tab.Wait(1500);
+          await Tap(tab, [Keys[key]], 3);
+        }
+        await AwaitPicture(tab, files['1937'], 3, 'phone-1937');
         await tab.Close();
       });
 

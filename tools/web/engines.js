@@ -197,6 +197,10 @@ class WebKitEngine {
     // Scripts WebDriver runs come after the page's own: here, only after it has loaded.
     for (const script of initScripts) await tab.Evaluate(script);
     tab.origin = await this.ViewportOrigin(tab);
+    // A click beside the canvas gives the page the keys, which a tab closed before may have left
+    // with the browser's address bar.
+    tab.Move(1, 1);
+    this.Xdotool(['click', '1']);
     return tab;
   }
 

@@ -153,6 +153,21 @@ mergeInto(LibraryManager.library, {
       P.WakeProgram();
     },
 
+    // The focus has gone (another window or tab, or the page hidden or left): the program lets go
+    // of every key and button it holds, and the page forgets what it saw go down, whose releases
+    // go elsewhere. A Ctrl+V whose paste had not come yet is dropped with it.
+    LoseFocus: function() {
+      var P = QuibPage;
+      clearTimeout(P.paste);
+      P.paste = null;
+      if (P.touch !== null) clearTimeout(P.touch.timer);
+      P.touch = null;
+      P.held = [false, false];
+      P.keysDown = {};
+      _WebInput(3, 0, 0, 0);
+      P.WakeProgram();
+    },
+
     Listen: function() {
       var P = QuibPage;
       var canvas = P.canvas;
@@ -210,7 +225,9 @@ mergeInto(LibraryManager.library, {
         P.StartAudio();
         var name = P.KeyName(event);
         if (name === null || event.altKey || event.metaKey) return;
-        if (event.repeat) {
+        // A key already down is the browser's repeat. One the page does not hold is a press, whatever
+        // the browser says: WebKitGTK calls the next press of a key released in another tab a repeat.
+        if (P.keysDown[event.code] !== undefined) {
           event.preventDefault();
           return;
         }
@@ -240,6 +257,11 @@ mergeInto(LibraryManager.library, {
         P.WakeProgram();
       });
       window.addEventListener('resize', P.Place);
+      window.addEventListener('blur', P.LoseFocus);
+      window.addEventListener('pagehide', P.LoseFocus);
+      document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') P.LoseFocus();
+      });
 
       // One finger is the left button; a second finger soon after the first makes it the right.
       var TwoFingerTime = 120;
