@@ -196,8 +196,31 @@ function BlockPaste() {
   window.addEventListener('paste', (event) => event.stopImmediatePropagation(), {capture: true});
 }
 
+// Every mouse button and key going down or up that reaches the page, counted as it comes.
+function CountInput() {
+  window.quibInput = 0;
+  for (const kind of ['mousedown', 'mouseup', 'keydown', 'keyup']) {
+    window.addEventListener(kind, () => ++window.quibInput, {capture: true});
+  }
+}
+
 function Open(engine, query, options = {}, initScripts = []) {
-  return engine.Open(query, {initScripts: [CountTones, ...initScripts], ...options});
+  return engine.Open(query, {initScripts: [CountTones, CountInput, ...initScripts], ...options});
+}
+
+// Waits until the page has had the events just sent, then the gap: on a busy machine a browser may
+// hand its input over late and then all at once, and the page is to have each input a gap after
+// the one before, as the replay does.
+async function Settle(tab, events, gap) {
+  tab.sent = (tab.sent || 0) + events;
+  const end = Date.now() + 10000;
+  for (;;) {
+    const seen = await tab.Evaluate(() => window.quibInput);
+    if (seen >= tab.sent) break;
+    if (Date.now() > end) assert.fail(`the page had ${seen} of the ${tab.sent} presses and releases sent to it after 10 s`);
+    await tab.Wait(10);
+  }
+  await tab.Wait(gap);
 }
 
 // A key as a person types it, by its X name, Ctrl held around it for ctrl+NAME.
@@ -220,10 +243,11 @@ async function PlayRun(engine, address, run, files, scale) {
       await tab.WriteClipboard(step.clipboard);
       await tab.Wait(ClickGap);
     }
+    // The release goes to the other tab: the page sees only the press.
     if (step.heldAway !== undefined) {
       await tab.Wait(ClickGap);
       await tab.KeyDown(step.heldAway);
-      await tab.Wait(200);
+      await Settle(tab, 1, 200);
       await tab.Away();
       await tab.Wait(200);
       await tab.KeyUp(step.heldAway);
@@ -233,11 +257,11 @@ async function PlayRun(engine, address, run, files, scale) {
     }
     for (const click of (step.clicks || []).map(Click)) {
       await ClickCanvas(tab, click, scale);
-      await tab.Wait(ClickGap - 60);
+      await Settle(tab, 2, ClickGap - 60);
     }
     for (const key of step.keys || []) {
       await Type(tab, key, step.hold || KeyHold);
-      await tab.Wait(ClickGap - (step.hold || KeyHold));
+      await Settle(tab, key.startsWith('ctrl+') ? 4 : 2, ClickGap - (step.hold || KeyHold));
     }
     await AwaitPicture(tab, files[step.snapshot], scale, `${run.name}-${step.snapshot}-scale-${scale}`);
     if (step.tones !== undefined) {

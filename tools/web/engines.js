@@ -135,14 +135,9 @@ class WebKitTab {
     return childProcess.execFileSync(this.engine.xclip, ['-selection', 'clipboard', '-o'],
                                      {env: this.engine.environment}).toString();
   }
-  async Away() {
-    await this.driver.switchTo().newWindow('tab');
-    this.other = await this.driver.getWindowHandle();
-  }
-  async Back() {
-    await this.driver.close();
-    await this.driver.switchTo().window(this.handle);
-  }
+  // Another program's window takes the focus, as a person's click on it would.
+  Away() { this.engine.Xdotool(['windowfocus', '--sync', this.engine.otherWindow]); }
+  Back() { this.engine.Xdotool(['windowfocus', '--sync', this.engine.window]); }
   Errors() { return this.Evaluate(() => window.quibErrors); }
   Close() { return this.driver.get('about:blank'); }
 }
@@ -157,6 +152,8 @@ class WebKitEngine {
     this.xvfb = display.process;
     this.environment = {...process.env, DISPLAY: display.name};
     delete this.environment.WAYLAND_DISPLAY;
+    // No key repeats: on a busy machine a key held for a moment would repeat, late, into the page.
+    childProcess.execFileSync(Find('xset'), ['r', 'off'], {env: this.environment});
     const port = await FreePort();
     this.webDriver = childProcess.spawn(Find('WebKitWebDriver'), [`--port=${port}`],
                                         {env: this.environment, stdio: ['ignore', 'ignore', 'inherit']});
@@ -171,7 +168,18 @@ class WebKitEngine {
       'webkitgtk:browserOptions': {binary: browser, args: ['--automation']},
     }));
     this.handle = await this.driver.getWindowHandle();
+    // The keys go to the window that has the focus, not to the one under the pointer; another
+    // program's window beside it can take the focus away.
+    this.window = this.XdotoolOutput(['search', '--sync', '--onlyvisible', '--class', 'MiniBrowser']).split('\n')[0];
+    this.other = childProcess.spawn(Find('xlogo'), ['-geometry', '100x100+1100+100'], {env: this.environment, stdio: 'ignore'});
+    this.otherWindow = this.XdotoolOutput(['search', '--sync', '--onlyvisible', '--class', 'xlogo']).split('\n')[0];
+    this.Xdotool(['windowfocus', '--sync', this.window]);
     return this;
+  }
+
+  XdotoolOutput(commands) {
+    return childProcess.execFileSync(this.xdotool, commands, {env: this.environment, stdio: ['ignore', 'pipe', 'inherit']})
+      .toString().trim();
   }
 
   Xdotool(commands) {
@@ -194,13 +202,19 @@ class WebKitEngine {
       const error = console.error;
       console.error = (...parts) => { window.quibErrors.push(parts.join(' ')); error.apply(console, parts); };
     });
-    // Scripts WebDriver runs come after the page's own: here, only after it has loaded.
-    for (const script of initScripts) await tab.Evaluate(script);
     tab.origin = await this.ViewportOrigin(tab);
     // A click beside the canvas gives the page the keys, which a tab closed before may have left
-    // with the browser's address bar.
+    // with the browser's address bar; it is over before the page's scripts begin to count.
+    await tab.Evaluate(() => {
+      window.quibClicked = false;
+      window.addEventListener('mouseup', () => { window.quibClicked = true; }, {once: true});
+    });
+    this.Xdotool(['windowfocus', '--sync', this.window]);
     tab.Move(1, 1);
     this.Xdotool(['click', '1']);
+    while (!await tab.Evaluate(() => window.quibClicked)) await tab.Wait(10);
+    // Scripts WebDriver runs come after the page's own: here, only after it has loaded.
+    for (const script of initScripts) await tab.Evaluate(script);
     return tab;
   }
 
@@ -226,6 +240,7 @@ class WebKitEngine {
     try {
       await this.driver.quit();
     } finally {
+      if (this.other) this.other.kill();
       this.webDriver.kill();
       this.xvfb.kill();
     }
@@ -258,10 +273,10 @@ function AwaitListening(port, timeout = 10000) {
   });
 }
 
-// An Xvfb of 24 bits on a display it picks itself: {process, name}.
+// An Xvfb of 24 bits on a display it picks itself, keeping its settings between clients: {process, name}.
 function StartXvfb() {
   return new Promise((resolve, reject) => {
-    const xvfb = childProcess.spawn(Find('Xvfb'), ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    const xvfb = childProcess.spawn(Find('Xvfb'), ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'],
                                     {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
     let number = '';
     xvfb.stdio[3].on('data', (data) => {
