@@ -238,6 +238,8 @@ async function PlayRun(engine, address, run, files, scale) {
   const language = run.lang ? `&lang=${run.lang}` : '';
   const tab = await Open(engine, `${address}?scale=${scale}&clock=00:00:00${language}`,
                          run.permissions ? {permissions: run.permissions} : {}, run.noPaste ? [BlockPaste] : []);
+  // Input before the program has started would find nobody listening.
+  while (!await tab.Evaluate(() => performance.getEntriesByName('quib-first-frame').length > 0)) await tab.Wait(10);
   for (const step of run.steps) {
     if (step.clipboard !== undefined) {
       await tab.WriteClipboard(step.clipboard);
@@ -313,9 +315,11 @@ async function Main() {
     const snapshots = Runs.map(Snapshots);
     const Play = (run, scale) => Check(`${run.name} at scale ${scale}`,
                                        () => PlayRun(engine, served.address, run, snapshots[Runs.indexOf(run)], scale));
-    // The runs play side by side, each page in a context of its own, then those that must play
-    // alone. WebKit's input is the one pointer and keyboard of its display: there every run plays alone.
-    const together = Runs.filter((run) => !run.alone && engine.name !== 'webkit');
+    // In Chromium the runs play side by side, each page in a context of its own, then those that
+    // must play alone. WebKit's input is the one pointer and keyboard of its display, and Firefox's
+    // pages side by side starve one another of the time their animations are compared at: there
+    // every run plays alone.
+    const together = Runs.filter((run) => !run.alone && engine.name === 'chromium');
     const Scales = (run) => run.scales || [1, 2];
     await Promise.all([1, 2].flatMap((scale) => together.filter((run) => Scales(run).includes(scale))
                                                         .map((run) => Play(run, scale))));
