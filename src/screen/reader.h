@@ -17,6 +17,12 @@ class Reader {
   // The text cells of one row now read so (blanks at either end trimmed; empty when none is
   // left). The status row is the message line.
   virtual void RowChanged(int row, std::string_view text) = 0;
+  // A piece of a game (a square, a card, a reel, a menu title) now reads so. `name` is the
+  // piece's for as long as its game is shown ("d3"); `text` says it whole ("d3, red"); an empty
+  // text takes the piece away, as its game leaves the screen.
+  virtual void PieceChanged(std::string_view name, std::string_view text) = 0;
+  // The keyboard's cursor now stands on the named piece; an empty name when it stands on none.
+  virtual void FocusChanged(std::string_view name) = 0;
 
  protected:
   ~Reader() = default;

@@ -77,6 +77,7 @@ std::string ToFullWidth(std::string_view text) {
 Services::Services(Backend& backend)
     : backend_(backend), tracing_(backend.Tracing()), compositor_(fonts_), reader_(backend.ScreenReader()) {
   static_assert(TextRows <= 32, "a bit for every row");
+  if (reader_ != nullptr) pieces_.emplace(*reader_);
   backend_.Attach(*this);
 }
 
@@ -106,6 +107,7 @@ void Services::CheckClosed() {
 void Services::ServiceEvents() {
   // Whatever comes after a text shows it: the reader hears it now.
   if (rowsWritten_ != 0) TellReader();
+  if (pieces_) pieces_->Cursor(backend_.KeyCursor());
   ServiceText();
 }
 
@@ -144,7 +146,7 @@ void Services::TellReader() {
     std::string text = RowText(row);
     if (text != rowsTold_[row]) {
       rowsTold_[row] = std::move(text);
-      reader_->RowChanged(row, rowsTold_[row]);
+      reader_->RowChanged(row, pieces_->Named(row, rowsTold_[row]));
     }
   }
 }
@@ -199,6 +201,7 @@ void Services::DrawImage(double x, double y, double w, double h, art::BitmapId b
          << px << ' ' << py;
     TraceLine(line.str());
   }
+  if (pieces_) pieces_->Copied(bitmap, {.x = psx, .y = psy, .w = pw, .h = ph}, px, py);
   Drew({px, py, px + pw - 1, py + ph - 1});
 }
 
@@ -215,6 +218,7 @@ void Services::Box(bool filled, double x1, double y1, double x2, double y2, int 
   } else {
     canvas_.Outline(px1, py1, px2, py2, colour);
   }
+  if (pieces_) pieces_->Boxed(filled, px1, py1, px2, py2, colour);
   if (tracing_) {
     std::ostringstream line;
     line << (filled ? "fill " : "box ") << px1 << ' ' << py1 << ' ' << px2 << ' ' << py2 << ' ' << colour;
@@ -227,7 +231,10 @@ void Services::ClearWindow() {
   ServiceEvents();
   canvas_.Fill(White);
   text_.Clear();
-  if (reader_ != nullptr) rowsWritten_ = ~0U >> (32 - TextRows);
+  if (reader_ != nullptr) {
+    rowsWritten_ = ~0U >> (32 - TextRows);
+    pieces_->Cleared();
+  }
   textColumn_ = 0;
   textRow_ = 0;
   if (tracing_) TraceLine("clear");
@@ -257,7 +264,10 @@ void Services::Write(std::string_view text, bool stay) {
   }
   const int column = textColumn_, row = textRow_;
   const int cells = text_.Write(column, row, text, textColour_);
-  if (reader_ != nullptr) rowsWritten_ |= 1U << row;
+  if (reader_ != nullptr) {
+    rowsWritten_ |= 1U << row;
+    pieces_->Wrote();
+  }
   textColumn_ += cells;
   if (!stay) {
     textColumn_ = 0;

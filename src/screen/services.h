@@ -13,6 +13,7 @@
 #include "screen/canvas.h"
 #include "screen/compositor.h"
 #include "screen/fonts.h"
+#include "screen/piece_watch.h"
 #include "screen/text_layer.h"
 
 namespace screen {
@@ -134,6 +135,7 @@ class Services final : private FrameSource {
   int textRow_ = 0;
   int readsSinceDraw_ = 0;
   Reader* reader_ = nullptr;
+  std::optional<PieceWatch> pieces_;  // with the reader
   std::uint32_t rowsWritten_ = 0;  // one bit a row
   std::array<std::string, TextRows> rowsTold_;
   std::string displayTold_;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +28,15 @@ struct Heard final : screen::Reader {
   void RowChanged(int row, std::string_view text) override {
     told.push_back({row, std::string(text), trace.lines.size()});
   }
+  void PieceChanged(std::string_view name, std::string_view text) override {
+    pieces.push_back({std::string(name), std::string(text), trace.lines.size()});
+    if (text.empty()) {
+      shown.erase(std::string(name));
+    } else {
+      shown[std::string(name)] = std::string(text);
+    }
+  }
+  void FocusChanged(std::string_view name) override { focus.emplace_back(name); }
   std::vector<std::string> Texts(int row) const {
     std::vector<std::string> texts;
     for (const Told& t : told) {
@@ -36,6 +47,13 @@ struct Heard final : screen::Reader {
 
   testing_support::RecordedTrace trace;
   std::vector<Told> told;
+  struct Piece {
+    std::string name, text;
+    std::size_t traced;
+  };
+  std::vector<Piece> pieces;
+  std::map<std::string, std::string> shown;  // each piece as a reader finds it now
+  std::vector<std::string> focus;
 };
 
 std::unique_ptr<Heard> Play(const std::string& script) {
@@ -64,10 +82,113 @@ TEST(ScreenReader, HearsEachNewValueOfTheDisplayOnce) {
   }
 }
 
-TEST(ScreenReader, HearsTheSlotMachinesBetAndCreditsAsItsRowsOfText) {
+TEST(ScreenReader, HearsTheSlotMachinesBetAndCreditsByTheirNames) {
   const auto run = Play(std::string(Games) + "1500 click left 248 20\n3000 click left 271 75\n5000 close\n");
-  EXPECT_EQ(run->Texts(4), (std::vector<std::string>{"0", "1"}));
-  EXPECT_EQ(run->Texts(5), (std::vector<std::string>{"100"}));
+  EXPECT_EQ(run->Texts(4), (std::vector<std::string>{"bet 0", "bet 1"}));
+  EXPECT_EQ(run->Texts(5), (std::vector<std::string>{"credits 100"}));
+}
+
+// No piece is told what it already showed.
+void ExpectEachChangeOnce(const Heard& heard) {
+  std::map<std::string, std::string> last;
+  for (const Heard::Piece& piece : heard.pieces) {
+    auto [at, added] = last.try_emplace(piece.name, piece.text);
+    if (!added) {
+      EXPECT_NE(at->second, piece.text) << piece.name << " told twice at trace line " << piece.traced;
+      at->second = piece.text;
+    }
+  }
+}
+
+TEST(ScreenReader, ReadsEachReelAtRestAndNotTheSymbolsItPasses) {
+  const auto run = Play(std::string(Games) +
+                        "1500 click left 248 20\n3000 click left 271 75\n3500 key space\n5000 key 1\n5500 key 2\n"
+                        "6000 key 3\n12000 close\n");
+  ExpectEachChangeOnce(*run);
+  EXPECT_EQ(run->Texts(5), (std::vector<std::string>{"credits 100", "credits 99"}));
+  // Each reel: its symbol on entry, spinning once, and the symbol it stopped on, which is the
+  // one the trace's last copy of its window shows whole.
+  for (int reel = 0; reel < 3; ++reel) {
+    const std::string name = "reel " + std::to_string(reel + 1);
+    std::vector<std::string> told;
+    for (const Heard::Piece& piece : run->pieces) {
+      if (piece.name == name) told.push_back(piece.text);
+    }
+    ASSERT_EQ(told.size(), 3U) << name;
+    EXPECT_EQ(told[1], name + ", spinning");
+    std::string last;
+    for (const std::string& line : run->trace.texts) {
+      if (line.starts_with("image reel 0 ") &&
+          line.ends_with(" 24 32 " + std::to_string(236 + 28 * reel) + " 4")) {
+        last = line;
+      }
+    }
+    ASSERT_FALSE(last.empty());
+    const int top = std::stoi(last.substr(13));
+    ASSERT_EQ(top % 28, 0) << last;
+    static const char* const symbols[16] = {"seven", "BAR",  "apple",    "watermelon", "plum",  "lemon",
+                                            "cherries", "apple", "watermelon", "plum", "lemon", "cherries",
+                                            "plum",  "lemon", "cherries", "cherries"};
+    EXPECT_EQ(told[2], name + ", " + symbols[top / 28]) << last;
+    EXPECT_EQ(run->shown.at(name), told[2]);
+  }
+}
+
+TEST(ScreenReader, ReadsEverySquareOfTheBoardAndTheOneTheCursorIsOn) {
+  // Red begins (the press lands while its text shows) and plays e3 by its coordinates; the robot
+  // answers f5.
+  const auto run = Play(std::string(Games) +
+                        "1500 click left 248 52\n2980 keydown space\n4500 keyup space\n6000 key e\n6200 key 3\n"
+                        "12000 close\n");
+  ExpectEachChangeOnce(*run);
+  std::map<std::string, std::string> expected;
+  for (char column = 'a'; column <= 'h'; ++column) {
+    for (char row = '1'; row <= '8'; ++row) expected[{column, row}] = std::string{column, row} + ", empty";
+  }
+  for (const char* disc : {"d4, red", "e3, red", "e4, red", "e5, blue", "d5, blue", "f5, blue"}) {
+    expected[std::string(disc, 2)] = disc;
+  }
+  EXPECT_EQ(run->shown, expected);
+  EXPECT_EQ(run->focus, (std::vector<std::string>{"e3"}));
+  // A disc is told as it is first drawn whole on its square, not while it blinks or turns.
+  for (const Heard::Piece& piece : run->pieces) {
+    if (piece.name.size() != 2 || piece.text.ends_with(", empty") || piece.text.empty()) continue;
+    const int column = piece.name[0] - 'a' + 1, row = piece.name[1] - '0';
+    const std::string disc = piece.text.ends_with("red") ? "24 48" : "36 48";
+    ASSERT_GT(piece.traced, 0U);
+    EXPECT_NE(run->trace.texts[piece.traced - 1].find("image sprite " + disc + " 12 12 " +
+                                                      std::to_string(12 * column + 204) + ' ' +
+                                                      std::to_string(12 * row - 5)),
+              std::string::npos)
+        << piece.text;
+  }
+}
+
+TEST(ScreenReader, ReadsEveryCardFaceDownAndTheOnePickedByItsKind) {
+  const auto run = Play(std::string(Games) + "1500 click left 248 84\n20000 key Right\n20500 key space\n22000 close\n");
+  ExpectEachChangeOnce(*run);
+  ASSERT_EQ(run->shown.size(), 32U);
+  const std::set<std::string> kinds{"STAR", "MOON", "SUN", "EARTH", "PLANT", "ANIMAL", "HUMAN", "LOVE"};
+  for (const auto& [name, text] : run->shown) {
+    ASSERT_TRUE(text.starts_with(name + ", ")) << text;
+    const std::string shows = text.substr(name.size() + 2);
+    if (name == "row 1, card 1") {
+      EXPECT_TRUE(kinds.contains(shows)) << text;
+    } else {
+      EXPECT_EQ(shows, "face down") << text;
+    }
+  }
+  // The first arrow shows the cursor where it waits; Space turns that card.
+  EXPECT_EQ(run->focus, (std::vector<std::string>{"row 1, card 1"}));
+}
+
+TEST(ScreenReader, TheMenusTitlesAreItsPiecesAndLeaveWithIt) {
+  const auto run = Play(std::string(Games) + "1500 key Down\n2000 key Down\n2500 key g\n4000 close\n");
+  // The cursor over the titles, then the calculator again: no piece is left.
+  EXPECT_EQ(run->focus, (std::vector<std::string>{"SLOT", "R vs B", ""}));
+  EXPECT_TRUE(run->shown.empty());
+  ASSERT_GE(run->pieces.size(), 3U);
+  EXPECT_EQ(run->pieces[0].text, "SLOT");
 }
 
 TEST(ScreenReader, HearsEachMessageOfThePairsOpeningOnceAndWhenItIsDrawn) {
@@ -88,3 +209,4 @@ TEST(ScreenReader, HearsEachMessageOfThePairsOpeningOnceAndWhenItIsDrawn) {
 }
 
 }  // namespace
+

@@ -6,7 +6,9 @@
 #include <atk-bridge.h>
 #include <atk/atk.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "art/window.h"
@@ -22,6 +24,8 @@ struct Node {
   std::string text;
   std::vector<AtkObject*> children;
   bool live = false;  // its changes are announced even when it has no focus
+  bool focusable = false;
+  bool focused = false;
 };
 
 struct QuibAccessible {
@@ -64,6 +68,8 @@ AtkStateSet* RefStateSet(AtkObject* object) {
   atk_state_set_add_state(states, ATK_STATE_SHOWING);
   atk_state_set_add_state(states, ATK_STATE_ENABLED);
   if (NodeOf(object).role == ATK_ROLE_FRAME) atk_state_set_add_state(states, ATK_STATE_ACTIVE);
+  if (NodeOf(object).focusable) atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+  if (NodeOf(object).focused) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
   return states;
 }
 
@@ -130,6 +136,11 @@ struct AtkReader::Impl {
   AtkObject* frame = nullptr;
   AtkObject* display = nullptr;
   AtkObject* status = nullptr;
+  // A game's pieces by name, made when first shown and kept: a reader may still hold one that
+  // left the frame.
+  std::map<std::string, Node, std::less<>> pieceNodes;
+  std::map<std::string, AtkObject*, std::less<>> pieces;
+  AtkObject* focus = nullptr;
   std::vector<GPollFD> polled;
   gint priority = 0;
   bool prepared = false;
@@ -205,6 +216,51 @@ void AtkReader::RowChanged(int row, std::string_view text) {
                           static_cast<gint>(impl.frameNode.children.size() - 1), label);
   }
   Impl::Set(label, text);
+}
+
+void AtkReader::PieceChanged(std::string_view name, std::string_view text) {
+  Impl& impl = *impl_;
+  auto found = impl.pieces.find(name);
+  std::vector<AtkObject*>& children = impl.frameNode.children;
+  if (text.empty()) {
+    if (found == impl.pieces.end()) return;
+    const auto at = std::find(children.begin(), children.end(), found->second);
+    if (at == children.end()) return;
+    const auto index = static_cast<gint>(at - children.begin());
+    children.erase(at);
+    g_signal_emit_by_name(impl.frame, "children-changed::remove", index, found->second);
+    return;
+  }
+  if (found == impl.pieces.end()) {
+    Node& node = impl.pieceNodes[std::string(name)];
+    node.role = ATK_ROLE_LIST_ITEM;
+    node.focusable = true;
+    node.text = text;
+    found = impl.pieces.emplace(std::string(name), impl.Make(node, impl.frame, "")).first;
+    g_signal_emit_by_name(impl.frame, "children-changed::add", static_cast<gint>(children.size() - 1), found->second);
+    return;
+  }
+  if (std::find(children.begin(), children.end(), found->second) == children.end()) {
+    children.push_back(found->second);
+    g_signal_emit_by_name(impl.frame, "children-changed::add", static_cast<gint>(children.size() - 1), found->second);
+  }
+  Impl::Set(found->second, text);
+}
+
+void AtkReader::FocusChanged(std::string_view name) {
+  Impl& impl = *impl_;
+  const auto found = impl.pieces.find(name);
+  AtkObject* focus = found == impl.pieces.end() ? nullptr : found->second;
+  if (focus == impl.focus) return;
+  if (impl.focus != nullptr) {
+    NodeOf(impl.focus).focused = false;
+    atk_object_notify_state_change(impl.focus, ATK_STATE_FOCUSED, FALSE);
+  }
+  impl.focus = focus;
+  if (focus != nullptr) {
+    NodeOf(focus).focused = true;
+    atk_object_notify_state_change(focus, ATK_STATE_FOCUSED, TRUE);
+  }
 }
 
 void AtkReader::Turn(std::int64_t wallClock) {

@@ -22,6 +22,8 @@ class AtkReader final : public Reader {
 
   void DisplayChanged(std::string_view text) override;
   void RowChanged(int row, std::string_view text) override;
+  void PieceChanged(std::string_view name, std::string_view text) override;
+  void FocusChanged(std::string_view name) override;
 
   // Answers what the readers asked meanwhile; at most once every few milliseconds, and cheap
   // when nothing came.

@@ -7,6 +7,8 @@
 extern "C" {
 void JsReaderDisplay(const char* text);
 void JsReaderRow(int row, int isStatus, const char* text);
+void JsReaderPiece(const char* name, const char* text);
+void JsReaderFocus(const char* name);
 }
 
 namespace screen {
@@ -16,5 +18,11 @@ void WebReader::DisplayChanged(std::string_view text) { JsReaderDisplay(std::str
 void WebReader::RowChanged(int row, std::string_view text) {
   JsReaderRow(row, row == StatusRow ? 1 : 0, std::string(text).c_str());
 }
+
+void WebReader::PieceChanged(std::string_view name, std::string_view text) {
+  JsReaderPiece(std::string(name).c_str(), std::string(text).c_str());
+}
+
+void WebReader::FocusChanged(std::string_view name) { JsReaderFocus(std::string(name).c_str()); }
 
 }  // namespace screen

@@ -11,6 +11,8 @@ class WebReader final : public Reader {
  public:
   void DisplayChanged(std::string_view text) override;
   void RowChanged(int row, std::string_view text) override;
+  void PieceChanged(std::string_view name, std::string_view text) override;
+  void FocusChanged(std::string_view name) override;
 };
 
 }  // namespace screen

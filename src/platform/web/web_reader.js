@@ -7,6 +7,8 @@ mergeInto(LibraryManager.library, {
     status: null,
     rows: null,
     lines: [],
+    pieces: null,
+    piece: {},
 
     Make: function() {
       var R = QuibReader;
@@ -30,7 +32,11 @@ mergeInto(LibraryManager.library, {
       R.rows.id = 'quib-rows';
       root.appendChild(R.display);
       root.appendChild(R.status);
+      R.pieces = document.createElement('div');
+      R.pieces.id = 'quib-pieces';
+      R.pieces.setAttribute('role', 'list');
       root.appendChild(R.rows);
+      root.appendChild(R.pieces);
       canvas.setAttribute('aria-hidden', 'true');
       canvas.parentNode.insertBefore(root, canvas.nextSibling);
     },
@@ -70,5 +76,43 @@ mergeInto(LibraryManager.library, {
       R.lines[row] = line;
     }
     R.Set(line, value);
+  },
+
+  // A game's pieces, in the order they first showed: a square, a card, a reel, a menu title. The
+  // keyboard's cursor is the focus among them; keys still reach the window, where the page listens.
+  JsReaderPiece__deps: ['$QuibReader'],
+  JsReaderPiece: function(name, text) {
+    var R = QuibReader;
+    R.Make();
+    var key = UTF8ToString(name), value = UTF8ToString(text);
+    var item = R.piece[key];
+    if (value === '') {
+      if (item !== undefined) {
+        item.remove();
+        delete R.piece[key];
+      }
+      return;
+    }
+    if (item === undefined) {
+      item = document.createElement('div');
+      item.setAttribute('role', 'listitem');
+      item.tabIndex = -1;
+      item.dataset.piece = key;
+      R.pieces.appendChild(item);
+      R.piece[key] = item;
+    }
+    R.Set(item, value);
+  },
+
+  JsReaderFocus__deps: ['$QuibReader'],
+  JsReaderFocus: function(name) {
+    var R = QuibReader;
+    R.Make();
+    var item = R.piece[UTF8ToString(name)];
+    if (item !== undefined) {
+      item.focus({preventScroll: true});
+    } else if (R.pieces.contains(document.activeElement)) {
+      document.activeElement.blur();
+    }
   },
 });

@@ -1,0 +1,161 @@
+// The pieces of the pictures that carry a game's state, for a screen reader: where each game puts
+// its squares, cards and reels, and which sprite says what. A copy that matches one of them is a
+// change of that piece; every other copy is decoration (a disc half turned, a card in motion).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "art/regions.h"
+
+namespace art {
+
+// What the game area holds: which panel was last copied over the whole of it.
+enum class Panel { None, Menu, SlotMachine, Reversi, Pairs };
+
+inline Panel PanelAt(BitmapId bitmap, const Rect& source, int x, int y) {
+  if (bitmap != BitmapId::Artwork) return Panel::None;
+  const auto is = [&](const Rect& r, int atX, int atY) {
+    return source.x == r.x && source.y == r.y && source.w == r.w && source.h == r.h && x == atX && y == atY;
+  };
+  if (is(MenuPicture, 0, 0)) return Panel::Menu;
+  if (is(SlotMachinePanel, GameArea.x, GameArea.y)) return Panel::SlotMachine;
+  if (is(ReversiPanel, GameArea.x, GameArea.y)) return Panel::Reversi;
+  if (is(PairsPanel, GameArea.x, GameArea.y)) return Panel::Pairs;
+  return Panel::None;
+}
+
+// The game menu's titles, which its cursor stands on.
+inline constexpr std::string_view MenuTitleNames[3] = {"SLOT", "R vs B", "PAIRS"};
+inline constexpr const Rect* MenuTitles[3] = {&SlotMachineTitle, &ReversiTitle, &PairsTitle};
+
+// The rows of text a panel names: the slot machine's bet and credits.
+inline std::string_view RowName(Panel panel, int row) {
+  if (panel != Panel::SlotMachine) return {};
+  if (row == 4) return "bet";
+  if (row == 5) return "credits";
+  return {};
+}
+
+// The reel strip's symbols by slot (see ReelSymbol).
+inline constexpr std::string_view ReelSymbolNames[ReelSymbolCount] = {
+    "seven", "BAR",   "apple",  "watermelon", "plum", "lemon", "cherries", "apple",
+    "watermelon", "plum", "lemon", "cherries", "plum", "lemon", "cherries", "cherries"};
+
+// The words under each card kind's face, kind 1 first.
+inline constexpr std::string_view CardKindNames[CardKindCount] = {"STAR",  "MOON",   "SUN",   "EARTH",
+                                                                   "PLANT", "ANIMAL", "HUMAN", "LOVE"};
+
+// Reversi's squares by their coordinates, as the keys give them: column a to h, row 1 to 8.
+inline std::string SquareName(int column, int row) {
+  return std::string(1, static_cast<char>('a' + column - 1)) + std::to_string(row);
+}
+inline std::string CardName(int column, int row) {
+  return "row " + std::to_string(row + 1) + ", card " + std::to_string(column + 1);
+}
+inline std::string ReelName(int reel) { return "reel " + std::to_string(reel + 1); }
+
+inline constexpr std::string_view EmptySquare = "empty";
+inline constexpr std::string_view FaceDown = "face down";
+inline constexpr std::string_view NoCard = "no card";
+inline constexpr std::string_view Spinning = "spinning";
+
+// A piece and what it shows.
+struct PieceState {
+  std::string name;
+  std::string shows;
+};
+
+// The piece a copy of `source` from `bitmap` to (x, y) sets, if any, in the panel shown.
+inline std::optional<PieceState> PieceDrawn(Panel panel, BitmapId bitmap, const Rect& source, int x, int y) {
+  if (panel == Panel::Reversi && bitmap == BitmapId::Sprite && source.w == SquareSize && source.h == SquareSize) {
+    for (int player = 1; player <= 2; ++player) {
+      const Rect disc = DiscSprite(player, 0);
+      if (source.x != disc.x || source.y != disc.y) continue;
+      for (int column = 1; column <= 8; ++column) {
+        for (int row = 1; row <= 8; ++row) {
+          const Rect square = BoardSquare(column, row);
+          if (square.x == x && square.y == y) return PieceState{SquareName(column, row), player == 1 ? "red" : "blue"};
+        }
+      }
+    }
+    return std::nullopt;
+  }
+  if (panel == Panel::Pairs && bitmap == BitmapId::Sprite && source.w == CardWidth && source.h == CardHeight &&
+      CardTable.Contains(x, y) && (x - CardTable.x) % CardWidth == 0 && (y - CardTable.y) % CardHeight == 0) {
+    const int column = (x - CardTable.x) / CardWidth, row = (y - CardTable.y) / CardHeight;
+    if (source.x == CardBack.x && source.y % CardHeight == 0) return PieceState{CardName(column, row), std::string(FaceDown)};
+    const Rect face = CardPicture(1, 0);
+    if (source.x == face.x && source.y % CardHeight == 0 && source.y / CardHeight < CardKindCount) {
+      return PieceState{CardName(column, row), std::string(CardKindNames[source.y / CardHeight])};
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The reel whose window a copy from the reel strip fills, if any.
+inline std::optional<int> ReelDrawn(Panel panel, BitmapId bitmap, const Rect& source, int x, int y) {
+  if (panel != Panel::SlotMachine || bitmap != BitmapId::Reel) return std::nullopt;
+  for (int reel = 0; reel < ReelCount; ++reel) {
+    const Rect window = ReelWindow(reel);
+    if (window.x == x && window.y == y && source.w == window.w && source.h == window.h) return reel;
+  }
+  return std::nullopt;
+}
+// The symbol a reel window from strip row `top` shows whole, in its middle; none between two.
+inline std::string_view WholeSymbol(int top) {
+  if (top % ReelSlotHeight != 0) return {};
+  return ReelSymbolNames[(top / ReelSlotHeight) % ReelSymbolCount];
+}
+
+// A black fill over a card's cell takes the card away.
+inline std::optional<PieceState> PieceFilledBlack(Panel panel, int x1, int y1, int x2, int y2) {
+  if (panel != Panel::Pairs || !CardTable.Contains(x1, y1) || (x1 - CardTable.x) % CardWidth != 0 ||
+      (y1 - CardTable.y) % CardHeight != 0 || x2 - x1 < CardWidth - 2 || y2 - y1 < CardHeight - 2) {
+    return std::nullopt;
+  }
+  return PieceState{CardName((x1 - CardTable.x) / CardWidth, (y1 - CardTable.y) / CardHeight), std::string(NoCard)};
+}
+
+}  // namespace art
+
+namespace art {
+
+// Every piece a panel shows as it is first copied, with what it shows then: the menu's titles, an
+// empty board, a table with no cards yet. The reels are told as they are drawn.
+template <typename Each>
+void PanelPieces(Panel panel, Each each) {
+  if (panel == Panel::Menu) {
+    for (std::string_view title : MenuTitleNames) each(std::string(title), std::string());
+  } else if (panel == Panel::Reversi) {
+    for (int row = 1; row <= 8; ++row) {
+      for (int column = 1; column <= 8; ++column) each(SquareName(column, row), std::string(EmptySquare));
+    }
+  } else if (panel == Panel::Pairs) {
+    for (int row = 0; row < sizes::TableRows; ++row) {
+      for (int column = 0; column < sizes::TableColumns; ++column) each(CardName(column, row), std::string(NoCard));
+    }
+  }
+}
+
+// The piece under a window point (the middle of the keyboard's cursor), if the panel has one there.
+inline std::string PieceAt(Panel panel, int x, int y) {
+  if (panel == Panel::Menu) {
+    for (int i = 0; i < 3; ++i) {
+      if (MenuTitles[i]->Contains(x, y)) return std::string(MenuTitleNames[i]);
+    }
+  } else if (panel == Panel::Reversi) {
+    for (int column = 1; column <= 8; ++column) {
+      for (int row = 1; row <= 8; ++row) {
+        if (BoardSquare(column, row).Contains(x, y)) return SquareName(column, row);
+      }
+    }
+  } else if (panel == Panel::Pairs && CardTable.Contains(x, y)) {
+    return CardName((x - CardTable.x) / CardWidth, (y - CardTable.y) / CardHeight);
+  }
+  return {};
+}
+
+}  // namespace art

@@ -1,0 +1,50 @@
+// The games' state for a screen reader, read from what the screens copy: each copy that matches a
+// piece of the art's table is a change of that piece, told once.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "art/pieces.h"
+#include "screen/compositor.h"
+#include "screen/reader.h"
+
+namespace screen {
+
+class PieceWatch {
+ public:
+  explicit PieceWatch(Reader& reader) : reader_(reader) {}
+
+  void Copied(art::BitmapId bitmap, const art::Rect& source, int x, int y);
+  // A box, filled or not.
+  void Boxed(bool filled, int x1, int y1, int x2, int y2, int colour);
+  // A text was written.
+  void Wrote() { Settle(); }
+  // The whole window is blank: no game's pieces are left.
+  void Cleared() { Show(art::Panel::None); }
+  // The keyboard's cursor as the driver now draws it.
+  void Cursor(const std::optional<Area>& cursor);
+  // A row of text as the panel names it ("bet 1"), or as it reads when the panel names none.
+  std::string Named(int row, const std::string& text) const;
+
+ private:
+  void Show(art::Panel panel);
+  void Tell(const std::string& name, const std::string& shows);
+  void Reel(int reel, int top);
+  // Anything drawn but the reels ends their spin: what they show is at rest.
+  void Settle();
+
+  Reader& reader_;
+  art::Panel panel_ = art::Panel::None;
+  std::map<std::string, std::string> told_;  // each piece shown, with what it was last told to show
+  // Each reel's last strip row, and the symbol it stopped on if that is not told yet: a reel that
+  // shows a symbol whole may only be passing it.
+  std::array<std::optional<int>, art::ReelCount> reelTop_;
+  std::array<std::string_view, art::ReelCount> resting_;
+  std::optional<Area> cursor_;
+  std::string focus_;
+};
+
+}  // namespace screen
