@@ -147,6 +147,55 @@ def main():
           "the messages of the opening were announced once each, not " + repr(messages))
     check(all(a != b for a, b in zip(messages, messages[1:])), "no message twice in a row: " + repr(messages))
 
+    # The table: every card a list item, face down; the first arrow shows the cursor on the first
+    # card, which takes the focus, and Space turns it to its kind.
+    def pieces():
+        return {child.name: child for child in children(frame) if child.getRole() == pyatspi.ROLE_LIST_ITEM}
+
+    cards = pieces()
+    expected = {"row %d, card %d" % (r, c) for r in range(1, 5) for c in range(1, 9)}
+    check({name.rsplit(", ", 1)[0] for name in cards} == expected, "32 cards in the frame: " + repr(sorted(cards)))
+    check(all(name.endswith(", face down") for name in cards), "every card face down: " + repr(sorted(cards)))
+    focused = []
+
+    def focus(event):
+        if event.detail1 == 1:
+            focused.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(focus, "object:state-changed:focused")
+    first = cards.get("row 1, card 1, face down")
+    xdotool("key", "--window", window, "Right")
+    until(lambda: first is not None and first.getState().contains(pyatspi.STATE_FOCUSED),
+          "the cursor's card has the focus")
+    settle(0.3)
+    check(focused == ["row 1, card 1, face down"], "one focus event, on the first card, not " + repr(focused))
+    xdotool("key", "--window", window, "space")
+    kinds = {"STAR", "MOON", "SUN", "EARTH", "PLANT", "ANIMAL", "HUMAN", "LOVE"}
+    turned = until(lambda: first is not None and first.name.rsplit(", ", 1)[-1] in kinds and first.name,
+                   "the picked card reads as its kind")
+    print("picked:", turned, flush=True)
+
+    # Reversi, in a second run: the board's squares, the four discs of the start.
+    quib.kill()
+    quib.wait(10)
+    until(lambda: all(a is None or a.name != TITLE for a in children(desktop)), "the first run left the desktop")
+    start([QUIB], stderr=open(os.path.join(OUTPUT, "quib-2.err"), "w"))
+    app = until(lambda: next((a for a in children(desktop) if a is not None and a.name == TITLE), None),
+                "the second run is on the desktop")
+    if app is None:
+        return
+    frame = find(app, pyatspi.ROLE_FRAME)
+    window = subprocess.run([XDOTOOL, "search", "--sync", "--name", TITLE], capture_output=True, text=True,
+                            env=dict(os.environ)).stdout.split()[0]
+    xdotool("windowfocus", "--sync", window)
+    xdotool("key", "--window", window, "g")
+    settle(1.5)
+    xdotool("key", "--window", window, "2")
+    squares = until(lambda: len(pieces()) == 64 and pieces(), "64 squares on the board")
+    if squares:
+        for square in ["d4, red", "e5, red", "d5, blue", "e4, blue", "d3, empty", "h8, empty"]:
+            check(square in squares, square + " on the board: " + repr(sorted(squares)))
+
 
 
 try:
