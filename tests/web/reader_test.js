@@ -111,6 +111,49 @@ async function Main() {
                              ['８種類のカード', 'シャフル中です', 'では始めましょう', '２枚選んで下さい']);
       assert.ok(heard.every((text, i) => i === 0 || text !== heard[i - 1]), `twice in a row: ${heard}`);
     });
+    // The table's cards, each an item; the first arrow shows the cursor on the first card, which
+    // takes the focus, and Space turns it to its kind.
+    const Items = (tree) => TextsWithin(tree, (node) => tree.value(node.role) === 'listitem');
+    await check('the table holds its 32 cards face down', async () => {
+      const cards = Items(await Tree(client));
+      const expected = [];
+      for (let r = 1; r <= 4; ++r) {
+        for (let c = 1; c <= 8; ++c) expected.push(`row ${r}, card ${c}, face down`);
+      }
+      assert.deepStrictEqual(cards, expected);
+    });
+    await page.keyboard.press('ArrowRight');
+    await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.piece === 'row 1, card 1',
+                               null, {timeout: 5000});
+    await check('the cursor\'s card is the focused element', async () => {
+      const tree = await Tree(client);
+      const focused = (node) => tree.value(node.role) === 'listitem' && tree.property(node, 'focused') === 'true';
+      assert.deepStrictEqual(TextsWithin(tree, focused), ['row 1, card 1, face down']);
+    });
+    await page.keyboard.press('Space');
+    await check('the picked card reads as its kind', async () => {
+      await page.waitForFunction(() => !document.activeElement.textContent.endsWith('face down'), null,
+                                 {timeout: 5000});
+      const cards = Items(await Tree(client));
+      assert.match(cards[0], /^row 1, card 1, (STAR|MOON|SUN|EARTH|PLANT|ANIMAL|HUMAN|LOVE)$/);
+    });
+
+    // Reversi in a fresh page, by keys: the board's squares with the four discs of the start.
+    await page.goto(`${served.address}?scale=1&clock=00:00:00`);
+    await page.waitForFunction(() => document.getElementById('quib-display') !== null, null, {timeout: 20000});
+    await page.keyboard.press('g');
+    await page.waitForTimeout(1500);
+    await page.keyboard.press('2');
+    await page.waitForFunction(() => document.querySelectorAll('#quib-pieces [role=listitem]').length === 64 &&
+                               document.querySelector('[data-piece=d4]').textContent === 'd4, red', null,
+                               {timeout: 10000});
+    await check('the board holds its 64 squares, the start\'s discs on d4, e5, d5 and e4', async () => {
+      const squares = Items(await Tree(client));
+      assert.strictEqual(squares.length, 64);
+      for (const square of ['d4, red', 'e5, red', 'd5, blue', 'e4, blue', 'd3, empty']) {
+        assert.ok(squares.includes(square), `${square} in ${squares}`);
+      }
+    });
     await check('the canvas is hidden from readers, and the page reported no errors', async () => {
       assert.strictEqual(await page.evaluate(() => document.getElementById('quib').getAttribute('aria-hidden')),
                          'true');
