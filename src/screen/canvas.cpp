@@ -41,6 +41,8 @@ void Canvas::FillRect(int x1, int y1, int x2, int y2, int drawingColour) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, CanvasWidth - 1);
   y2 = std::min(y2, CanvasHeight - 1);
+  // Wholly off the canvas, the rectangle clips to nothing.
+  if (x1 > x2 || y1 > y2) return;
   for (int y = y1; y <= y2; ++y) {
     std::fill(&pixels_[y * CanvasWidth + x1], &pixels_[y * CanvasWidth + x2] + 1, colour);
   }

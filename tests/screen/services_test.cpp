@@ -1,6 +1,7 @@
 // The screen services: rounding, boxes, text cells, argument checks, pauses and the mouse rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/run_time_error.h"
@@ -89,6 +90,50 @@ TEST(Boxes, FillOverACardBlackensItsUpperLeftFifteenByTwentyThree) {
   EXPECT_EQ(canvas.At(x + 14, y + 22), black);
   EXPECT_NE(canvas.At(x + 15, y), black);
   EXPECT_NE(canvas.At(x, y + 23), black);
+}
+
+// Boxes and fills that lie partly or wholly off the canvas draw what lies on it and nothing else;
+// an edge off the canvas is no edge at all.
+TEST(Boxes, WhatLiesOffTheCanvasIsClippedAway) {
+  constexpr int W = screen::CanvasWidth, H = screen::CanvasHeight;
+  const struct {
+    const char* name;
+    bool filled;
+    int x1, y1, x2, y2;
+  } cases[] = {
+      {"a fill wholly left of and above the canvas", true, -20, -20, -5, -5},
+      {"a fill wholly right of the canvas", true, W + 10, 10, W + 30, 20},
+      {"a fill wholly below the canvas", true, 10, H + 5, 20, H + 50},
+      {"a fill whose corners are given the wrong way round, off the left", true, -5, 20, -30, 10},
+      {"a fill over the left edge", true, -10, 10, 5, 20},
+      {"a fill over the bottom-right corner", true, W - 3, H - 2, W + 40, H + 40},
+      {"a box wholly off the canvas", false, -30, -30, -10, -10},
+      {"a box whose left edge is off the canvas", false, -10, 10, 20, 30},
+      {"a box whose right edge is off the canvas", false, W - 20, 10, W + 5, 30},
+      {"a box whose top and bottom are off the canvas", false, 30, -5, 40, H + 5},
+      {"a box around the whole canvas", false, -1, -1, W, H},
+  };
+  for (const auto& c : cases) {
+    Headless h;
+    if (c.filled) {
+      h.services.FillBox(c.x1, c.y1, c.x2, c.y2, screen::Blue);
+    } else {
+      h.services.DrawBox(c.x1, c.y1, c.x2, c.y2, screen::Blue);
+    }
+    const int left = std::min(c.x1, c.x2), right = std::max(c.x1, c.x2);
+    const int top = std::min(c.y1, c.y2), bottom = std::max(c.y1, c.y2);
+    const auto& canvas = h.services.GetCanvas();
+    int wrong = 0;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+        const bool edge = x == left || x == right || y == top || y == bottom;
+        const bool blue = inside && (c.filled || edge);
+        wrong += canvas.At(x, y) != DrawingPalette[blue ? screen::Blue : screen::White];
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
 }
 
 TEST(Boxes, TheDrawingPaletteIsNotTheTextPalette) {
