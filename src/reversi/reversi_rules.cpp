@@ -1,8 +1,6 @@
 // Reversi's rules: capture scans over the bordered board, the robot's lists and its choice.
 #include "reversi/reversi_rules.h"
 
-#include "core/invariant.h"
-
 namespace reversi {
 
 namespace {
@@ -21,11 +19,9 @@ constexpr std::uint8_t StoredPairs[BoardSquares][2] = {
     {1, 2}, {1, 7}, {2, 8}, {7, 8}, {8, 7}, {8, 2}, {7, 1}, {2, 1},  //
 };
 
-// How many opponent discs the ray from (column, row) captures: 0 when it meets an empty cell,
-// the border or, at once, a disc of the player's own.
+// How many opponent discs the ray from (column, row) in direction (dx, dy), never (0, 0),
+// captures: 0 when it meets an empty cell, the border or, at once, a disc of the player's own.
 int RayCapture(const ReversiBoard& board, int column, int row, int dx, int dy, int player) {
-  // Direction (0, 0) reads the starting square for ever: it ends only on an empty one.
-  QUIB_INVARIANT(dx != 0 || dy != 0 || board.At(column, row) == Empty, "a ray without a direction starts empty");
   for (int k = 1;; ++k) {
     const int v = board.At(column + k * dx, row + k * dy);
     if (v == Empty) return 0;
@@ -48,21 +44,16 @@ void ReversiBoard::Reset() {
 }
 
 bool CanPlace(const ReversiBoard& board, int column, int row, int player) {
-  // All nine directions, every time: (0, 0) reads the empty square itself and ends at once.
-  bool result = false;
-  for (int dx = -1; dx <= 1; ++dx) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      if (RayCapture(board, column, row, dx, dy, player) > 0) result = true;
-    }
-  }
-  return result;
+  return !DiscsTurned(board, column, row, player).empty();
 }
 
 TurnedDiscs DiscsTurned(const ReversiBoard& board, int column, int row, int player) {
   TurnedDiscs turned;
+  // A disc already there is never placed on: no scan starts from it.
+  if (board.At(column, row) != Empty) return turned;
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
-      if (dx == 0 && dy == 0) continue;
+      if (dx == 0 && dy == 0) continue;  // the square itself is no direction
       const int captured = RayCapture(board, column, row, dx, dy, player);
       for (int j = 1; j <= captured; ++j) {
         turned.squares[turned.count++] = {column + j * dx, row + j * dy};

@@ -37,10 +37,11 @@ struct ReversiBoard {
   void Reset();
 };
 
-// True when a disc of the player on the empty playing square would capture at least one disc.
+// True when a disc of the player on the playing square would capture at least one disc: never on
+// a square that holds a disc. One scan, DiscsTurned's, answers both.
 bool CanPlace(const ReversiBoard& board, int column, int row, int player);
 
-// The discs a move turns, in the order they turn: line by line up-left, left, down-left, up,
+// The discs a move turns, none on a square that holds a disc, in the order they turn: line by line up-left, left, down-left, up,
 // down, up-right, right, down-right, and along each line from the new disc outwards.
 struct TurnedDiscs {
   // No move on an 8 x 8 board can turn more than 19 discs.

@@ -153,12 +153,31 @@ TEST(Captures, TheInitialPositionGivesEachPlayerItsFourMoves) {
   EXPECT_EQ(FirstLegalSquare(board, Red), (Square{5, 3})) << "rows from the top, each row from the left";
 }
 
-#ifdef QUIB_INVARIANTS
-TEST(Captures, AskingAboutAnOccupiedSquareStopsAtOnceInsteadOfScanningForEver) {
-  // The capture test reads the square itself as its ninth ray, which ends only on an empty square.
-  EXPECT_DEATH(CanPlace(Initial(), 4, 4, Blue), "invariant broken at .*: a ray without a direction starts empty");
+// An occupied square is never a move, whoever's disc is on it, and however many discs a disc there
+// would capture: the scan never starts from it (it once read the square itself as a ninth ray,
+// which ended only on an empty square and so never on the opponent's disc).
+TEST(Captures, NoDiscIsPlacedOnAnOccupiedSquare) {
+  const struct {
+    const char* name;
+    std::vector<std::string> rows;
+    Square square;
+  } cases[] = {
+      {"red's own disc, for blue", {}, {4, 4}},
+      {"blue's disc, for red", {}, {4, 5}},
+      {"a disc in a line that a disc there would capture",
+       {"........", "........", "........", "...RB...", "...BR...", "........", "........", "........"}, {4, 4}},
+      {"a corner between captures",
+       {"B.......", "RR......", "R.R.....", "B..B....", "........", "........", "........", "........"}, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    const ReversiBoard board = c.rows.empty() ? Initial() : Board(c.rows);
+    ASSERT_NE(board.At(c.square), Empty) << c.name;
+    for (const int player : {Red, Blue}) {
+      EXPECT_FALSE(CanPlace(board, c.square.column, c.square.row, player)) << c.name << ", player " << player;
+      EXPECT_TRUE(DiscsTurned(board, c.square.column, c.square.row, player).empty()) << c.name;
+    }
+  }
 }
-#endif
 
 // --- The robot's list
 
