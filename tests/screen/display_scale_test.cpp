@@ -31,8 +31,9 @@ TEST(DisplayScale, TheFirstSettingThatIsSetDecides) {
       {"QUIB_SCALE before everything", "4", "2", "Xft.dpi:\t192\n", 288, 4, false},
       {"QUIB_SCALE 1 keeps a dense desktop at 1", "1", "2", "", 192, 1, false},
       {"QUIB_SCALE 8, the largest", "8", nullptr, "", 96, 8, false},
-      {"QUIB_SCALE 0", "0", "2", "", 192, 1, true},
-      {"QUIB_SCALE 9", "9", nullptr, "", 96, 1, true},
+      {"QUIB_SCALE 0 leaves it to GDK_SCALE", "0", "2", "", 192, 2, true},
+      {"QUIB_SCALE 9 leaves it to the monitor", "9", nullptr, "", 192, 2, true},
+      {"QUIB_SCALE abc leaves it to Xft.dpi", "abc", nullptr, "Xft.dpi:\t288\n", 96, 3, true},
       {"QUIB_SCALE not a number", "big", nullptr, "", 96, 1, true},
       {"QUIB_SCALE with a fraction", "1.5", nullptr, "", 96, 1, true},
       {"QUIB_SCALE negative", "-2", nullptr, "", 96, 1, true},
@@ -47,7 +48,7 @@ TEST(DisplayScale, TheFirstSettingThatIsSetDecides) {
 
 TEST(DisplayScale, TheWarningNamesTheSettingAndItsValue) {
   const screen::ScaleChoice choice = screen::ChooseScale("huge", nullptr, "", 96);
-  EXPECT_EQ(choice.warning, "QUIB_SCALE must be a whole number from 1 to 8, not \"huge\"; using 1");
+  EXPECT_EQ(choice.warning, "QUIB_SCALE must be a whole number from 1 to 8, not \"huge\"; using the desktop's scale");
 }
 
 }  // namespace

@@ -397,6 +397,38 @@ async function Main() {
       });
     }
 
+    const unusable = 'a ?scale= or ?clock= that cannot be used is one warning each on the console, alike';
+    if (engine.name === 'webkit') {
+      NotHere(unusable, 'WebDriver runs a script only after the page\'s own, when the warnings have been given');
+    } else {
+      await Check(unusable, async () => {
+        const KeepWarnings = () => {
+          window.quibWarnings = [];
+          const warn = console.warn;
+          console.warn = (...parts) => { window.quibWarnings.push(parts.join(' ')); warn.apply(console, parts); };
+        };
+        const tab = await Open(engine, `${served.address}?scale=9&clock=25:00:00`, {}, [KeepWarnings]);
+        await AwaitPicture(tab, snapshots[0].start, 2, 'unusable-settings');
+        assert.deepStrictEqual(await tab.Evaluate(() => window.quibWarnings), [
+          'Quib: scale=9 is not a whole number from 1 to 8; the largest that fits is used',
+          'Quib: clock=25:00:00 is not HH:MM:SS; the local time is used',
+        ]);
+        assert.deepStrictEqual(await tab.Errors(), []);
+        await tab.Close();
+      });
+    }
+
+    await Check('the licences of the glyphs are served beside the page', async () => {
+      const response = await fetch(new URL('LICENSE-glyphs.txt', served.address));
+      assert.strictEqual(response.status, 200);
+      assert.match(response.headers.get('content-type'), /^text\/plain/);
+      const text = await response.text();
+      for (const wanted of ['Unifont-JP', 'SIL OPEN FONT LICENSE', 'GNU Font Embedding Exception', 'DejaVu Sans Bold',
+                            'Bitstream Vera is a trademark of Bitstream, Inc.']) {
+        assert.ok(text.includes(wanted), `LICENSE-glyphs.txt does not name ${wanted}`);
+      }
+    });
+
     const noWasm = 'a browser without WebAssembly shows one sentence instead of the canvas';
     if (engine.name === 'webkit') {
       NotHere(noWasm, 'WebDriver runs a script only after the page\'s own, when WebAssembly has been used');

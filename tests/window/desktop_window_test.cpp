@@ -107,11 +107,11 @@ TEST_P(ScaleTest, TheWindowIsTwiceItsSizeAndClicksLandOnTheSameKeys) {
 INSTANTIATE_TEST_SUITE_P(Window, ScaleTest, testing::ValuesIn(ScaleCases),
                          [](const testing::TestParamInfo<ScaleCase>& info) { return info.param.name; });
 
-TEST_F(WindowTest, AnUnreadableQuibScaleIsOneLineOnStandardErrorAndScaleOne) {
+TEST_F(WindowTest, AnUnreadableQuibScaleIsOneLineOnStandardErrorAndTheDesktopsScale) {
   ASSERT_NO_FATAL_FAILURE(Launch({"QUIB_SCALE=huge", "GDK_SCALE=2"}));
-  ASSERT_NO_FATAL_FAILURE(ExpectClientSize({168, 128}, "at start"));
+  ASSERT_NO_FATAL_FAILURE(ExpectClientSize({168 * 2, 128 * 2}, "at start"));
   EXPECT_EQ(ReadFile(Path("quib.err")),
-            "quib: QUIB_SCALE must be a whole number from 1 to 8, not \"huge\"; using 1\n");
+            "quib: QUIB_SCALE must be a whole number from 1 to 8, not \"huge\"; using the desktop's scale\n");
 }
 
 TEST_F(WindowTest, AnUnknownQuibLangIsOneLineOnStandardErrorAndTheWindowOpens) {

@@ -48,18 +48,21 @@ std::string XResource(std::string_view resources, std::string_view name) {
 }
 
 ScaleChoice ChooseScale(const char* quibScale, const char* gdkScale, std::string_view xResources, float monitorDpi) {
+  // A QUIB_SCALE that cannot be used is said, and the desktop decides as if it were not set.
+  std::string warning;
   if (Set(quibScale)) {
     if (const int scale = WholeScale(quibScale)) {
       return {scale, ""};
     }
-    return {1, std::string("QUIB_SCALE must be a whole number from 1 to 8, not \"") + quibScale + "\"; using 1"};
+    warning = std::string("QUIB_SCALE must be a whole number from 1 to 8, not \"") + quibScale +
+              "\"; using the desktop's scale";
   }
   if (Set(gdkScale)) {
     int value = 0;
     const std::string_view text(gdkScale);
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc() && end == text.data() + text.size() && value >= 1) {
-      return {value > LargestScale ? LargestScale : value, ""};
+      return {value > LargestScale ? LargestScale : value, warning};
     }
   }
   const std::string xftDpi = XResource(xResources, "Xft.dpi");
@@ -67,10 +70,10 @@ ScaleChoice ChooseScale(const char* quibScale, const char* gdkScale, std::string
     char* end = nullptr;
     const double dpi = std::strtod(xftDpi.c_str(), &end);
     if (end != xftDpi.c_str() && *end == '\0' && dpi > 0) {
-      return {ScaleOfDpi(dpi), ""};
+      return {ScaleOfDpi(dpi), warning};
     }
   }
-  return {monitorDpi >= DenseDpi ? ScaleOfDpi(monitorDpi) : 1, ""};
+  return {monitorDpi >= DenseDpi ? ScaleOfDpi(monitorDpi) : 1, warning};
 }
 
 }  // namespace screen

@@ -22,6 +22,7 @@ mergeInto(LibraryManager.library, {
     // fits the viewport in device pixels.
     ChooseScale: function(asked) {
       if (asked !== null && /^[1-8]$/.test(asked)) return Number(asked);
+      if (asked !== null) console.warn('Quib: scale=' + asked + ' is not a whole number from 1 to 8; the largest that fits is used');
       var ratio = window.devicePixelRatio || 1;
       var fits = Math.floor(Math.min(window.innerWidth * ratio / 320, window.innerHeight * ratio / 128));
       return Math.max(1, Math.min(8, fits));
