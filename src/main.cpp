@@ -1,63 +1,226 @@
 // quib: the calculator and its games in a window on the desktop.
+#include <getopt.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "art/resources.h"
 #include "core/help_or_version.h"
+#include "core/run_ending.h"
 #include "replay/recording.h"
 #include "replay/script.h"
 #include "driver/driver.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "screen/services.h"
-#include "screen/startup_error.h"
 #include "shell/language.h"
 #include "top/run.h"
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT] [--lang=ja|en]\n"
-    "       quib --help | --version\n";
-constexpr const char* Help =
-    "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT] [--lang=ja|en]\n"
-    "       quib --help | --version\n"
-    "\n"
-    "An on-screen pocket calculator; a right click widens the window to a cabinet of three\n"
-    "mini-games, opened with the D<=>G key. It is worked with the mouse.\n"
-    "How to play each game: man quib.\n"
-    "\n"
-    "The calculator also takes the keyboard: the digits, . or , for the point, + - * (or x) /,\n"
-    "Enter or = for =, Escape for AC, Delete or BackSpace for C; Ctrl+C copies the number shown,\n"
-    "Ctrl+V types the clipboard's number, g is the D<=>G key. Everywhere the Menu key or\n"
-    "Shift+F10 is the right click. On the menu 1 2 3 choose a game and g goes back; the slot\n"
-    "machine's bet is Up and Down, START Space or Return, STOP 1 2 3 (or Space, from the left),\n"
-    "Escape collects; in reversi a to h then 1 to 8 play there and p passes; in reversi, pairs\n"
-    "and the menu the arrows move a cursor and Space or Return presses where it is.\n"
-    "\n"
-    "  --record FILE  write everything the session reads (the mouse, the keys, the clipboard,\n"
-    "                 the close) to FILE as it happens: a quib-replay script of the session\n"
-    "  --trace FILE   write what the session shows and sounds to FILE, as quib-replay prints it\n"
-    "  --play SCRIPT  play a quib-replay script in the window at the pace of its times; the\n"
-    "                 mouse and keys are not read, and the run ends with the script\n"
-    "  --lang=ja|en   show the games' messages in Japanese (the default) or in English\n"
-    "  --help         show this help and exit\n"
-    "  --version      show the version and exit\n"
-    "\n"
-    "QUIB_SCALE=N (1 to 8) shows the window N times its size; otherwise it follows the desktop's\n"
-    "GDK_SCALE or Xft.dpi. QUIB_LANG=ja or en chooses the language when --lang is not given.\n";
+constexpr std::string_view Program = "quib";
 
 struct Options {
   std::optional<std::string> record, trace, play, lang;
 };
+
+// Why a value cannot be taken, or nothing when it can.
+using Refusal = std::optional<std::string> (*)(const std::string& value);
+std::optional<std::string> AnyFile(const std::string&) { return std::nullopt; }
+std::optional<std::string> ALanguage(const std::string& code) {
+  if (shell::LanguageNamed(code)) return std::nullopt;
+  return "--lang: unknown language '" + code + "' (ja or en)";
+}
+
+// The command line, an option a line: its long name, its letter (or 0), the value it takes as the
+// usage line and --help write it (or none), where that value goes (none for --help and --version,
+// which stand alone), what a missing value is told as needing, which values are refused, and what
+// --help says of it. getopt_long takes --name VALUE and --name=VALUE alike.
+struct OptionRow {
+  const char* name;
+  char letter;
+  const char* value;
+  std::optional<std::string> Options::*field;
+  const char* needs;
+  Refusal refuse;
+  std::string_view help;
+};
+constexpr OptionRow OptionTable[] = {
+    {"record", 0, " FILE", &Options::record, "a file", AnyFile,
+     "write everything the session reads (the mouse, the keys, the clipboard,\n"
+     "the close) to FILE as it happens: a quib-replay script of the session"},
+    {"trace", 0, " FILE", &Options::trace, "a file", AnyFile,
+     "write what the session shows and sounds to FILE, as quib-replay prints it"},
+    {"play", 0, " SCRIPT", &Options::play, "a file", AnyFile,
+     "play a quib-replay script in the window at the pace of its times; the\n"
+     "mouse and keys are not read, and the run ends with the script"},
+    {"lang", 0, "=ja|en", &Options::lang, "ja or en", ALanguage,
+     "show the games' messages in Japanese (the default) or in English"},
+    {"help", 'h', nullptr, nullptr, nullptr, nullptr, "show this help and exit"},
+    {"version", 'V', nullptr, nullptr, nullptr, nullptr, "show the version and exit"},
+};
+
+std::string Usage() {
+  std::string usage = "usage: quib";
+  for (const OptionRow& row : OptionTable) {
+    if (row.value != nullptr) usage += std::string(" [--") + row.name + row.value + ']';
+  }
+  return usage + "\n       quib --help | --version\n";
+}
+
+std::string Help() {
+  std::string help = Usage() +
+                     "\n"
+                     "An on-screen pocket calculator; a right click widens the window to a cabinet of three\n"
+                     "mini-games, opened with the D<=>G key. It is worked with the mouse.\n"
+                     "How to play each game: man quib; before it is installed, man -l docs/man/quib.1 in\n"
+                     "its source.\n"
+                     "\n"
+                     "The calculator also takes the keyboard: the digits, . or , for the point, + - * (or x) /,\n"
+                     "Enter or = for =, Escape for AC, Delete or BackSpace for C; Ctrl+C copies the number shown,\n"
+                     "Ctrl+V types the clipboard's number, g is the D<=>G key. Everywhere the Menu key or\n"
+                     "Shift+F10 is the right click. On the menu 1 2 3 choose a game and g goes back; the slot\n"
+                     "machine's bet is Up and Down, START Space or Return, STOP 1 2 3 (or Space, from the left),\n"
+                     "Escape collects; in reversi a to h then 1 to 8 play there and p passes; in reversi, pairs\n"
+                     "and the menu the arrows move a cursor and Space or Return presses where it is.\n"
+                     "\n";
+  const auto left = [](const OptionRow& row) {
+    return std::string(row.letter != 0 ? std::string("-") + row.letter + ", " : "    ") + "--" + row.name +
+           (row.value != nullptr ? "=" + std::string(row.value).substr(1) : "");
+  };
+  std::size_t width = 0;
+  for (const OptionRow& row : OptionTable) width = std::max(width, left(row).size());
+  for (const OptionRow& row : OptionTable) {
+    std::string first = left(row);
+    first.resize(width, ' ');
+    std::string_view text = row.help;
+    for (bool firstLine = true; !text.empty(); firstLine = false) {
+      const std::size_t end = std::min(text.find('\n'), text.size());
+      help += "  " + (firstLine ? first : std::string(width, ' ')) + "  " + std::string(text.substr(0, end)) + "\n";
+      text.remove_prefix(std::min(end + 1, text.size()));
+    }
+  }
+  return help +
+         "\n"
+         "QUIB_SCALE=N (1 to 8) shows the window N times its size; otherwise it follows the desktop's\n"
+         "GDK_SCALE or Xft.dpi. QUIB_LANG=ja or en chooses the language when --lang is not given.\n";
+}
+
+const OptionRow* FindOption(std::string_view word) {
+  for (const OptionRow& row : OptionTable) {
+    if (row.letter != 0 && word == std::string("-") + row.letter) return &row;
+    const std::string_view name = word.substr(0, word.find('='));
+    if (name.starts_with("--") && name.size() > 2 && std::string_view(row.name).starts_with(name.substr(2))) return &row;
+  }
+  return nullptr;
+}
+
+bool IsOption(std::string_view word) { return FindOption(word) != nullptr; }
+
+// The options, or the exit status of a command line that is wrong.
+std::variant<Options, int> ReadCommandLine(int argc, char** argv) {
+  std::vector<option> longOptions;
+  std::string letters = ":";  // a missing value is told apart from an unknown option
+  for (const OptionRow& row : OptionTable) {
+    const int key = row.letter != 0 ? row.letter : 256 + static_cast<int>(&row - OptionTable);
+    longOptions.push_back({row.name, row.value != nullptr ? required_argument : no_argument, nullptr, key});
+    if (row.letter != 0) letters += row.letter;
+  }
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+  const std::string usage = Usage();
+  const auto bad = [&](const std::string& what) { return quib::BadCommandLine(Program, what, usage); };
+  Options options;
+  opterr = 0;
+  optind = 1;
+  for (;;) {
+    const int key = getopt_long(argc, argv, letters.c_str(), longOptions.data(), nullptr);
+    if (key == -1) break;
+    const std::string word = argv[optind - 1];
+    if (key == ':') {
+      for (const OptionRow& row : OptionTable) {
+        const int rowKey = row.letter != 0 ? row.letter : 256 + static_cast<int>(&row - OptionTable);
+        if (optopt == rowKey) return bad("option '--" + std::string(row.name) + "' needs " + row.needs);
+      }
+      return bad("option '" + word + "' needs a value");
+    }
+    if (key == '?') {
+      return bad("unknown option '" + (optopt != 0 && !word.starts_with("--") ? std::string("-") + char(optopt) : word) + "'");
+    }
+    const OptionRow* row = nullptr;
+    for (const OptionRow& candidate : OptionTable) {
+      if (key == candidate.letter || key == 256 + static_cast<int>(&candidate - OptionTable)) row = &candidate;
+    }
+    // --help and --version only stand alone, and were answered before.
+    if (row->field == nullptr) return bad("unexpected argument '" + word + "'");
+    std::optional<std::string>& field = options.*(row->field);
+    if (field) return bad(std::string("option '--") + row->name + "' given twice");
+    if (const std::optional<std::string> refused = row->refuse(optarg)) return bad(*refused);
+    field = optarg;
+  }
+  if (optind < argc) return bad("unexpected argument '" + std::string(argv[optind]) + "'");
+  return options;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  const std::filesystem::path pathA = std::filesystem::weakly_canonical(a, error);
+  if (error) return a == b;
+  const std::filesystem::path pathB = std::filesystem::weakly_canonical(b, error);
+  return error ? a == b : pathA == pathB;
+}
+
+// A file named by two options would be lost: the one written over the other. The exit status, or
+// nothing when every file is a file of its own.
+std::optional<int> RefuseTheSameFileTwice(const Options& options) {
+  const std::pair<const char*, const std::optional<std::string>*> files[] = {
+      {"--play", &options.play}, {"--record", &options.record}, {"--trace", &options.trace}};
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    for (std::size_t j = i + 1; j < std::size(files); ++j) {
+      if (*files[i].second && *files[j].second && SameFile(**files[i].second, **files[j].second)) {
+        std::cerr << Program << ": " << files[i].first << " and " << files[j].first << " name the same file, "
+                  << **files[i].second << "\n";
+        return quib::BadInput;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// Once the window is open the program ends here, with its window as it is: tearing the window down
+// could still meet an X error for a request SDL had in flight, which Xlib turns into exit code 1.
+// What the program wrote is checked first: a file that cannot be closed whole, or a stream that
+// cannot be flushed, is one line each and a failed run.
+[[noreturn]] void Leave(int status, replay::ScriptRecorder* recorder, replay::TraceFile* trace) {
+  const auto close = [&](auto* file) {
+    if (file == nullptr) return;
+    try {
+      file->Close();
+    } catch (const std::exception& error) {
+      const int failed = quib::Report(Program, quib::EndingOf(error), std::cerr);
+      if (status == 0) status = failed;
+    }
+  };
+  close(recorder);
+  close(trace);
+  if (std::fflush(nullptr) != 0 && status == 0) {
+    std::cerr << Program << ": cannot write standard output\n";
+    status = quib::FailedRun;
+  }
+  std::_Exit(status);
+}
 
 // The language: --lang, else QUIB_LANG (a wrong one reported, and Japanese shown), else Japanese.
 shell::Language ChooseLanguage(const std::optional<std::string>& asked) {
@@ -69,110 +232,60 @@ shell::Language ChooseLanguage(const std::optional<std::string>& asked) {
   return shell::Language::Japanese;
 }
 
-// A wrong command line: one line naming what is wrong, then the usage line.
-int BadCommandLine(const std::string& what) {
-  std::cerr << "quib: " << what << "\n" << Usage;
-  return 2;
-}
-
-// The script to play, read whole and checked before any window opens, as quib-replay would
-// refuse it; or the exit status when it cannot be played.
-std::variant<std::string, int> ReadPlayScript(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) {
-    std::cerr << "quib: cannot read " << path << "\n";
-    return 2;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  std::istringstream in(text.str());
-  replay::Script script(in);
-  try {
-    script.Check();
-  } catch (const replay::ScriptError& error) {
-    std::cerr << "quib: " << error.what() << "\n";
-    return 2;
-  }
-  return text.str();
-}
-
 int RunWindow(const Options& options) {
+  // The script to play is read whole and checked before any window opens, as quib-replay would
+  // refuse it.
+  std::string playText;
+  try {
+    if (options.play) {
+      playText = replay::ReadScriptFile(*options.play);
+      std::istringstream in(playText);
+      replay::Script(in).Check();
+    }
+  } catch (const std::exception& error) {
+    return quib::Report(Program, quib::EndingOf(error), std::cerr);
+  }
   shell::StartingState starting;
   starting.language = ChooseLanguage(options.lang);
-  std::string playText;
-  if (options.play) {
-    std::variant<std::string, int> read = ReadPlayScript(*options.play);
-    if (const int* status = std::get_if<int>(&read)) return *status;
-    playText = std::move(std::get<std::string>(read));
-  }
+  std::unique_ptr<replay::ScriptRecorder> recorder;
+  std::unique_ptr<replay::TraceFile> trace;
   try {
-    std::unique_ptr<replay::ScriptRecorder> recorder;
-    std::unique_ptr<replay::TraceFile> trace;
     if (options.record) recorder = std::make_unique<replay::ScriptRecorder>(*options.record);
     if (options.trace) trace = std::make_unique<replay::TraceFile>(*options.trace);
     std::istringstream playInput(playText);
     std::optional<replay::Script> play;
-    if (options.play) play.emplace(playInput);
+    if (options.play) play.emplace(playInput, false, *options.play);
 
     screen::SdlFrontEnd window(art::Resource("quib-icon.bmp"));
-    if (recorder) recorder->Start(play ? play->TimeOfDay() : window.LaunchTimeOfDay());
-    driver::Driver backend(window, {.script = play ? &*play : nullptr, .trace = trace.get(), .record = recorder.get()});
-    screen::Services services(backend);
+    int status = 0;
     try {
-      top::Run(services, starting);
-    } catch (const screen::WindowClosed&) {
-      if (trace) trace->Line(backend.Now(), "end");
-      // The program ends here with its window as it is: tearing the window down could still
-      // meet an X error for a request SDL had in flight, which Xlib turns into exit code 1.
-      std::fflush(nullptr);
-      std::_Exit(0);
+      if (recorder) recorder->Start(play ? play->TimeOfDay() : window.LaunchTimeOfDay());
+      driver::Driver backend(window, {.script = play ? &*play : nullptr, .trace = trace.get(), .record = recorder.get()});
+      screen::Services services(backend);
+      try {
+        top::Run(services, starting);
+      } catch (const screen::WindowClosed&) {
+        if (trace) trace->Line(backend.Now(), "end");
+      }
+    } catch (const std::exception& error) {
+      status = quib::Report(Program, quib::EndingOf(error), std::cerr);
     }
-  } catch (const screen::StartupError& error) {
-    std::cerr << "quib: " << error.what() << "\n";
-    return 1;
+    Leave(status, recorder.get(), trace.get());
   } catch (const std::exception& error) {
-    std::cerr << "quib: " << error.what() << "\n";
-    return 1;
+    // Before the window opened (no display, a file that cannot be written).
+    return quib::Report(Program, quib::EndingOf(error), std::cerr);
   }
-  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> answered = quib::AnswerHelpOrVersion(argc, argv, "quib", Help)) {
+  if (const std::optional<int> answered = quib::AnswerHelpOrVersion(argc, argv, Program, Help(), Usage(), IsOption)) {
     return *answered;
   }
-  // --help and --version stand alone: after either, the first wrong word is named.
-  const bool answerFirst =
-      argc > 1 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "--version");
-  Options options;
-  for (int i = answerFirst ? 2 : 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--lang" || argument.starts_with("--lang=")) {
-      if (options.lang) return BadCommandLine("option '--lang' given twice");
-      if (argument == "--lang" && i + 1 == argc) return BadCommandLine("option '--lang' needs ja or en");
-      options.lang = argument == "--lang" ? std::string(argv[++i]) : std::string(argument.substr(7));
-      if (!shell::LanguageNamed(*options.lang)) {
-        return BadCommandLine("--lang: unknown language '" + *options.lang + "' (ja or en)");
-      }
-      continue;
-    }
-    std::optional<std::string>* file = argument == "--record" ? &options.record
-                                       : argument == "--trace" ? &options.trace
-                                       : argument == "--play"  ? &options.play
-                                                               : nullptr;
-    const bool known = argument == "--help" || argument == "--version";
-    if (file == nullptr) {
-      return BadCommandLine(known || !argument.starts_with('-') ? "unexpected argument '" + std::string(argument) + "'"
-                                                                : "unknown option '" + std::string(argument) + "'");
-    }
-    if (i + 1 == argc) return BadCommandLine("option '" + std::string(argument) + "' needs a file");
-    if (file->has_value()) return BadCommandLine("option '" + std::string(argument) + "' given twice");
-    *file = argv[++i];
-  }
-  if (answerFirst) {
-    return BadCommandLine("unexpected argument '" + std::string(argv[2]) + "'");
-  }
+  const std::variant<Options, int> read = ReadCommandLine(argc, argv);
+  if (const int* status = std::get_if<int>(&read)) return *status;
+  const Options& options = std::get<Options>(read);
+  if (const std::optional<int> refused = RefuseTheSameFileTwice(options)) return *refused;
   return RunWindow(options);
 }

@@ -1,4 +1,5 @@
-// The one exception type for every run-time error; the trampoline turns it into the error trap.
+// The one error that is trapped: the trampoline turns it into the error trap and the program goes
+// on (every other error ends the run: core/run_ending.h).
 #pragma once
 
 #include <stdexcept>

@@ -1,17 +1,20 @@
 // quib-replay: the whole program on a virtual clock, driven by a script of mouse and keyboard input.
-#include <fstream>
+#include <exception>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/help_or_version.h"
 #include "replay/replay.h"
+#include "replay/script.h"
 #include "shell/language.h"
 
 namespace {
 
+constexpr std::string_view Program = "quib-replay";
 constexpr const char* Usage =
     "usage: quib-replay [--lang=ja|en] SCRIPT    run Quib headless over a script (a file, or - for standard input)\n"
     "       quib-replay --help | --version\n";
@@ -21,19 +24,20 @@ constexpr const char* Help =
     "\n"
     "  --lang=ja|en  the program's texts in Japanese (the default) or in English, as quib --lang shows\n"
     "                them: a session recorded in English replays with --lang=en\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and exit\n";
+    "  -h, --help    show this help and exit\n"
+    "  -V, --version show the version and exit\n";
 
-int BadCommandLine(const std::string& what) {
-  std::cerr << "quib-replay: " << what << "\n" << Usage;
-  return 2;
+bool IsLanguageOption(std::string_view word) { return word == "--lang" || word.starts_with("--lang="); }
+bool IsOption(std::string_view word) {
+  return quib::AsksForHelp(word) || quib::AsksForVersion(word) || IsLanguageOption(word);
 }
+int BadCommandLine(const std::string& what) { return quib::BadCommandLine(Program, what, Usage); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  if (const std::optional<int> answered = quib::AnswerHelpOrVersion(argc, argv, "quib-replay", Help)) {
+  if (const std::optional<int> answered = quib::AnswerHelpOrVersion(argc, argv, Program, Help, Usage, IsOption)) {
     return *answered;
   }
   // --lang=CODE or --lang CODE, anywhere once; the other words are the script.
@@ -42,7 +46,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument != "--lang" && !argument.starts_with("--lang=")) {
+    if (!IsLanguageOption(argument)) {
       words.emplace_back(argument);
       continue;
     }
@@ -55,19 +59,24 @@ int main(int argc, char** argv) {
   }
   if (words.empty()) return BadCommandLine("no script named");
   const std::string& first = words[0];
-  const bool known = first == "--help" || first == "--version";
-  // A lone "-" is standard input, not an option.
-  if (!known && first.size() > 1 && first[0] == '-') return BadCommandLine("unknown option '" + first + "'");
+  // A lone "-" is standard input, not an option; --help and --version stand alone.
+  if (first.size() > 1 && first[0] == '-') {
+    return BadCommandLine((IsOption(first) ? "unexpected argument '" : "unknown option '") + first + "'");
+  }
   if (words.size() > 1) return BadCommandLine("unexpected argument '" + words[1] + "'");
-  // --help and --version stand alone.
-  if (known) return BadCommandLine("unexpected argument '" + first + "'");
+  int status = 0;
   if (first == "-") {
-    return replay::RunReplay(std::cin, std::cout, std::cerr, starting);
+    status = replay::RunReplay(std::cin, std::cout, std::cerr, starting, "standard input");
+  } else {
+    // Read whole before the run, so that a script that cannot be read runs nothing.
+    std::istringstream script;
+    try {
+      script.str(replay::ReadScriptFile(first));
+    } catch (const std::exception& error) {
+      return quib::Report(Program, quib::EndingOf(error), std::cerr);
+    }
+    status = replay::RunReplay(script, std::cout, std::cerr, starting, first);
   }
-  std::ifstream file(first);
-  if (!file) {
-    std::cerr << "quib-replay: cannot read " << first << "\n";
-    return 2;
-  }
-  return replay::RunReplay(file, std::cout, std::cerr, starting);
+  // A trace that could not be written has ended the run already, with its own line.
+  return status != 0 ? status : quib::CheckedOutput(Program);
 }

@@ -1,55 +1,80 @@
 // The replay run: script in, trace out.
 #include "replay/replay.h"
 
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+#include "replay/recording.h"
 #include "replay/script.h"
 #include "platform/headless/headless_front_end.h"
 #include "screen/services.h"
-#include "screen/startup_error.h"
 #include "top/run.h"
 
 namespace replay {
 
 namespace {
 
+// The trace on a stream, each write checked: a trace that cannot be written ends the run.
 class StreamTrace final : public screen::TraceSink {
  public:
   explicit StreamTrace(std::ostream& out) : out_(out) {}
   void Line(std::int64_t time, std::string_view text) override {
     out_ << screen::FormatTime(time) << ' ' << text << '\n';
+    Check();
   }
-  void Flush() override { out_.flush(); }
+  void Flush() override {
+    out_.flush();
+    Check();
+  }
 
  private:
+  void Check() {
+    if (!out_) throw WriteError(CannotWriteOutput());
+  }
+
   std::ostream& out_;
 };
 
 }  // namespace
 
 Ending Play(std::istream& in, screen::TraceSink& trace, const shell::StartingState& starting, screen::InputLog* record,
-            screen::Reader* reader) {
-  Script script(in);
+            screen::Reader* reader, const std::string& scriptName) {
+  Script script(in, false, scriptName);
   screen::HeadlessBackend backend(script, &trace, record, reader);
   Ending ending;
   try {
     screen::Services services(backend);
-    top::Run(services, starting);
-  } catch (const screen::WindowClosed&) {
-    trace.Line(backend.Now(), "end");
-  } catch (const ScriptError& error) {
-    ending = {2, error.what()};
-  } catch (const screen::StartupError& error) {
-    ending = {1, error.what()};
+    try {
+      top::Run(services, starting);
+    } catch (const screen::WindowClosed&) {
+      trace.Line(backend.Now(), "end");
+    }
+    trace.Flush();
+  } catch (const std::exception& error) {
+    const quib::RunEnding end = quib::EndingOf(error);
+    ending.status = end.status;
+    ending.error = end.message;
+    // What was traced before the error is shown, if it can be.
+    try {
+      trace.Flush();
+    } catch (const WriteError&) {
+    }
   }
-  trace.Flush();
   ending.time = backend.Now();
   return ending;
 }
 
-int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const shell::StartingState& starting) {
+std::string CannotWriteOutput() {
+  return std::string("cannot write standard output") + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+}
+
+int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const shell::StartingState& starting,
+              const std::string& scriptName) {
   StreamTrace trace(out);
-  const Ending ending = Play(in, trace, starting);
-  if (ending.status != 0) err << "quib-replay: " << ending.error << "\n";
-  return ending.status;
+  const Ending ending = Play(in, trace, starting, nullptr, nullptr, scriptName);
+  if (ending.status != 0) return quib::Report("quib-replay", {ending.status, ending.error}, err);
+  return 0;
 }
 
 }  // namespace replay

@@ -13,19 +13,25 @@ namespace replay {
 
 // How a headless run ended.
 struct Ending {
-  int status = 0;         // 0 when the window was closed, 1 when start-up failed, 2 for a malformed line
+  int status = 0;         // 0 when the window was closed, else the exit status of the error (core/run_ending.h)
   std::string error;      // what went wrong, when status is not 0
   std::int64_t time = 0;  // the virtual time at the end
 };
 
 // Runs the whole program from launch over a script, each traced line going to trace, the
 // closing `end` line included; and each input the program reads to record, if given; and what a
-// screen reader would hear to reader, if given.
+// screen reader would hear to reader, if given. Any error that ends the run ends it here, as the
+// Ending; a read error names the script as scriptName.
 Ending Play(std::istream& script, screen::TraceSink& trace, const shell::StartingState& starting = {},
-            screen::InputLog* record = nullptr, screen::Reader* reader = nullptr);
+            screen::InputLog* record = nullptr, screen::Reader* reader = nullptr,
+            const std::string& scriptName = "the script");
 
-// Play with the trace printed to out and any error reported on err; returns the exit status.
-int RunReplay(std::istream& script, std::ostream& out, std::ostream& err,
-              const shell::StartingState& starting = {});
+// Play with the trace printed to out, each write checked, and any error reported on err; returns
+// the exit status.
+int RunReplay(std::istream& script, std::ostream& out, std::ostream& err, const shell::StartingState& starting = {},
+              const std::string& scriptName = "the script");
+
+// "cannot write standard output", with the reason the last write failed.
+std::string CannotWriteOutput();
 
 }  // namespace replay

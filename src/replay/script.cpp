@@ -1,11 +1,19 @@
 // Parsing of replay scripts and ordering of their events.
 #include "replay/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <string_view>
+
+#include "core/quoted.h"
 
 namespace replay {
 
@@ -51,45 +59,29 @@ bool ParseMilliseconds(const std::string& text, std::int64_t& micros) {
   return true;
 }
 
-// The text of a line's last field, written in double quotes with \" and \\ inside, as the trace
-// writes texts, and \n, \t and \r for the breaks and tabs that a line cannot hold; `at` is where
-// the field starts. Only a comment may follow it.
+// The text of a line's last field, quoted as the trace quotes texts; `at` is where the field
+// starts. Only a comment may follow it.
 std::optional<std::string> QuotedText(const std::string& line, std::size_t at) {
-  at = line.find_first_not_of(" \t", at);
-  if (at == std::string::npos || line[at] != '"') return std::nullopt;
-  std::string text;
-  for (++at; at < line.size(); ++at) {
-    const char c = line[at];
-    if (c == '"') {
-      const std::size_t rest = line.find_first_not_of(" \t\r", at + 1);
-      if (rest != std::string::npos && line[rest] != '#') return std::nullopt;
-      return text;
-    }
-    if (c != '\\') {
-      text += c;
-      continue;
-    }
-    // A clipboard may hold line breaks and tabs, which a line of the script cannot.
-    if (++at == line.size()) return std::nullopt;
-    switch (line[at]) {
-      case '"':
-      case '\\':
-        text += line[at];
-        break;
-      case 'n':
-        text += '\n';
-        break;
-      case 't':
-        text += '\t';
-        break;
-      case 'r':
-        text += '\r';
-        break;
-      default:
-        return std::nullopt;
+  std::size_t end = 0;
+  std::optional<std::string> text = quib::Unquote(line, at, end);
+  if (!text) return std::nullopt;
+  const std::size_t rest = line.find_first_not_of(" \t\r", end);
+  if (rest != std::string::npos && line[rest] != '#') return std::nullopt;
+  return text;
+}
+
+// A word of a malformed line as its error quotes it: whole up to MostQuoted characters, else cut
+// there with "…", so that a huge line makes a readable message.
+constexpr std::size_t MostQuoted = 80;
+std::string Quoting(const std::string& word) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    // A character starts at every byte that does not continue a UTF-8 sequence.
+    if ((static_cast<unsigned char>(word[i]) & 0xC0) != 0x80 && characters++ == MostQuoted) {
+      return "\"" + word.substr(0, i) + "…\"";
     }
   }
-  return std::nullopt;
+  return "\"" + word + "\"";
 }
 
 }  // namespace
@@ -146,6 +138,7 @@ bool Script::ReadLine() {
   }
   std::string line;
   if (!std::getline(in_, line)) {
+    if (in_.bad()) throw ScriptError("cannot read " + name_ + (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
     End();
     return true;
   }
@@ -198,7 +191,7 @@ void Script::ParseLine(const std::string& line) {
   std::int64_t time = 0;
   const bool relative = words[0][0] == '+';
   if (!ParseMilliseconds(relative ? words[0].substr(1) : words[0], time)) {
-    Fail("expected a time, clock or a comment, not \"" + words[0] + "\"");
+    Fail("expected a time, clock or a comment, not " + Quoting(words[0]));
   }
   if (relative) {
     time += lastTime_;
@@ -217,7 +210,7 @@ void Script::ParseLine(const std::string& line) {
   const auto number = [&](std::size_t index) {
     long long value = 0;
     if (!ParseInt(words[index], value) || value < -100000 || value > 100000) {
-      Fail("expected a whole number, not \"" + words[index] + "\"");
+      Fail("expected a whole number, not " + Quoting(words[index]));
     }
     return static_cast<int>(value);
   };
@@ -254,7 +247,7 @@ void Script::ParseLine(const std::string& line) {
   } else if (name == "key" || name == "keydown" || name == "keyup") {
     if (args != 1 && !(name == "key" && args == 2)) Fail(name + (name == "key" ? ": expected NAME [HOLD]" : ": expected NAME"));
     const std::optional<screen::KeyStroke> stroke = screen::StrokeFromName(words[2]);
-    if (!stroke) Fail(name + ": unknown key \"" + words[2] + "\"");
+    if (!stroke) Fail(name + ": unknown key " + Quoting(words[2]));
     const auto key = [&](screen::InputEvent::Kind kind, std::int64_t at) {
       Push({.kind = screen::ScriptEvent::Input, .time = at, .input = {.kind = kind, .stroke = *stroke}, .file = {}});
     };
@@ -282,7 +275,7 @@ void Script::ParseLine(const std::string& line) {
     input(screen::InputEvent::Close, 0, 0, 0, time);
     ended_ = true;  // the run ends there: later lines are never needed
   } else {
-    Fail("unknown event \"" + name + "\"");
+    Fail("unknown event " + Quoting(name));
   }
   timedSeen_ = true;
   lastTime_ = time;
@@ -314,31 +307,39 @@ std::string FormatScriptLine(std::int64_t time, const screen::InputEvent& input)
       line += " keyup " + screen::StrokeName(input.stroke);
       break;
     case screen::InputEvent::Clipboard:
-      line += " clipboard \"";
-      for (const char c : input.text) {
-        switch (c) {
-          case '"':
-          case '\\':
-            line += '\\';
-            line += c;
-            break;
-          case '\n':
-            line += "\\n";
-            break;
-          case '\t':
-            line += "\\t";
-            break;
-          case '\r':
-            line += "\\r";
-            break;
-          default:
-            line += c;
-        }
-      }
-      line += '"';
+      line += " clipboard " + quib::Quote(input.text);
       break;
   }
   return line;
+}
+
+std::string ReadScriptFile(const std::string& path) {
+  const auto fail = [&](int error) -> std::string {
+    throw ScriptError("cannot read " + path + ": " + std::strerror(error));
+  };
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+    close(fd);
+    return fail(error);
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      close(fd);
+      return fail(error);
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return text;
 }
 
 std::string FormatClockLine(int timeOfDay) {

@@ -6,23 +6,31 @@
 #include <queue>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/run_ending.h"
 #include "driver/scripted_input.h"
 
 namespace replay {
 
-// A malformed line; the message names the line.
-class ScriptError : public std::runtime_error {
+// A malformed line, the message naming the line, or a script that cannot be read, the message
+// naming the script; either ends the run.
+class ScriptError : public quib::RunEndingError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ScriptError(const std::string& what) : quib::RunEndingError(what, quib::BadInput) {}
 };
+
+// The whole of the script file at the path; throws ScriptError ("cannot read PATH: reason") for a
+// directory, a file it may not read, or a read error.
+std::string ReadScriptFile(const std::string& path);
 
 class Script final : public screen::ScriptSource {
  public:
   // With handOver, a script that runs out ends in a HandOver instead of a close: a person goes on
-  // from where it stopped.
-  explicit Script(std::istream& in, bool handOver = false) : in_(in), handOver_(handOver) {}
+  // from where it stopped. A read error on the stream is reported naming the script as `name`.
+  explicit Script(std::istream& in, bool handOver = false, std::string name = "the script")
+      : in_(in), handOver_(handOver), name_(std::move(name)) {}
 
   const screen::ScriptEvent& Peek() override;
   void Pop() override;
@@ -50,6 +58,7 @@ class Script final : public screen::ScriptSource {
 
   std::istream& in_;
   bool handOver_;
+  std::string name_;
   std::priority_queue<Queued, std::vector<Queued>, std::greater<>> queue_;
   std::uint64_t order_ = 0;
   int lineNumber_ = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/quoted.h"
 #include "core/run_time_error.h"
 #include "screen/geometry.h"
 
@@ -15,14 +16,7 @@ namespace {
 // such reads the services wait for the next event instead of spinning.
 constexpr int IdleReads = 16;
 constexpr std::int64_t IdleWait = 1'000'000;  // microseconds; any event ends the wait sooner
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + '"';
-}
+std::string Quoted(std::string_view text) { return quib::Quote(text); }
 
 void CheckColour(int colour) {
   if (colour < 0 || colour > 15) {

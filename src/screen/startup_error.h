@@ -1,14 +1,15 @@
-// A reason the program cannot start at all (no display, an unreadable glyph table); main prints it.
+// A reason the program cannot start at all (no display, an unreadable glyph table): it ends the run.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "core/run_ending.h"
 
 namespace screen {
 
-class StartupError : public std::runtime_error {
+class StartupError : public quib::RunEndingError {
  public:
-  explicit StartupError(const std::string& what) : std::runtime_error(what) {}
+  explicit StartupError(const std::string& what) : quib::RunEndingError(what, quib::FailedRun) {}
 };
 
 }  // namespace screen

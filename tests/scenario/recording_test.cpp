@@ -184,7 +184,7 @@ TEST(Recording, QuibRefusesWhatItCannotRecordOrPlayBeforeAnyWindowOpens) {
       {{"--play", malformed}, 2, "quib: line 3: unknown event \"prss\"\n"},
       {{"--play", malformed, "--record", scenario::OutputPath("unwritten.txt")}, 2,
        "quib: line 3: unknown event \"prss\"\n"},
-      {{"--play", "/no/such/script.txt"}, 2, "quib: cannot read /no/such/script.txt\n"},
+      {{"--play", "/no/such/script.txt"}, 2, "quib: cannot read /no/such/script.txt: No such file or directory\n"},
       // A good script gets as far as the display.
       {{"--play", good}, 1, "quib: cannot open the display \":9876\": "},
   };

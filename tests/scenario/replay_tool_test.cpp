@@ -87,8 +87,14 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
       {QUIB, {"--help"}, 0, quibUsage, ""},
       {QUIB, {"--version"}, 0, "quib 1.0\n", ""},
       {QUIB, {"--bogus"}, 2, "", "quib: unknown option '--bogus'\n" + quibUsage},
-      {QUIB, {"-h"}, 2, "", "quib: unknown option '-h'\n" + quibUsage},
-      {QUIB, {"-"}, 2, "", "quib: unknown option '-'\n" + quibUsage},
+      {QUIB, {"-h"}, 0, quibUsage, ""},
+      {QUIB, {"-V"}, 0, "quib 1.0\n", ""},
+      {QUIB, {"--vers"}, 0, "quib 1.0\n", ""},
+      {QUIB, {"-x"}, 2, "", "quib: unknown option '-x'\n" + quibUsage},
+      {QUIB, {"-"}, 2, "", "quib: unexpected argument '-'\n" + quibUsage},
+      {QUIB, {"-h", "-V"}, 2, "", "quib: unexpected argument '-V'\n" + quibUsage},
+      {QUIB, {"--record=a", "--record", "b"}, 2, "", "quib: option '--record' given twice\n" + quibUsage},
+      {QUIB, {"--trace=a", "-h"}, 2, "", "quib: unexpected argument '-h'\n" + quibUsage},
       {QUIB, {"some-file"}, 2, "", "quib: unexpected argument 'some-file'\n" + quibUsage},
       {QUIB, {"--help", "--version"}, 2, "", "quib: unexpected argument '--version'\n" + quibUsage},
       {QUIB, {"--version", "--bogus"}, 2, "", "quib: unknown option '--bogus'\n" + quibUsage},
@@ -108,9 +114,12 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
       {QUIB_REPLAY, {"a", "b"}, 2, "", "quib-replay: unexpected argument 'b'\n" + replayUsage},
       {QUIB_REPLAY, {"--bogus"}, 2, "", "quib-replay: unknown option '--bogus'\n" + replayUsage},
       {QUIB_REPLAY, {"--help", "x"}, 2, "", "quib-replay: unexpected argument 'x'\n" + replayUsage},
-      {QUIB_REPLAY, {"/no/such/file"}, 2, "", "quib-replay: cannot read /no/such/file\n"},
-      {QUIB_REPLAY, {"--lang=en", "/no/such/file"}, 2, "", "quib-replay: cannot read /no/such/file\n"},
-      {QUIB_REPLAY, {"/no/such/file", "--lang", "ja"}, 2, "", "quib-replay: cannot read /no/such/file\n"},
+      {QUIB_REPLAY, {"-h"}, 0, replayUsage, ""},
+      {QUIB_REPLAY, {"-V"}, 0, "quib-replay 1.0\n", ""},
+      {QUIB_REPLAY, {"-V", "-"}, 2, "", "quib-replay: unexpected argument '-'\n" + replayUsage},
+      {QUIB_REPLAY, {"/no/such/file"}, 2, "", "quib-replay: cannot read /no/such/file: No such file or directory\n"},
+      {QUIB_REPLAY, {"--lang=en", "/no/such/file"}, 2, "", "quib-replay: cannot read /no/such/file: No such file or directory\n"},
+      {QUIB_REPLAY, {"/no/such/file", "--lang", "ja"}, 2, "", "quib-replay: cannot read /no/such/file: No such file or directory\n"},
       {QUIB_REPLAY, {"--lang=fr", "a"}, 2, "", "quib-replay: --lang: unknown language 'fr' (ja or en)\n" + replayUsage},
       {QUIB_REPLAY, {"--lang=", "a"}, 2, "", "quib-replay: --lang: unknown language '' (ja or en)\n" + replayUsage},
       {QUIB_REPLAY, {"a", "--lang"}, 2, "", "quib-replay: option '--lang' needs ja or en\n" + replayUsage},
@@ -129,7 +138,10 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
 
 TEST(CommandLine, HelpPointsToTheManualPage) {
   const Result result = RunProgram(QUIB, {"--help"});
-  EXPECT_NE(result.out.find("How to play each game: man quib.\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("How to play each game: man quib; before it is installed, man -l docs/man/quib.1 in\n"
+                            "its source.\n"),
+            std::string::npos)
+      << result.out;
 }
 
 TEST(ReplayTool, AMalformedLineIsNamedAndNothingRunsPastIt) {

@@ -1,0 +1,20 @@
+// Texts in double quotes, as the trace writes them and the script reads them back: one pair of
+// functions, so that a text the trace shows can be pasted into a script as it stands.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quib {
+
+// The text in double quotes, with \" and \\ for a quote and a backslash inside, and \n, \t and
+// \r for the line breaks and tabs that a line of either file cannot hold.
+std::string Quote(std::string_view text);
+
+// The quoted text that starts at `at` (after any spaces), read back as Quote wrote it; `end` is
+// set just past its closing quote. Nothing when no quote opens there, an escape is unknown, or the
+// quote is not closed.
+std::optional<std::string> Unquote(std::string_view line, std::size_t at, std::size_t& end);
+
+}  // namespace quib

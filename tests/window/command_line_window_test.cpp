@@ -1,0 +1,126 @@
+// Both programs' command lines as a person meets them, under a real display: each case's exit
+// status and its standard error, exactly; and a recording session killed half-way.
+#include <signal.h>
+
+#include "window_fixture.h"
+
+namespace window_test {
+namespace {
+
+const std::string QuibUsage =
+    "usage: quib [--record FILE] [--trace FILE] [--play SCRIPT] [--lang=ja|en]\n"
+    "       quib --help | --version\n";
+const std::string ReplayUsage =
+    "usage: quib-replay [--lang=ja|en] SCRIPT    run Quib headless over a script (a file, or - for standard input)\n"
+    "       quib-replay --help | --version\n";
+const std::string Full = "No space left on device";
+
+TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
+  const std::string good = Path("good.txt"), huge = Path("huge.txt"), same = Path("same.txt");
+  WriteFile(good, "500 click left 20 88\n+100 close\n");
+  std::filesystem::remove(same);
+  // A line of a megabyte: its error quotes the first 80 characters of it.
+  WriteFile(huge, std::string(1'000'000, 'x') + " move 1 1\n");
+  const std::string quoted = "\"" + std::string(80, 'x') + "…\"";
+  const std::string recording = Path("recorded.txt"), trace = Path("traced.txt");
+  const struct {
+    std::string program;
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    std::string out;  // where standard output goes: a file of the test's own, or /dev/full
+    int status;
+    std::string err;
+  } cases[] = {
+      {QUIB_EXECUTABLE, {"-h"}, {}, "", 0, ""},
+      {QUIB_EXECUTABLE, {"-V"}, {}, "", 0, ""},
+      {QUIB_REPLAY_EXECUTABLE, {"-h"}, {}, "", 0, ""},
+      {QUIB_EXECUTABLE, {"--help"}, {}, "/dev/full", 1, "quib: cannot write standard output: " + Full + "\n"},
+      {QUIB_REPLAY_EXECUTABLE, {"-V"}, {}, "/dev/full", 1, "quib-replay: cannot write standard output: " + Full + "\n"},
+      {QUIB_REPLAY_EXECUTABLE, {good}, {}, "/dev/full", 1, "quib-replay: cannot write standard output: " + Full + "\n"},
+      {QUIB_REPLAY_EXECUTABLE, {directory_}, {}, "", 2, "quib-replay: cannot read " + directory_ + ": Is a directory\n"},
+      {QUIB_EXECUTABLE, {"--play", directory_}, {}, "", 2, "quib: cannot read " + directory_ + ": Is a directory\n"},
+      {QUIB_REPLAY_EXECUTABLE, {"/proc/self/mem"}, {}, "", 2, "quib-replay: cannot read /proc/self/mem: Input/output error\n"},
+      {QUIB_REPLAY_EXECUTABLE, {huge}, {}, "", 2, "quib-replay: line 1: expected a time, clock or a comment, not " + quoted + "\n"},
+      {QUIB_EXECUTABLE, {"--play=" + huge}, {}, "", 2, "quib: line 1: expected a time, clock or a comment, not " + quoted + "\n"},
+      {QUIB_EXECUTABLE, {"--record", same, "--trace", same}, {}, "", 2,
+       "quib: --record and --trace name the same file, " + same + "\n"},
+      {QUIB_EXECUTABLE, {"--trace=" + same, "--record=" + directory_ + "/./same.txt"}, {}, "", 2,
+       "quib: --record and --trace name the same file, " + directory_ + "/./same.txt\n"},
+      {QUIB_EXECUTABLE, {"--play", good, "--record", good}, {}, "", 2,
+       "quib: --play and --record name the same file, " + good + "\n"},
+      {QUIB_EXECUTABLE, {"--record"}, {}, "", 2, "quib: option '--record' needs a file\n" + QuibUsage},
+      {QUIB_REPLAY_EXECUTABLE, {"-x"}, {}, "", 2, "quib-replay: unknown option '-x'\n" + ReplayUsage},
+      // These open the window and play the script there.
+      {QUIB_EXECUTABLE, {"--play=" + good, "--record=" + recording, "--trace=" + trace}, {}, "", 0, ""},
+      {QUIB_EXECUTABLE, {"--play=" + good, "--record=/dev/full"}, {}, "", 1, "quib: cannot write /dev/full: " + Full + "\n"},
+      {QUIB_EXECUTABLE, {"--play=" + good, "--trace=/dev/full"}, {}, "", 1, "quib: cannot write /dev/full: " + Full + "\n"},
+      {QUIB_EXECUTABLE, {"--play=" + good}, {"QUIB_SCALE=0"}, "", 0,
+       "quib: QUIB_SCALE must be a whole number from 1 to 8, not \"0\"; using the desktop's scale\n"},
+      {QUIB_EXECUTABLE, {"--play=" + good}, {"QUIB_SCALE=9"}, "", 0,
+       "quib: QUIB_SCALE must be a whole number from 1 to 8, not \"9\"; using the desktop's scale\n"},
+      {QUIB_EXECUTABLE, {"--play=" + good}, {"QUIB_SCALE=abc"}, "", 0,
+       "quib: QUIB_SCALE must be a whole number from 1 to 8, not \"abc\"; using the desktop's scale\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string call = c.program.substr(c.program.rfind('/') + 1);
+    for (const std::string& arg : c.args) call += " " + arg;
+    std::vector<std::string> environment = QuibEnvironment(screen_->Name());
+    environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+    std::vector<std::string> argv{c.program};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const std::string err = Path("case-" + std::to_string(++n) + ".err");
+    const std::optional<Exit> done =
+        RunToEnd(argv, environment, c.out.empty() ? Path("case-" + std::to_string(n) + ".out") : c.out, err, 30s);
+    ASSERT_TRUE(done.has_value()) << call << " still runs";
+    EXPECT_TRUE(done->normal && done->code == c.status) << call << ": " << done->Describe();
+    EXPECT_EQ(ReadFile(err), c.err) << call;
+  }
+  EXPECT_TRUE(ReadFile(Path("case-1.out")).starts_with(QuibUsage));
+  EXPECT_EQ(ReadFile(Path("case-2.out")), "quib 1.0\n");
+  EXPECT_TRUE(ReadFile(Path("case-3.out")).starts_with(ReplayUsage));
+  EXPECT_FALSE(std::filesystem::exists(same)) << "a refused command line wrote " << same;
+  EXPECT_EQ(ReadFile(good), "500 click left 20 88\n+100 close\n") << "the script to play was written over";
+  // --record=FILE and --trace=FILE wrote the session as their two-word forms would.
+  EXPECT_TRUE(ReadFile(recording).ends_with(" close\n")) << ReadFile(recording);
+  EXPECT_EQ(ReadFile(trace), RunReplayScript(ReadFile(good), directory_, "good-replayed"));
+}
+
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(WindowTest, AKilledRecordingSessionLeavesBothFilesWholeUpToTheirLastLine) {
+  const std::string recording = Path("session.txt"), trace = Path("session-trace.txt");
+  ASSERT_NO_FATAL_FAILURE(Launch({}, {"--record", recording, "--trace", trace}));
+  for (const Click& click : {Key1, Plus, Key2, Equals}) {
+    ASSERT_NO_FATAL_FAILURE(PerformClick(click));
+  }
+  std::this_thread::sleep_for(500ms);
+  kill(quib_.Pid(), SIGKILL);
+  const std::optional<Exit> done = quib_.Wait(5s);
+  ASSERT_TRUE(done && !done->normal && done->code == SIGKILL) << (done ? done->Describe() : "still runs");
+
+  const std::string recorded = ReadFile(recording), traced = ReadFile(trace);
+  ASSERT_TRUE(recorded.starts_with("clock ") && recorded.ends_with("\n")) << recorded;
+  ASSERT_TRUE(traced.ends_with("\n")) << traced;
+  EXPECT_NE(recorded.find(" press left\n"), std::string::npos) << recorded;
+  EXPECT_NE(traced.find(" display \" 3\"\n"), std::string::npos) << "the sum is not in the trace:\n" << traced;
+  // The recording replays to the trace: line for line, up to where the shorter of the two ends (the
+  // replay ends at the recording's last input, the trace went on to the kill).
+  const std::vector<std::string> replayed = Lines(RunReplayScript(recorded, directory_, "replayed"));
+  const std::vector<std::string> shown = Lines(traced);
+  ASSERT_FALSE(replayed.empty());
+  const std::size_t common = std::min(replayed.size() - 1, shown.size());  // the replay's last line is its end
+  for (std::size_t i = 0; i < common; ++i) {
+    ASSERT_EQ(replayed[i], shown[i]) << "line " << i + 1;
+  }
+  EXPECT_GT(common, 10u);
+}
+
+}  // namespace
+}  // namespace window_test
