@@ -31,7 +31,7 @@ for package in $wanted; do
 done
 [ -z "$missing" ] && exit 0
 
-echo "Installing:$missing"
+echo "Installing the missing Debian packages with apt-get:$missing"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
