@@ -18,5 +18,19 @@ for unwanted in fonts-unifont fonts-dejavu-core libsdl2-ttf libfontconfig libfre
     exit 1
   fi
 done
+# The glyphs built into the programs come from two fonts: the copyright file names both, with
+# their licences.
+dpkg-deb -x "$deb" "$out/tree"
+copyright=$out/tree/usr/share/doc/quib/copyright
+for text in "Unifont-JP" "Roman Czyborra, Paul Hardy" "DejaVu Sans Bold" "2003 Bitstream, Inc." \
+  "License: OFL-1.1 or GPL-2+ with Font exception, and Bitstream-Vera" "SIL OPEN FONT LICENSE" \
+  "License: GPL-2+ with Font exception" "As a special exception, if you create a document which uses this font" \
+  "License: Bitstream-Vera" "Bitstream Vera is a trademark of Bitstream, Inc."; do
+  grep -qF "$text" "$copyright" || { echo "FAIL: the package's copyright file lacks \"$text\""; exit 1; }
+done
+if grep -q "example.com" "$copyright"; then
+  echo "FAIL: the package's copyright file gives a placeholder address"
+  exit 1
+fi
 lintian --fail-on error "$deb"
 echo "$deb: lintian finds no errors"
