@@ -22,7 +22,12 @@ GlyphTable BuiltInTable() {
 
 }  // namespace
 
-Fonts::Fonts() : Fonts(BuiltInTable()) {}
+const GlyphTable& BuiltInGlyphs() {
+  static const GlyphTable table = BuiltInTable();
+  return table;
+}
+
+Fonts::Fonts() : Fonts(GlyphTable(BuiltInGlyphs())) {}
 
 Fonts::Fonts(std::span<const unsigned char> table) : Fonts(ReadGlyphTable(table)) {}
 

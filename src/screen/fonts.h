@@ -9,6 +9,10 @@
 
 namespace screen {
 
+// The table built into the program (the resource "glyphs.bin"), read once; throws StartupError when
+// it cannot be read.
+const GlyphTable& BuiltInGlyphs();
+
 class Fonts {
  public:
   // The table built into the program (the resource "glyphs.bin"); throws StartupError when it

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screen/text_layer.h"
+#include "screen/utf8.h"
 
 namespace screen {
 
@@ -151,14 +152,14 @@ GlyphTable ReadGlyphTable(std::span<const unsigned char> bytes) {
 void GlyphTable::RenderDisplay(std::string_view utf8, DisplayImage& out) const {
   out.fill(0);
   constexpr int boxWidth = art::DisplayBox.w;
-  const std::vector<CellChar> chars = SplitCells(utf8);
+  const std::u32string chars = DecodeUtf8(utf8);
   const auto glyphOf = [&](std::size_t i) -> const DisplayGlyph* {
-    const auto it = display.find(chars[i].ch);
+    const auto it = display.find(chars[i]);
     return it == display.end() ? nullptr : &it->second;
   };
   const auto kerningOf = [&](std::size_t i) {
     if (kerning.empty() || i + 1 >= chars.size()) return 0;
-    const auto it = kerning.find({chars[i].ch, chars[i + 1].ch});
+    const auto it = kerning.find({chars[i], chars[i + 1]});
     return it == kerning.end() ? 0 : it->second;
   };
   // Only the right end can show, so a long entry is cut to what fills the box.

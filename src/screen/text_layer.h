@@ -1,4 +1,4 @@
-// The 80 x 24 text cells over the canvas, with widths from the Japanese code page.
+// The 80 x 24 text cells over the canvas, each character as wide as its glyph.
 #pragma once
 
 #include <array>
@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "screen/utf8.h"
 
 namespace screen {
 
@@ -20,7 +22,10 @@ struct Cell {
   std::uint8_t width = 0;   // 1 or 2 on the character's first cell
 };
 
-// Characters of a UTF-8 text, each with its width in cells (its byte count in code page 932).
+// Characters of a UTF-8 text, each with its width in cells: its glyph's in the table built into
+// the program (which the build measured in code page 932, a cell a byte), so that every front end
+// takes the same widths; a character without a glyph takes one cell if it is ASCII or a
+// half-width kana, else two.
 struct CellChar {
   char32_t ch;
   int width;
@@ -40,7 +45,5 @@ class TextLayer {
  private:
   std::array<Cell, TextColumns * TextRows> cells_{};
 };
-
-std::string EncodeUtf8(char32_t ch);
 
 }  // namespace screen

@@ -1,6 +1,8 @@
-// Cell widths come from the Japanese code page: one cell a byte.
+// Cell widths come from the glyph table built into the program, which the build measured in the
+// Japanese code page: one cell a byte.
 #include <gtest/gtest.h>
 
+#include "screen/fonts.h"
 #include "screen/text_layer.h"
 
 namespace {
@@ -19,6 +21,20 @@ TEST(CellWidths, SingleAndDoubleByteCharacters) {
   } cases[] = {{"A", 1}, {" ", 1}, {"ｱ", 1}, {"ア", 2}, {"　", 2}, {"３", 2}, {"×", 2}, {"", 0}, {"Game over.", 10}};
   for (const auto& c : cases) {
     EXPECT_EQ(screen::CellCount(c.text), c.cells) << c.text;
+  }
+}
+
+TEST(CellWidths, EveryCharacterIsAsWideAsItsGlyphAndOneWithoutAGlyphByItsKind) {
+  const screen::GlyphTable& table = screen::BuiltInGlyphs();
+  ASSERT_GT(table.cells.size(), 300u);
+  for (const auto& [ch, glyph] : table.cells) {
+    ASSERT_EQ(screen::CellWidthOf(ch) * screen::CellWidth, glyph.width) << "U+" << std::hex << static_cast<unsigned>(ch);
+  }
+  // Outside the table: ASCII and the half-width kana take one cell, anything else two.
+  for (const char32_t ch : {U'\x01', U'\x7F', U'\uFF9F', U'\U0001F600', U'\u4E02', U'\u00E9'}) {
+    if (table.cells.contains(ch)) continue;
+    EXPECT_EQ(screen::CellWidthOf(ch), ch < 0x80 || (ch >= 0xFF61 && ch <= 0xFF9F) ? 1 : 2)
+        << "U+" << std::hex << static_cast<unsigned>(ch);
   }
 }
 

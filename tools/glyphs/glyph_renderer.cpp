@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "screen/text_layer.h"
+#include "screen/utf8.h"
 
 namespace screen {
 
@@ -21,6 +23,27 @@ constexpr int CellFontSize = 16;
 // Bold digits of this size fill the 16-pixel display with a little air.
 constexpr int DisplayFontSize = 13;
 static_assert(DisplayOverrun == 2 * DisplayFontSize);
+
+// How many bytes the character takes in code page 932: the cells its glyph covers. The table
+// carries the widths, so that no program asks iconv at run time, where the page's C library has
+// no code page 932 to ask.
+int Cp932Bytes(char32_t ch) {
+  static iconv_t converter = iconv_open("CP932", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    throw std::runtime_error("iconv knows no code page 932, which the text cells' widths come from");
+  }
+  std::string in = EncodeUtf8(ch);
+  char out[8];
+  char* inPtr = in.data();
+  char* outPtr = out;
+  std::size_t inLeft = in.size();
+  std::size_t outLeft = sizeof out;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+    return ch < 0x80 ? 1 : 2;  // not in the code page: shown as a full-width substitute
+  }
+  return static_cast<int>(outPtr - out);
+}
 
 std::string FindFont(const char* family, const char* style, const char* package) {
   FcPattern* pattern = FcPatternCreate();
@@ -106,7 +129,7 @@ GlyphRenderer::~GlyphRenderer() = default;
 
 GlyphMask GlyphRenderer::CellGlyph(char32_t ch) {
   GlyphMask mask;
-  mask.width = CellWidth * CellWidthOf(ch);
+  mask.width = CellWidth * Cp932Bytes(ch);
   mask.on.assign(static_cast<std::size_t>(mask.width) * CellHeight, 0);
   // Solid rendering: no anti-aliasing, so every glyph keeps to its cells.
   SDL_Surface* glyph = TTF_RenderGlyph32_Solid(impl_->cells, static_cast<Uint32>(ch), SDL_Color{255, 255, 255, 255});
@@ -149,20 +172,20 @@ void GlyphRenderer::RenderDisplay(std::string_view utf8, DisplayImage& out) {
   constexpr int boxWidth = art::DisplayBox.w;
   constexpr int boxHeight = art::DisplayBox.h;
   // Only the right end can show, so a long entry is cut to what fills the box.
-  const std::vector<CellChar> chars = SplitCells(utf8);
+  const std::u32string chars = DecodeUtf8(utf8);
   std::size_t first = chars.size();
   int width = 0;
   while (first > 0 && width < boxWidth + DisplayOverrun) {
     --first;
     int advance = 0;
-    if (TTF_GlyphMetrics32(impl_->display, static_cast<Uint32>(chars[first].ch), nullptr, nullptr, nullptr, nullptr,
+    if (TTF_GlyphMetrics32(impl_->display, static_cast<Uint32>(chars[first]), nullptr, nullptr, nullptr, nullptr,
                            &advance) == 0) {
       width += advance;
     }
   }
   std::string shown;
   for (std::size_t i = first; i < chars.size(); ++i) {
-    shown += EncodeUtf8(chars[i].ch);
+    shown += EncodeUtf8(chars[i]);
   }
   if (shown.empty()) {
     return;

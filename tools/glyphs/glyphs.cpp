@@ -20,7 +20,7 @@
 
 #include "glyphs/glyph_renderer.h"
 #include "screen/glyph_table.h"
-#include "screen/text_layer.h"
+#include "screen/utf8.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ std::set<char32_t> CellCharacters(const std::vector<std::string>& sources) {
   for (char32_t ch = 0x3000; ch <= 0x30FF; ++ch) set.insert(ch);  // punctuation, hiragana, katakana
   set.insert(0xFFFD);                                              // what a malformed byte reads as
   for (const std::string& path : sources) {
-    for (const screen::CellChar& c : screen::SplitCells(ReadFile(path))) {
-      if (c.ch >= 0x80 && c.ch != 0xFFFD) set.insert(c.ch);
+    for (const char32_t ch : screen::DecodeUtf8(ReadFile(path))) {
+      if (ch >= 0x80 && ch != 0xFFFD) set.insert(ch);
     }
   }
   return set;
