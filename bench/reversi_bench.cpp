@@ -40,7 +40,7 @@ std::optional<Square> GreedyMove(const ReversiBoard& board) {
 int Opponent(int player) { return player == Red ? Blue : Red; }
 
 std::vector<ReversiBoard> MatchPositions(int mirror) {
-  const SquareOrder order = BuildSquareOrder();
+  const SquareOrder order = RobotSquareOrder;
   std::vector<ReversiBoard> positions;
   ReversiBoard board;
   board.Reset();
@@ -79,7 +79,7 @@ void BM_CanPlace(benchmark::State& state) {
 BENCHMARK(BM_CanPlace);
 
 void BM_ChooseRobotMove(benchmark::State& state) {
-  const SquareOrder order = BuildSquareOrder();
+  const SquareOrder order = RobotSquareOrder;
   const std::vector<ReversiBoard> positions = MatchPositions(0);
   std::size_t i = 0;
   for (auto _ : state) {
@@ -111,7 +111,7 @@ struct MatchScript {
 };
 
 MatchScript WholeMatchScript() {
-  const SquareOrder order = BuildSquareOrder();
+  const SquareOrder order = RobotSquareOrder;
   const int clock = ClockForCopyZero();
   std::ostringstream script;
   script << "clock 00:00:" << (clock < 10 ? "0" : "") << clock << "\n"

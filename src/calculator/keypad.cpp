@@ -1,12 +1,13 @@
 // The calculator screen's polling loop: the mouse and the keyboard on the keypad, copy and paste.
 #include "calculator/keypad.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
 #include "art/regions.h"
 #include "core/arithmetic.h"
-#include "shell/game_menu.h"
+#include "shell/width_toggle.h"
 
 namespace calculator {
 
@@ -14,6 +15,16 @@ namespace {
 
 // The keypad's top edge on the 8 x 8 pointer grid: the top of its first row of caps.
 constexpr int KeypadTop = art::KeyRowY[0];
+
+// The key code under each cell of the pointer grid, row by row from the keypad's top edge and
+// from column 1: each key is three cells wide and two high, with a blank cell between keys.
+constexpr std::string_view KeypadTopRow = "777 888 999 /// AAA";
+constexpr std::string_view KeypadSecondRow = "444 555 666 *** CCC";
+constexpr std::string_view KeypadThirdRow = "111 222 333 ---    ";
+constexpr std::string_view KeypadBottomRow = "000 ... === +++ GGG";
+constexpr std::array<std::string_view, 11> KeypadRows = {
+    KeypadTopRow, KeypadTopRow, "", KeypadSecondRow, KeypadSecondRow, "", KeypadThirdRow, KeypadThirdRow, "",
+    KeypadBottomRow, KeypadBottomRow};
 
 // The keyboard's keys and the key codes of the caps they press. BackSpace clears the entry, as
 // C does: the keypad has no key that takes back one digit, and C is the one that undoes no more
@@ -46,13 +57,13 @@ struct GridCell {
 
 // Where a keyboard key presses the keypad: the top-left cell of its cap; nothing for a key
 // that presses no cap.
-std::optional<GridCell> CapOfKey(const shell::Program& program, screen::KeyStroke stroke) {
+std::optional<GridCell> CapOfKey(screen::KeyStroke stroke) {
   if (stroke.ctrl) return std::nullopt;
   for (const KeyboardKey& entry : KeyboardMap) {
     if (entry.key != stroke.key) continue;
-    for (int row = 0; row < static_cast<int>(program.KeypadRows.size()); ++row) {
-      const std::size_t at = program.KeypadRows[row].find(entry.code);
-      if (at != std::string::npos) return GridCell{static_cast<int>(at) + 1, row};
+    for (int row = 0; row < static_cast<int>(KeypadRows.size()); ++row) {
+      const std::size_t at = KeypadRows[row].find(entry.code);
+      if (at != std::string_view::npos) return GridCell{static_cast<int>(at) + 1, row};
     }
   }
   return std::nullopt;
@@ -79,15 +90,6 @@ void Paste(shell::Program& program) {
 
 }  // namespace
 
-std::array<std::string, 11> BuildKeypadRows() {
-  // Each key is three cells wide and two high, with a blank cell between keys.
-  const std::string top = "777 888 999 /// AAA";
-  const std::string second = "444 555 666 *** CCC";
-  const std::string third = "111 222 333 ---    ";
-  const std::string bottom = "000 ... === +++ GGG";
-  return {top, top, "", second, second, "", third, third, "", bottom, bottom};
-}
-
 int CapNumber(char key) {
   static constexpr std::string_view Others = ".+-*/=AC";
   if (key >= '0' && key <= '9') {
@@ -107,13 +109,12 @@ shell::Entry ShowCalculator(shell::Program& program) {
   for (;;) {
     const int x = screen.MouseX();
     const int y = screen.MouseY();
-    program.pointerColumn = quib::FloorDiv(x, 8);
-    program.pointerRow = quib::FloorDiv(y - KeypadTop, 8);
+    // The pointer's cell of the keypad's grid, read before the right button, as every loop reads it.
+    int column = quib::FloorDiv(x, 8);
+    int row = quib::FloorDiv(y - KeypadTop, 8);
     shell::CheckRightButton(program);
     // A key of the keyboard is a second hand on the keypad: it presses its cap as the mouse
     // would, and waits its turn while the mouse or another key holds a cap.
-    int column = program.pointerColumn;
-    int row = program.pointerRow;
     bool byKeyboard = false;
     if (screen.ButtonDown(0)) {
       if (column < 1 || column > 19 || row < 0 || row > 10) {
@@ -130,7 +131,7 @@ shell::Entry ShowCalculator(shell::Program& program) {
         screen.WaitForKeyRelease();
         return shell::Entry::ShowCalculator;
       }
-      const std::optional<GridCell> cell = CapOfKey(program, *stroke);
+      const std::optional<GridCell> cell = CapOfKey(*stroke);
       if (!cell) {
         screen.DoneWithKey();
         continue;
@@ -141,7 +142,7 @@ shell::Entry ShowCalculator(shell::Program& program) {
     } else {
       continue;
     }
-    const std::string& keys = program.KeypadRows[row];
+    const std::string_view keys = KeypadRows[row];
     program.currentKey = keys.empty() ? '\0' : keys[column - 1];
 
     if (program.currentKey == 'G') {

@@ -1,14 +1,10 @@
 // The calculator screen: the keypad's pointer and key maps, the pressed caps and the game key.
 #pragma once
 
-#include <array>
-#include <string>
-
 #include "shell/program.h"
 
 namespace calculator {
 
-std::array<std::string, 11> BuildKeypadRows();
 // The pressed cap of a key code in the sprite bitmap.
 int CapNumber(char key);
 

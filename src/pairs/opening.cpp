@@ -2,8 +2,9 @@
 #include "pairs/opening.h"
 
 #include "pairs/cards.h"
-#include "shell/game_menu.h"
+#include "shell/game_area.h"
 #include "shell/message_line.h"
+#include "shell/width_toggle.h"
 
 namespace pairs {
 

@@ -8,8 +8,10 @@
 #include "pairs/cards.h"
 #include "screen/palette.h"
 #include "screen/services.h"
-#include "shell/game_menu.h"
+#include "shell/game_area.h"
 #include "shell/message_line.h"
+#include "shell/screen_keys.h"
+#include "shell/width_toggle.h"
 
 namespace pairs {
 
@@ -26,8 +28,6 @@ Place Pick(shell::Program& program, const PairsGame& game, std::optional<Place> 
     const int x = screen.MouseX();
     const int y = screen.MouseY();
     const Place place = PlaceAt(x, y);
-    program.pointerColumn = place.column;
-    program.pointerRow = place.row;
     shell::CheckRightButton(program);
     if (!screen.ButtonDown(0) || !place.OnTable()) continue;
     if (KindAt(game, place) == 0) continue;
@@ -128,11 +128,11 @@ void EndGame(shell::Program& program, const PairsGame& game) {
   // The roulette: the six verdicts run past seven times, slower each time.
   for (int d = 2; d <= 8; ++d) {
     for (int k = 0; k <= 5; ++k) {
-      shell::ShowMessage(program, program.RatingTexts[k]);
+      shell::ShowMessage(program, program.In(text::Verdicts[k]));
       shell::HoldMessage(program, d);
     }
   }
-  shell::ShowMessage(program, program.RatingTexts[rating]);
+  shell::ShowMessage(program, program.In(text::Verdicts[rating]));
   shell::HoldMessage(program, 370);
   shell::ShowMessage(program, text::GameOver);
   shell::HoldMessage(program, 370);

@@ -32,7 +32,7 @@ inline constexpr Text PickTwo = {"２枚選んで下さい", " Pick two cards "}
 inline constexpr Text Missed = {"    外れです    ", "    No match    "};
 inline constexpr Text Matched = {"    当たり！    ", "    A match!    "};
 inline constexpr Text GameOver = {" ゲーム終了です ", "   Game over.   "};
-// The six verdicts, from the fewest turns to the most; start-up fills RatingTexts with them.
+// The six verdicts, from the fewest turns to the most, as the end's roulette shows them.
 inline constexpr std::array<Text, 6> Verdicts = {{
     {"  天才です！！  ", "    Genius!!    "},
     {" なかなか鋭い！ ", " Pretty sharp!  "},

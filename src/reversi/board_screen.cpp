@@ -4,8 +4,8 @@
 #include "reversi/match.h"
 #include "reversi/messages.h"
 #include "screen/palette.h"
-#include "shell/game_menu.h"
 #include "shell/message_line.h"
+#include "shell/width_toggle.h"
 
 namespace reversi {
 

@@ -6,8 +6,10 @@
 #include "reversi/match.h"
 #include "reversi/messages.h"
 #include "screen/palette.h"
-#include "shell/game_menu.h"
+#include "shell/game_area.h"
 #include "shell/message_line.h"
+#include "shell/screen_keys.h"
+#include "shell/width_toggle.h"
 
 namespace reversi {
 

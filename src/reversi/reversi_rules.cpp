@@ -91,7 +91,9 @@ DiscCounts CountDiscs(const ReversiBoard& board, int squares) {
   return counts;
 }
 
-SquareOrder BuildSquareOrder() {
+namespace {
+
+constexpr SquareOrder MirroredOrder() {
   SquareOrder order;
   for (int entry = 1; entry <= BoardSquares; ++entry) {
     const std::uint8_t c = StoredPairs[entry - 1][0];
@@ -102,6 +104,10 @@ SquareOrder BuildSquareOrder() {
   }
   return order;
 }
+
+}  // namespace
+
+constexpr SquareOrder RobotSquareOrder = MirroredOrder();
 
 std::optional<Square> ChooseRobotMove(const ReversiBoard& board, const SquareOrder& order, int mirror) {
   for (int entry = FirstTriedEntry; entry <= BoardSquares; ++entry) {

@@ -78,7 +78,8 @@ struct SquareOrder {
 
   Square Entry(int entry, int copy) const { return {column[entry][copy], row[entry][copy]}; }
 };
-SquareOrder BuildSquareOrder();
+// The robot's list, built when the program is compiled.
+extern const SquareOrder RobotSquareOrder;
 
 // The entries the robot tries: the four centre squares are occupied from the start.
 inline constexpr int FirstTriedEntry = 5;

@@ -3,8 +3,8 @@
 #include "core/arithmetic.h"
 #include "reversi/match.h"
 #include "reversi/messages.h"
-#include "shell/game_menu.h"
 #include "shell/message_line.h"
+#include "shell/width_toggle.h"
 
 namespace reversi {
 
@@ -86,7 +86,7 @@ Step RobotTurn(Match& match) {
   shell::Program& program = match.program;
   match.currentPlayer = Blue;
   Say(match, art::FaceThinking, text::Thinking, ThinkingHold);
-  if (const std::optional<Square> move = ChooseRobotMove(match.board, program.SquareOrder, match.mirror)) {
+  if (const std::optional<Square> move = ChooseRobotMove(match.board, RobotSquareOrder, match.mirror)) {
     ShowFace(match, art::FacePointing);
     // The announcement stays until the first turning frame blanks it.
     shell::ShowMessage(program, text::PlacingHere);

@@ -1,9 +1,9 @@
-// The width toggle, the game menu and the game area's transitions.
+// The game menu.
 #include "shell/game_menu.h"
 
 #include "art/regions.h"
 #include "core/arithmetic.h"
-#include "screen/palette.h"
+#include "shell/width_toggle.h"
 
 namespace shell {
 
@@ -29,35 +29,10 @@ constexpr MenuArea ReversiArea = OnGrid(art::ReversiTitle);
 constexpr MenuArea PairsArea = OnGrid(art::PairsTitle);
 constexpr MenuArea BackArea = OnGrid(art::BackButton);
 
-// Each box of a transition is held this long, so that the 65 boxes take about a quarter of a
-// second: drawn as fast as the machine can, the whole transition would be one flash.
-constexpr int TransitionFrameTime = 4'000;  // microseconds
-
-// The 65 boxes of the transitions, from the centre of the game area out to its edge.
-void GameAreaBox(Program& program, int v, int colour) {
-  program.screen.DrawBox(208 - v / 2.0, 64 - v, 287 + v / 2.0, 63 + v, colour);
-  program.screen.PaceFrame(TransitionFrameTime);
-}
-
 }  // namespace
 
-void ToggleWindowWidth(Program& program) {
-  screen::Services& screen = program.screen;
-  program.wideWindow = 1 - program.wideWindow;
-  screen.SetWindowSize(program.wideWindow == 1 ? art::WideOuterWidth : art::NarrowOuterWidth, art::OuterHeight);
-  screen.Pause(5);
-  // Whatever called us stands still until the right button is up.
-  screen.WaitForRelease(1);
-}
-
-void CheckRightButton(Program& program) {
-  if (program.screen.ButtonDown(1)) {
-    ToggleWindowWidth(program);
-  }
-}
-
 Entry OpenGameMenu(Program& program) {
-  program.wideWindow = 0;
+  program.wideWindow = false;
   ToggleWindowWidth(program);
   return Entry::ShowGameMenu;
 }
@@ -70,14 +45,13 @@ Entry ShowGameMenu(Program& program) {
   for (;;) {
     const int x = screen.MouseX();
     const int y = screen.MouseY();
-    program.pointerColumn = quib::FloorDiv(x, 8);
-    program.pointerRow = quib::FloorDiv(y, 8);
+    // The cell of the menu's 8 x 8 pointer grid, read before the right button, as every loop reads it.
+    const int column = quib::FloorDiv(x, 8);
+    const int row = quib::FloorDiv(y, 8);
     CheckRightButton(program);
     if (!screen.ButtonDown(0)) {
       continue;
     }
-    const int column = program.pointerColumn;
-    const int row = program.pointerRow;
     // A title enters its game at once: no pressed picture, no wait for the release.
     if (SlotMachineArea.Contains(column, row)) {
       return Entry::PlaySlotMachine;
@@ -92,33 +66,13 @@ Entry ShowGameMenu(Program& program) {
       screen.DrawPiece(art::BackButton.x, art::BackButton.y, art::BitmapId::Sprite, art::PressedCap(art::GameKeyCap));
       screen.Pause(20);
       DrawPicture(program, art::CalculatorPicture);
-      program.wideWindow = 1;
+      program.wideWindow = true;
       ToggleWindowWidth(program);
       // A press still held would land on the calculator's game key and reopen the menu.
       screen.WaitForRelease(0);
       return Entry::ShowCalculator;
     }
   }
-}
-
-void BlackoutGameArea(Program& program) {
-  for (int v = 0; v <= 64; ++v) {
-    GameAreaBox(program, v, screen::Black);
-  }
-}
-
-void WhiteoutGameArea(Program& program) {
-  for (int v = 64; v >= 0; --v) {
-    GameAreaBox(program, v, screen::White);
-  }
-}
-
-void EnterGameArea(Program& program, const art::Rect& panel) {
-  // The menu's keys end with it; the game hands over its own when it reads them.
-  program.screen.SetKeys(nullptr);
-  BlackoutGameArea(program);
-  program.screen.Pause(20);
-  program.screen.DrawPiece(art::GameArea.x, art::GameArea.y, art::BitmapId::Artwork, panel);
 }
 
 }  // namespace shell

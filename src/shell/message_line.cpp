@@ -3,7 +3,7 @@
 
 #include "core/invariant.h"
 #include "screen/text_layer.h"
-#include "shell/game_menu.h"
+#include "shell/width_toggle.h"
 
 namespace shell {
 

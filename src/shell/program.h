@@ -1,11 +1,7 @@
 // The program-wide state every screen shares, and the names of the entry points.
 #pragma once
 
-#include <array>
-#include <string>
-
 #include "calculator/engine.h"
-#include "reversi/reversi_rules.h"
 #include "screen/services.h"
 #include "shell/language.h"
 #include "slots/slot_rules.h"
@@ -21,21 +17,18 @@ struct StartingState {
   Language language = Language::Japanese;     // the texts of every screen, chosen once at start-up
 };
 
+// What crosses screens: the services, how the run began, the window's width, and the
+// calculator's registers and last keys, which outlive a visit to the games.
 struct Program {
   explicit Program(screen::Services& services, const StartingState& starting = {})
       : screen(services), starting(starting) {}
 
   screen::Services& screen;
   const StartingState starting;
-  int wideWindow = 0;
-  int pointerColumn = 0;
-  int pointerRow = 0;
+  bool wideWindow = false;
   char currentKey = '\0';  // '\0' is the empty key
   char previousKey = '\0';
   calculator::Registers registers;
-  std::array<std::string, 11> KeypadRows;
-  std::array<std::string, 6> RatingTexts;
-  reversi::SquareOrder SquareOrder;  // the robot's preference lists
 
   // The text in the language the program was started in.
   std::string_view In(const Text& text) const { return text.In(starting.language); }

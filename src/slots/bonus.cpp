@@ -1,7 +1,8 @@
 // The bonus offer after a win, and the bonus spin of the middle reel.
 #include "core/arithmetic.h"
 #include "screen/palette.h"
-#include "shell/game_menu.h"
+#include "shell/screen_keys.h"
+#include "shell/width_toggle.h"
 #include "slots/slot_screen.h"
 
 namespace slots {

@@ -1,6 +1,7 @@
 // The reels on screen: their random start, their drawing, and a spin with its STOP buttons.
 #include "core/invariant.h"
-#include "shell/game_menu.h"
+#include "shell/screen_keys.h"
+#include "shell/width_toggle.h"
 #include "slots/slot_screen.h"
 
 namespace slots {

@@ -4,7 +4,9 @@
 #include "core/arithmetic.h"
 #include "core/invariant.h"
 #include "screen/palette.h"
-#include "shell/game_menu.h"
+#include "shell/game_area.h"
+#include "shell/screen_keys.h"
+#include "shell/width_toggle.h"
 #include "slots/slot_screen.h"
 
 namespace slots {

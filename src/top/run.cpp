@@ -6,7 +6,6 @@
 #include "calculator/keypad.h"
 #include "core/run_time_error.h"
 #include "pairs/pairs.h"
-#include "pairs/turns.h"
 #include "reversi/reversi.h"
 #include "shell/game_menu.h"
 #include "shell/program.h"
@@ -28,11 +27,6 @@ Entry StartUp(Program& program) {
   screen.LoadBitmap(art::BitmapId::Sprite, art::Resource(art::Info(art::BitmapId::Sprite).fileName));
   screen.LoadBitmap(art::BitmapId::Reel, art::Resource(art::Info(art::BitmapId::Reel).fileName));
   screen.SetDisplay("0");
-  for (std::size_t k = 0; k < program.RatingTexts.size(); ++k) {
-    program.RatingTexts[k] = program.In(pairs::text::Verdicts[k]);
-  }
-  program.KeypadRows = calculator::BuildKeypadRows();
-  program.SquareOrder = reversi::BuildSquareOrder();
   return Entry::ShowCalculator;
 }
 

@@ -159,7 +159,7 @@ using reversi::Red;
 // A line of user moves, found by search, after which neither side can move; none if there is no
 // short one. The robot's replies follow from its copy of the list.
 std::optional<Square> TowardsTwoPasses(const ReversiBoard& board, int mirror) {
-  const reversi::SquareOrder order = reversi::BuildSquareOrder();
+  const reversi::SquareOrder order = reversi::RobotSquareOrder;
   std::function<bool(const ReversiBoard&, int, int)> ends = [&](const ReversiBoard& b, int moves, int depth) {
     if (!reversi::FirstLegalSquare(b, Red)) return !reversi::ChooseRobotMove(b, order, mirror);
     if (depth == 0) return false;

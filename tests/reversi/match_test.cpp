@@ -61,7 +61,7 @@ void ExpectEnding(const scenario::ReplayRun& run, const MatchPlayer& player, int
   EXPECT_TRUE(player.menuBack) << "the game menu came back";
   EXPECT_TRUE(player.mismatches.empty()) << player.mismatches.front();
   // The robot played, every time, the first capturing square of its copy.
-  const reversi::SquareOrder order = reversi::BuildSquareOrder();
+  const reversi::SquareOrder order = reversi::RobotSquareOrder;
   for (const RobotMove& move : player.robotMoves) {
     const std::optional<reversi::Square> expected = reversi::ChooseRobotMove(move.before, order, mirror);
     ASSERT_TRUE(expected.has_value());

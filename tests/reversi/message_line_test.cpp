@@ -93,7 +93,7 @@ TEST(MessageLine, TheRightButtonTogglesTheWidthDuringAHoldWhichStandsStillMeanwh
   ASSERT_GE(lines.size(), 3U);
   EXPECT_EQ(lines[1].substr(lines[1].find(' ') + 1), "size 320 128");
   EXPECT_NEAR(std::stod(lines[1]), 500.0, 10.0);
-  EXPECT_EQ(program.wideWindow, 1);
+  EXPECT_TRUE(program.wideWindow);
   // 50 hundredths before the press, the button held until 800 ms, then the other 50 and the 5 of blank.
   EXPECT_NEAR(headless.backend.Now() / 1000.0, 1350.0, 10.0);
   EXPECT_EQ(LineText(headless.services), std::string(16, ' '));

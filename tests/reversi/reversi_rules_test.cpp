@@ -189,7 +189,7 @@ constexpr int EntryMap[8][8] = {
 };
 
 TEST(SquareOrder, CopyZeroIsTheStoredListAndTheOthersItsMirrorImages) {
-  const SquareOrder order = BuildSquareOrder();
+  const SquareOrder order = RobotSquareOrder;
   for (int copy = 0; copy < MirrorCount; ++copy) {
     std::set<std::pair<int, int>> seen;
     for (int entry = 1; entry <= BoardSquares; ++entry) {
@@ -247,7 +247,7 @@ class Robot : public testing::TestWithParam<RobotCase> {};
 
 TEST_P(Robot, PlaysTheFirstCapturingSquareOfItsCopy) {
   const RobotCase& c = GetParam();
-  const SquareOrder order = BuildSquareOrder();
+  const SquareOrder order = RobotSquareOrder;
   const ReversiBoard board = Board(c.rows);
   for (int copy = 0; copy < MirrorCount; ++copy) {
     const std::optional<Square> move = ChooseRobotMove(board, order, copy);
@@ -340,7 +340,7 @@ void ExpectBorderEmpty(const ReversiBoard& board) {
 }
 
 TEST(RandomMatches, EveryMoveIsLegalAndTurnsExactlyWhatItCaptures) {
-  const SquareOrder order = BuildSquareOrder();
+  const SquareOrder order = RobotSquareOrder;
   for (unsigned seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);

@@ -327,7 +327,7 @@ TEST(RobotTurn, ThinksPointsAndRepliesWithItsCopysFirstCapturingSquare) {
     reversi::ReversiBoard board;
     board.Reset();
     reversi::PlayMove(board, 5, 3, reversi::Red);
-    const std::optional<reversi::Square> reply = reversi::ChooseRobotMove(board, reversi::BuildSquareOrder(), mirror);
+    const std::optional<reversi::Square> reply = reversi::ChooseRobotMove(board, reversi::RobotSquareOrder, mirror);
     ASSERT_TRUE(reply.has_value());
     const std::vector<Message> messages = Messages(run);
     const int thinking = FindMessage(messages, text::Thinking.ja);
