@@ -44,6 +44,4 @@ inline constexpr BitmapInfo Bitmaps[BitmapCount] = {
 
 constexpr const BitmapInfo& Info(BitmapId id) { return Bitmaps[static_cast<int>(id)]; }
 
-inline constexpr std::string_view IconResourceName = "アイコン";
-
 }  // namespace art

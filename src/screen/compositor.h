@@ -1,4 +1,5 @@
-// One client-area image from the canvas, the text layer and the display box; both backends show it.
+// One client-area image from the canvas, the text layer and the display box; every front end shows it
+// (the window, the page and the headless one).
 #pragma once
 
 #include <string>
