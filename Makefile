@@ -56,9 +56,10 @@ WEB_PORT ?= 8080
 WEB_TARGETS ?=
 web: web-deps quib
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(BUILD)/wasm -DCMAKE_BUILD_TYPE=Release -DQUIB_WERROR=$(WERROR) \
-	  -DQUIB_HOST_BUILD=$(CURDIR)/$(BUILD) -DQUIB_WEB_OUTPUT=$(CURDIR)/$(BUILD)/web >/dev/null
+	  -DQUIB_HOST_BUILD=$(CURDIR)/$(BUILD) -DQUIB_WEB_OUTPUT=$(CURDIR)/$(BUILD)/web >$(BUILD)/web-build.log 2>&1 || \
+	  { cat $(BUILD)/web-build.log; exit 1; }
 	@$(EMSCRIPTEN_ENV) cmake --build $(BUILD)/wasm -j $(JOBS) $(if $(WEB_TARGETS),--target $(WEB_TARGETS)) \
-	  >$(BUILD)/web-build.log 2>&1 || { cat $(BUILD)/web-build.log; exit 1; }
+	  >>$(BUILD)/web-build.log 2>&1 || { cat $(BUILD)/web-build.log; exit 1; }
 	@echo "$(BUILD)/web/index.html"
 
 run-web:
