@@ -13,7 +13,9 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
-# The commands a target would run, in a build folder of its own that is never made.
+# The commands a target would run, in a build folder of its own that is never made, as a person's
+# make runs them (not with what a make that runs this test hands down).
+unset MAKEFLAGS MFLAGS MAKELEVEL WERROR CMAKE_FLAGS || true
 commands() {
   make -n -C "$source" BUILD="$out/never-built" "$@" 2>&1
 }
