@@ -30,6 +30,23 @@ inline Panel PanelAt(BitmapId bitmap, const Rect& source, int x, int y) {
 inline constexpr std::string_view MenuTitleNames[3] = {"SLOT", "R vs B", "PAIRS"};
 inline constexpr const Rect* MenuTitles[3] = {&SlotMachineTitle, &ReversiTitle, &PairsTitle};
 
+// The buttons: the calculator's caps, always on screen, and each game's own.
+struct Button {
+  std::string_view label;
+  Rect place;
+};
+constexpr Rect Cap(int column, int row) { return {.x = KeyColumnX[column], .y = KeyRowY[row], .w = KeyWidth, .h = KeyHeight}; }
+inline constexpr Button CapButtons[] = {
+    {"7", Cap(0, 0)},   {"8", Cap(1, 0)}, {"9", Cap(2, 0)}, {"÷", Cap(3, 0)}, {"AC", Cap(4, 0)},
+    {"4", Cap(0, 1)},   {"5", Cap(1, 1)}, {"6", Cap(2, 1)}, {"×", Cap(3, 1)}, {"C", Cap(4, 1)},
+    {"1", Cap(0, 2)},   {"2", Cap(1, 2)}, {"3", Cap(2, 2)}, {"−", Cap(3, 2)}, {"0", Cap(0, 3)},
+    {".", Cap(1, 3)},   {"=", Cap(2, 3)}, {"+", Cap(3, 3)}, {"D⇔G", Cap(4, 3)},
+};
+inline constexpr Button SlotButtons[] = {
+    {"bet up", BetUpArrow},       {"bet down", BetDownArrow},   {"START", StartButton},
+    {"STOP 1", StopButton(0)},    {"STOP 2", StopButton(1)},    {"STOP 3", StopButton(2)},
+};
+
 // The rows of text a panel names: the slot machine's bet and credits.
 inline std::string_view RowName(Panel panel, int row) {
   if (panel != Panel::SlotMachine) return {};

@@ -7,6 +7,13 @@ namespace screen {
 
 void PieceWatch::Copied(art::BitmapId bitmap, const art::Rect& source, int x, int y) {
   const art::Panel panel = art::PanelAt(bitmap, source, x, y);
+  // The calculator's picture, alone or with the menu's, brings the caps; they stay.
+  if (!capsShown_ && bitmap == art::BitmapId::Artwork && x == 0 && y == 0 &&
+      (source.y == art::CalculatorPicture.y || source.y == art::MenuPicture.y) && source.x == 0 &&
+      source.w >= art::NarrowClientWidth) {
+    capsShown_ = true;
+    for (const art::Button& button : art::CapButtons) reader_.ButtonChanged(button.label, &button.place);
+  }
   if (panel != art::Panel::None) {
     Show(panel);
     return;
@@ -63,11 +70,14 @@ void PieceWatch::Boxed(bool filled, int x1, int y1, int x2, int y2, int colour) 
 }
 
 void PieceWatch::Show(art::Panel panel) {
-  for (const auto& [name, shows] : told_) reader_.PieceChanged(name, "");
+  TellAll(false);
   told_.clear();
   reelTop_ = {};
   resting_ = {};
   panel_ = panel;
+  if (wide_ && panel == art::Panel::SlotMachine) {
+    for (const art::Button& button : art::SlotButtons) reader_.ButtonChanged(button.label, &button.place);
+  }
   art::PanelPieces(panel, [&](const std::string& name, const std::string& shows) { Tell(name, shows); });
   // The cursor's place is read again against the new pieces.
   cursor_.reset();
@@ -77,12 +87,31 @@ void PieceWatch::Show(art::Panel panel) {
   }
 }
 
+void PieceWatch::Widened(bool wide) {
+  if (wide == wide_) return;
+  if (!wide) TellAll(false);
+  wide_ = wide;
+  if (wide) TellAll(true);
+}
+
+// Every piece and button of the game area comes into sight, or goes out of it.
+void PieceWatch::TellAll(bool shown) {
+  if (!wide_) return;
+  for (const auto& [name, shows] : told_) {
+    reader_.PieceChanged(name, !shown ? std::string() : shows.empty() ? name : name + ", " + shows);
+  }
+  if (panel_ == art::Panel::SlotMachine) {
+    for (const art::Button& button : art::SlotButtons) reader_.ButtonChanged(button.label, shown ? &button.place : nullptr);
+  }
+}
+
 void PieceWatch::Tell(const std::string& name, const std::string& shows) {
   auto [at, added] = told_.try_emplace(name, shows);
   if (!added) {
     if (at->second == shows) return;
     at->second = shows;
   }
+  if (!wide_) return;
   reader_.PieceChanged(name, shows.empty() ? name : name + ", " + shows);
 }
 

@@ -24,6 +24,8 @@ class PieceWatch {
   void Wrote() { Settle(); }
   // The whole window is blank: no game's pieces are left.
   void Cleared() { Show(art::Panel::None); }
+  // The window narrows or widens: the game area's pieces go out of sight or come back as they are.
+  void Widened(bool wide);
   // The keyboard's cursor as the driver now draws it.
   void Cursor(const std::optional<Area>& cursor);
   // A row of text as the panel names it ("bet 1"), or as it reads when the panel names none.
@@ -32,6 +34,7 @@ class PieceWatch {
  private:
   void Show(art::Panel panel);
   void Tell(const std::string& name, const std::string& shows);
+  void TellAll(bool shown);
   void Reel(int reel, int top);
   // Anything drawn but the reels ends their spin: what they show is at rest.
   void Settle();
@@ -43,6 +46,8 @@ class PieceWatch {
   // shows a symbol whole may only be passing it.
   std::array<std::optional<int>, art::ReelCount> reelTop_;
   std::array<std::string_view, art::ReelCount> resting_;
+  bool capsShown_ = false;
+  bool wide_ = false;
   std::optional<Area> cursor_;
   std::string focus_;
 };

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "art/window.h"
+
 namespace screen {
 
 // The row of cells the games write their messages on: what stands there is announced as a status.
@@ -21,6 +23,9 @@ class Reader {
   // piece's for as long as its game is shown ("d3"); `text` says it whole ("d3, red"); an empty
   // text takes the piece away, as its game leaves the screen.
   virtual void PieceChanged(std::string_view name, std::string_view text) = 0;
+  // A button is on screen with this label, where a press at the middle of `place` presses it;
+  // none (nullptr) when it leaves the screen.
+  virtual void ButtonChanged(std::string_view label, const art::Rect* place) = 0;
   // The keyboard's cursor now stands on the named piece; an empty name when it stands on none.
   virtual void FocusChanged(std::string_view name) = 0;
 

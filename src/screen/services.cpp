@@ -393,6 +393,7 @@ void Services::SetDisplay(std::string_view text) {
 void Services::SetWindowSize(int outerWidth, int outerHeight) {
   ServiceEvents();
   clientWidth_ = outerWidth - 2 * art::FrameSide;
+  if (pieces_) pieces_->Widened(clientWidth_ > art::NarrowClientWidth);
   const int clientHeight = outerHeight - 2 * art::FrameSide - art::CaptionHeight;
   if (tracing_) {
     std::ostringstream line;

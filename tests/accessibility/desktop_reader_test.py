@@ -129,6 +129,15 @@ def main():
     settle(0.5)  # for any second announcement to arrive
     check(events == ["56"], "one change event for the display, not " + repr(events))
 
+    # Every cap a button with its label; its action presses it.
+    buttons = {child.name: child for child in children(frame) if child.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+    check(set(buttons) == set("0123456789.=+−×÷") | {"AC", "C", "D⇔G"}, "the 19 caps as buttons: " + repr(sorted(buttons)))
+    if "AC" in buttons:
+        action = buttons["AC"].queryAction()
+        check(action.nActions == 1 and action.getName(0) == "click", "a cap's one action is click")
+        action.doAction(0)
+        until(lambda: text(display) == "0", "AC pressed through its action clears the display")
+
     # The games: the D⇔G cap widens the window to the menu, whose PAIRS opens with messages.
     click(window, 148, 112)
     settle(1.5)

@@ -37,6 +37,13 @@ struct Heard final : screen::Reader {
     }
   }
   void FocusChanged(std::string_view name) override { focus.emplace_back(name); }
+  void ButtonChanged(std::string_view label, const art::Rect* place) override {
+    if (place == nullptr) {
+      buttons.erase(std::string(label));
+    } else {
+      buttons[std::string(label)] = *place;
+    }
+  }
   std::vector<std::string> Texts(int row) const {
     std::vector<std::string> texts;
     for (const Told& t : told) {
@@ -54,6 +61,7 @@ struct Heard final : screen::Reader {
   std::vector<Piece> pieces;
   std::map<std::string, std::string> shown;  // each piece as a reader finds it now
   std::vector<std::string> focus;
+  std::map<std::string, art::Rect> buttons;  // on screen now
 };
 
 std::unique_ptr<Heard> Play(const std::string& script) {
@@ -210,3 +218,59 @@ TEST(ScreenReader, HearsEachMessageOfThePairsOpeningOnceAndWhenItIsDrawn) {
 
 }  // namespace
 
+
+namespace {
+
+// A button's press through a reader is a click at the middle of its place: that click, given as
+// a script, presses it.
+std::string ClickOn(const art::Rect& place, int at) {
+  return std::to_string(at) + " click left " + std::to_string(place.x + place.w / 2) + ' ' +
+         std::to_string(place.y + place.h / 2) + '\n';
+}
+
+TEST(ScreenReader, EveryCapIsAButtonWhoseMiddlePressesIt) {
+  const auto shown = Play("500 close\n");
+  ASSERT_EQ(shown->buttons.size(), 19U);
+  const struct {
+    const char* caps;
+    const char* display;
+  } cases[] = {{"7×8=", "56"}, {"9÷4=", "2.25"}, {"5−7=", "-2"}, {"1.5+1=", "2.5"}, {"12C3", "3"}, {"4AC", "0"}};
+  for (const auto& c : cases) {
+    std::string script;
+    int at = 500;
+    const std::string caps = c.caps;
+    for (std::size_t i = 0; i < caps.size();) {
+      // The labels, longest first, as they stand in the case.
+      std::string label;
+      for (const auto& [name, place] : shown->buttons) {
+        if (caps.compare(i, name.size(), name) == 0 && name.size() > label.size()) label = name;
+      }
+      ASSERT_FALSE(label.empty()) << caps.substr(i);
+      script += ClickOn(shown->buttons.at(label), at);
+      at += 300;
+      i += label.size();
+    }
+    const auto run = Play(script + std::to_string(at + 500) + " close\n");
+    ASSERT_FALSE(run->Texts(-1).empty());
+    EXPECT_EQ(run->Texts(-1).back(), c.display) << c.caps;
+  }
+}
+
+TEST(ScreenReader, TheSlotMachinesButtonsComeAndGoWithIt) {
+  const auto shown = Play("500 close\n");
+  const art::Rect game = shown->buttons.at("D⇔G");
+  const auto run = Play(ClickOn(game, 1000) + "1500 click left 248 20\n3000 close\n");
+  for (const char* label : {"bet up", "bet down", "START", "STOP 1", "STOP 2", "STOP 3"}) {
+    EXPECT_TRUE(run->buttons.contains(label)) << label;
+  }
+  // The bet's up arrow, pressed where its button says, raises the bet.
+  const auto raised = Play(ClickOn(game, 1000) + "1500 click left 248 20\n" + ClickOn(run->buttons.at("bet up"), 3000) +
+                           "3500 click left 1 120\n5000 close\n");
+  EXPECT_EQ(raised->Texts(4), (std::vector<std::string>{"bet 0", "bet 1"}));
+  // The right button ends the game: its buttons leave, the caps stay.
+  const auto left = Play(ClickOn(game, 1000) + "1500 click left 248 20\n3000 click right 200 60\n5000 close\n");
+  EXPECT_FALSE(left->buttons.contains("START"));
+  EXPECT_EQ(left->buttons.size(), 19U);
+}
+
+}  // namespace

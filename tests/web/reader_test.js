@@ -97,6 +97,14 @@ async function Main() {
       assert.deepStrictEqual(await page.evaluate(() => window.quibHeard.display), ['0', '7', '8', '56']);
     });
 
+    await check('every cap is a button with its label, and AC\'s click clears the display', async () => {
+      const tree = await Tree(client);
+      const labels = TextsWithin(tree, (node) => tree.value(node.role) === 'button').sort();
+      assert.deepStrictEqual(labels, [...'0123456789.=+−×÷', 'AC', 'C', 'D⇔G'].sort());
+      await page.locator('#quib-pieces button', {hasText: /^AC$/}).evaluate((button) => button.click());
+      await page.waitForFunction(() => document.getElementById('quib-display').textContent === '0', null,
+                                 {timeout: 5000});
+    });
     for (const key of ['game', 'pairs']) await ClickCanvas(page, key);
     // The opening lasts about 12.3 s from the title to its prompt.
     await page.waitForFunction(() => document.getElementById('quib-message').textContent === '２枚選んで下さい',

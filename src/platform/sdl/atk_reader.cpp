@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "art/window.h"
 #include "screen/text_layer.h"
@@ -26,7 +27,11 @@ struct Node {
   bool live = false;  // its changes are announced even when it has no focus
   bool focusable = false;
   bool focused = false;
+  int pressX = -1, pressY = -1;  // a button's: where its press goes
 };
+
+// The buttons' presses that the readers asked for, until the front end takes them.
+std::vector<std::pair<int, int>> pressesAsked;
 
 struct QuibAccessible {
   AtkObject parent;
@@ -38,9 +43,11 @@ struct QuibAccessibleClass {
 
 GType quib_accessible_get_type();
 void quib_accessible_text_init(AtkTextIface* iface);
+void quib_accessible_action_init(AtkActionIface* iface);
 
 G_DEFINE_TYPE_WITH_CODE(QuibAccessible, quib_accessible, ATK_TYPE_OBJECT,
-                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, quib_accessible_text_init))
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, quib_accessible_text_init)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, quib_accessible_action_init))
 
 Node& NodeOf(gpointer object) { return *reinterpret_cast<QuibAccessible*>(object)->node; }
 
@@ -114,6 +121,24 @@ void quib_accessible_text_init(AtkTextIface* iface) {
   iface->get_text = GetText;
   iface->get_character_count = CharacterCount;
   iface->get_caret_offset = CaretOffset;
+}
+
+// A button's one action: the press a click at its middle would make.
+gint ActionCount(AtkAction* action) { return NodeOf(action).pressX >= 0 ? 1 : 0; }
+
+gboolean DoAction(AtkAction* action, gint i) {
+  const Node& node = NodeOf(action);
+  if (i != 0 || node.pressX < 0) return FALSE;
+  pressesAsked.emplace_back(node.pressX, node.pressY);
+  return TRUE;
+}
+
+const gchar* ActionName(AtkAction* action, gint i) { return i == 0 && NodeOf(action).pressX >= 0 ? "click" : nullptr; }
+
+void quib_accessible_action_init(AtkActionIface* iface) {
+  iface->get_n_actions = ActionCount;
+  iface->do_action = DoAction;
+  iface->get_name = ActionName;
 }
 
 AtkObject* root = nullptr;
@@ -245,6 +270,44 @@ void AtkReader::PieceChanged(std::string_view name, std::string_view text) {
     g_signal_emit_by_name(impl.frame, "children-changed::add", static_cast<gint>(children.size() - 1), found->second);
   }
   Impl::Set(found->second, text);
+}
+
+void AtkReader::ButtonChanged(std::string_view label, const art::Rect* place) {
+  Impl& impl = *impl_;
+  const std::string name = "button " + std::string(label);
+  auto found = impl.pieces.find(name);
+  if (found == impl.pieces.end() && place != nullptr) {
+    Node& node = impl.pieceNodes[name];
+    node.role = ATK_ROLE_PUSH_BUTTON;
+    node.text = label;
+    node.pressX = place->x + place->w / 2;
+    node.pressY = place->y + place->h / 2;
+    std::vector<AtkObject*>& children = impl.frameNode.children;
+    AtkObject* button = impl.Make(node, impl.frame, "");
+    impl.pieces.emplace(name, button);
+    g_signal_emit_by_name(impl.frame, "children-changed::add", static_cast<gint>(children.size() - 1), button);
+    return;
+  }
+  PieceChanged(name, place == nullptr ? std::string_view() : label);
+}
+
+std::int64_t AtkReader::PressesDue() const {
+  if (!held_.empty()) return releaseAt_;
+  return pressesAsked.empty() ? -1 : 0;
+}
+
+void AtkReader::TakePresses(std::int64_t wallClock, std::vector<std::pair<int, int>>& presses,
+                            std::vector<std::pair<int, int>>& releases) {
+  // Each press is held as a click is, so that the screen's next look sees it down.
+  if (!held_.empty() && wallClock >= releaseAt_) {
+    releases.insert(releases.end(), held_.begin(), held_.end());
+    held_.clear();
+  }
+  if (!held_.empty() || pressesAsked.empty()) return;
+  held_.push_back(pressesAsked.front());
+  pressesAsked.erase(pressesAsked.begin());
+  presses.push_back(held_.back());
+  releaseAt_ = wallClock + 60'000;
 }
 
 void AtkReader::FocusChanged(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "screen/reader.h"
@@ -24,6 +25,13 @@ class AtkReader final : public Reader {
   void RowChanged(int row, std::string_view text) override;
   void PieceChanged(std::string_view name, std::string_view text) override;
   void FocusChanged(std::string_view name) override;
+  void ButtonChanged(std::string_view label, const art::Rect* place) override;
+  // The presses of buttons that readers asked for, as window points, one at a time, and their
+  // releases 60 ms later.
+  // When TakePresses next has something: a wall clock time, -1 for never.
+  std::int64_t PressesDue() const;
+  void TakePresses(std::int64_t wallClock, std::vector<std::pair<int, int>>& presses,
+                   std::vector<std::pair<int, int>>& releases);
 
   // Answers what the readers asked meanwhile; at most once every few milliseconds, and cheap
   // when nothing came.
@@ -38,6 +46,8 @@ class AtkReader final : public Reader {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::int64_t nextTurn_ = 0;
+  std::vector<std::pair<int, int>> held_;
+  std::int64_t releaseAt_ = 0;
 };
 
 }  // namespace screen

@@ -471,10 +471,20 @@ void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
   using driver::RawEvent;
   // SDL's pump asks the X server for what it holds: when neither queue nor the socket has
   // anything, there is nothing to ask, and a wait sends the server nothing.
-  if (reader_ != nullptr) reader_->Turn(WallClock());
+  const auto hand = [&](const InputEvent& input) { events.push_back({.kind = RawEvent::Input, .input = input}); };
+  if (reader_ != nullptr) {
+    reader_->Turn(WallClock());
+    // A button pressed through a screen reader is a click at its middle.
+    std::vector<std::pair<int, int>> presses, releases;
+    reader_->TakePresses(WallClock(), presses, releases);
+    for (const auto& [x, y] : releases) hand({.kind = InputEvent::Release, .x = x, .y = y, .button = 0});
+    for (const auto& [x, y] : presses) {
+      hand({.kind = InputEvent::Move, .x = x, .y = y});
+      hand({.kind = InputEvent::Press, .x = x, .y = y, .button = 0});
+    }
+  }
   if (!MayHaveEvents()) return;
   const int scale = impl_->scale;
-  const auto hand = [&](const InputEvent& input) { events.push_back({.kind = RawEvent::Input, .input = input}); };
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
@@ -663,8 +673,12 @@ bool SdlFrontEnd::SleepOnConnection(std::int64_t microseconds) {
   const std::int64_t wake = WallClock() + microseconds;
   std::vector<pollfd> fds;
   for (;;) {
-    const std::int64_t left = wake - WallClock();
-    if (left <= 0) return false;
+    const std::int64_t now = WallClock();
+    // A button a reader pressed is input, due now or at its release.
+    const std::int64_t due = reader_->PressesDue();
+    if (due >= 0 && due <= now) return true;
+    const std::int64_t left = (due >= 0 ? std::min(wake, due) : wake) - now;
+    if (left <= 0) return due >= 0;
     fds.assign(1, {.fd = impl_->x.fd, .events = POLLIN, .revents = 0});
     int readerMs = -1;
     reader_->BeforeSleep(fds, readerMs);

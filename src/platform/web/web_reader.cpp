@@ -9,6 +9,7 @@ void JsReaderDisplay(const char* text);
 void JsReaderRow(int row, int isStatus, const char* text);
 void JsReaderPiece(const char* name, const char* text);
 void JsReaderFocus(const char* name);
+void JsReaderButton(const char* label, int shown, int x, int y);
 }
 
 namespace screen {
@@ -21,6 +22,14 @@ void WebReader::RowChanged(int row, std::string_view text) {
 
 void WebReader::PieceChanged(std::string_view name, std::string_view text) {
   JsReaderPiece(std::string(name).c_str(), std::string(text).c_str());
+}
+
+void WebReader::ButtonChanged(std::string_view label, const art::Rect* place) {
+  if (place == nullptr) {
+    JsReaderButton(std::string(label).c_str(), 0, 0, 0);
+  } else {
+    JsReaderButton(std::string(label).c_str(), 1, place->x + place->w / 2, place->y + place->h / 2);
+  }
 }
 
 void WebReader::FocusChanged(std::string_view name) { JsReaderFocus(std::string(name).c_str()); }

@@ -13,6 +13,7 @@ class WebReader final : public Reader {
   void RowChanged(int row, std::string_view text) override;
   void PieceChanged(std::string_view name, std::string_view text) override;
   void FocusChanged(std::string_view name) override;
+  void ButtonChanged(std::string_view label, const art::Rect* place) override;
 };
 
 }  // namespace screen

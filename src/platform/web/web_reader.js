@@ -115,4 +115,42 @@ mergeInto(LibraryManager.library, {
       document.activeElement.blur();
     }
   },
+
+  // Each button a button element of the tree, whose click is the click at the button's middle.
+  JsReaderButton__deps: ['$QuibReader', '$QuibPage'],
+  JsReaderButton: function(label, shown, x, y) {
+    var R = QuibReader;
+    R.Make();
+    var key = 'button ' + UTF8ToString(label);
+    var button = R.piece[key];
+    if (!shown) {
+      if (button !== undefined) {
+        button.remove();
+        delete R.piece[key];
+      }
+      return;
+    }
+    if (button === undefined) {
+      button = document.createElement('button');
+      button.type = 'button';
+      button.tabIndex = -1;
+      button.textContent = UTF8ToString(label);
+      button.addEventListener('click', function(event) {
+        event.preventDefault();
+        var at = [Number(button.dataset.x), Number(button.dataset.y)];
+        // Held as a click is, so that the screen's next look sees it down.
+        QuibPage.Send(0, at, 0);
+        QuibPage.Send(1, at, 0);
+        QuibPage.WakeProgram();
+        setTimeout(function() {
+          QuibPage.Send(2, at, 0);
+          QuibPage.WakeProgram();
+        }, 60);
+      });
+      R.pieces.appendChild(button);
+      R.piece[key] = button;
+    }
+    button.dataset.x = x;
+    button.dataset.y = y;
+  },
 });
