@@ -71,9 +71,10 @@ XConnection InspectX(SDL_Window* window) {
 }
 
 // The frame straight to the window through Xlib, where the window's pixels are the frame's own
-// (0x00RRGGBB in 32 bits): SDL's present waits for the server to answer each frame (its shared
-// memory must not be reused before), a round trip that the bonus offer's fifty frames a second
-// paid in full. XPutImage copies the pixels into the request and goes on.
+// (0x00RRGGBB in 32 bits), or 10 bits a channel, which SDL does not know: SDL's present waits for
+// the server to answer each frame (its shared memory must not be reused before), a round trip
+// that the bonus offer's fifty frames a second paid in full. XPutImage copies the pixels into the
+// request and goes on.
 class DirectX {
  public:
   using CreateGc = GC (*)(Display*, Drawable, unsigned long, XGCValues*);
@@ -106,14 +107,18 @@ class DirectX {
     display_ = info.info.x11.display;
     window_ = info.info.x11.window;
     XWindowAttributes seen{};
-    if (attributes(display_, window_, &seen) == 0 || seen.visual == nullptr || seen.depth != 24 ||
-        seen.visual->red_mask != 0xFF0000 || seen.visual->green_mask != 0xFF00 || seen.visual->blue_mask != 0xFF) {
-      return;
-    }
-    // The probe image says how the server wants 24-bit pixels laid out: 32 bits each, in the
+    if (attributes(display_, window_, &seen) == 0 || seen.visual == nullptr) return;
+    const Visual& visual = *seen.visual;
+    tenBits_ = seen.depth == 30 && visual.red_mask == 0x3FF00000 && visual.green_mask == 0xFFC00 &&
+               visual.blue_mask == 0x3FF;
+    const bool eightBits =
+        seen.depth == 24 && visual.red_mask == 0xFF0000 && visual.green_mask == 0xFF00 && visual.blue_mask == 0xFF;
+    if (!eightBits && !tenBits_) return;
+    depth_ = static_cast<unsigned>(seen.depth);
+    // The probe image says how the server wants the pixels laid out: 32 bits each, in the
     // machine's byte order, is the frame's own layout.
     char probe[4] = {};
-    XImage* image = createImage_(display_, seen.visual, 24, ZPixmap, 0, probe, 1, 1, 32, 4);
+    XImage* image = createImage_(display_, seen.visual, depth_, ZPixmap, 0, probe, 1, 1, 32, 4);
     const std::uint32_t one = 1;
     const bool littleEndian = *reinterpret_cast<const unsigned char*>(&one) == 1;
     if (image == nullptr) return;
@@ -134,7 +139,22 @@ class DirectX {
 
   // Sends the rectangles of the picture (w x h pixels, 0x00RRGGBB) to the window.
   void Put(const Rgb* pixels, int width, int height, std::span<const SDL_Rect> rects) {
-    XImage* image = createImage_(display_, visual_, 24, ZPixmap, 0,
+    if (tenBits_) {
+      // Each channel widened to 10 bits, its top bits repeated below, as 8 to 10 bits is done.
+      wide_.resize(static_cast<std::size_t>(width) * height);
+      for (const SDL_Rect& rect : rects) {
+        for (int y = rect.y; y < rect.y + rect.h; ++y) {
+          for (int x = rect.x; x < rect.x + rect.w; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + x;
+            const Rgb c = pixels[at];
+            const auto ten = [](Rgb channel) { return (channel << 2) | (channel >> 6); };
+            wide_[at] = ten(c >> 16 & 0xFF) << 20 | ten(c >> 8 & 0xFF) << 10 | ten(c & 0xFF);
+          }
+        }
+      }
+      pixels = wide_.data();
+    }
+    XImage* image = createImage_(display_, visual_, depth_, ZPixmap, 0,
                                  reinterpret_cast<char*>(const_cast<Rgb*>(pixels)), static_cast<unsigned>(width),
                                  static_cast<unsigned>(height), 32, width * 4);
     if (image == nullptr) return;
@@ -151,6 +171,9 @@ class DirectX {
   Display* display_ = nullptr;
   Window window_ = 0;
   Visual* visual_ = nullptr;
+  unsigned depth_ = 24;
+  bool tenBits_ = false;
+  std::vector<Rgb> wide_;
   GC gc_ = nullptr;
   CreateImage createImage_ = nullptr;
   PutImage putImage_ = nullptr;
@@ -459,6 +482,9 @@ std::int64_t SdlFrontEnd::WallClock() {
 }
 
 bool SdlFrontEnd::MayHaveEvents() {
+  // A signal SDL has caught becomes an event only at a pump, and one may have come while the
+  // program ran rather than slept: a pump a second at least.
+  if (pumpDue_ || WallClock() - lastPump_ >= MostUnpumped) return true;
   if (impl_->x.fd < 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE ||
       impl_->x.eventsQueued(impl_->x.display, QueuedAlready) > 0) {
     return true;
@@ -486,6 +512,8 @@ void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
   if (!MayHaveEvents()) return;
   const int scale = impl_->scale;
   SDL_PumpEvents();
+  pumpDue_ = false;
+  lastPump_ = WallClock();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     switch (event.type) {
@@ -667,7 +695,10 @@ bool SdlFrontEnd::SleepOnConnection(std::int64_t microseconds) {
     pollfd server{.fd = impl_->x.fd, .events = POLLIN, .revents = 0};
     const timespec timeout{.tv_sec = static_cast<time_t>(microseconds / 1'000'000),
                            .tv_nsec = static_cast<long>(microseconds % 1'000'000) * 1000};
-    return ppoll(&server, 1, &timeout, nullptr) != 0;
+    const int ready = ppoll(&server, 1, &timeout, nullptr);
+    // SDL makes a quit of SIGTERM, but only at its next pump.
+    if (ready < 0) pumpDue_ = true;
+    return ready != 0;
   }
   // A screen reader's questions wake the sleep too: they are answered, and the sleep goes on.
   const std::int64_t wake = WallClock() + microseconds;
@@ -687,7 +718,9 @@ bool SdlFrontEnd::SleepOnConnection(std::int64_t microseconds) {
                            .tv_nsec = static_cast<long>(sleep % 1'000'000) * 1000};
     const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
     reader_->AfterSleep(fds, 1);
-    // A signal (SDL makes a quit of SIGTERM) ends the sleep as the server's events do.
+    // A signal (SDL makes a quit of SIGTERM at its next pump) ends the sleep as the server's
+    // events do.
+    if (ready < 0) pumpDue_ = true;
     if (ready < 0 || fds[0].revents != 0) return true;
   }
 }

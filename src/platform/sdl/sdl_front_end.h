@@ -45,6 +45,9 @@ class SdlFrontEnd final : public driver::FrontEnd {
   std::unique_ptr<AtkReader> reader_;  // none where no screen reader can listen
   std::chrono::steady_clock::time_point start_;
   int launchTimeOfDay_ = 0;
+  static constexpr std::int64_t MostUnpumped = 1'000'000;
+  bool pumpDue_ = false;
+  std::int64_t lastPump_ = 0;
   std::int64_t refreshInterval_ = 16'667;
 };
 
