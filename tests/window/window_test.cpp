@@ -1,6 +1,7 @@
 // The real quib window under a private Xvfb, clicked like a person with xdotool, against the
 // headless quib-replay run of the same input: equal pictures pixel for pixel, sizes, closing.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -174,13 +175,15 @@ TEST_F(JourneyWindowTest, WithoutAnyFontInstalledItShowsItsTextsAsInTheReplay) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// A close request ends the process with code 0 within half a second, whatever the program is doing.
+// A close request ends the process with code 0 within half a second, whatever the program is doing;
+// so does SIGTERM, which the session sends at logout and kill sends by default.
 
 struct CloseCase {
   std::string name;
   std::vector<Click> clicks;  // made first
   std::optional<Click> held;  // then this button is pressed and kept down
   Size client;
+  bool terminate = false;  // SIGTERM instead of the window manager's close request
 };
 
 void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
@@ -192,6 +195,9 @@ const CloseCase CloseCases[] = {
     {"WhileTheRightButtonIsHeld", {}, RightClick, Wide},
     {"OnTheMenu", {GameKey}, std::nullopt, Wide},
     {"WhileBackIsHeld", {GameKey}, Back, Narrow},
+    {"TerminatedIdleOnCalculator", {}, std::nullopt, Narrow, true},
+    {"TerminatedOnTheMenu", {GameKey}, std::nullopt, Wide, true},
+    {"TerminatedWhileAKeyIsHeld", {}, Key1, Narrow, true},
 };
 
 class CloseTest : public WindowTest, public testing::WithParamInterface<CloseCase> {};
@@ -209,13 +215,18 @@ TEST_P(CloseTest, EndsWithCodeZeroWithinHalfASecond) {
   ASSERT_FALSE(quib_.Poll()) << "quib ended before the close request: " << quib_.Poll()->Describe();
 
   const auto sent = std::chrono::steady_clock::now();
-  screen_->RequestClose(window_);
+  if (c.terminate) {
+    kill(quib_.Pid(), SIGTERM);
+  } else {
+    screen_->RequestClose(window_);
+  }
   const std::optional<Exit> done = quib_.Wait(5s);
   const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
-  ASSERT_TRUE(done.has_value()) << "quib still runs 5 s after the close request";
+  const std::string request = c.terminate ? "SIGTERM" : "the close request";
+  ASSERT_TRUE(done.has_value()) << "quib still runs 5 s after " << request;
   EXPECT_TRUE(done->normal && done->code == 0) << "quib ended with " << done->Describe()
                                                << ", stderr: " << ReadFile(Path("quib.err"));
-  EXPECT_LE(elapsed, 500.0) << "quib took " << elapsed << " ms to end after the close request";
+  EXPECT_LE(elapsed, 500.0) << "quib took " << elapsed << " ms to end after " << request;
   RecordProperty("close_to_exit_ms", std::to_string(elapsed));
 }
 
