@@ -1,6 +1,6 @@
-// The window on screens of 16 bits a pixel (RGB565, as VNC and remote desktops often give) beside
-// the rig's 24: the picture is the headless snapshot at the screen's precision, and a played session
-// goes on to its end with quib-replay's trace.
+// The window on screens of 16 bits a pixel (RGB565, as VNC and remote desktops often give) and 30
+// (10 bits a channel) beside the rig's 24: the picture is the headless snapshot at the screen's
+// precision, and a played session goes on to its end with quib-replay's trace.
 #include <string>
 
 #include "window_fixture.h"
@@ -91,7 +91,7 @@ TEST_P(DepthTest, APlayedSessionEndsByItselfWithTheReplaysTrace) {
   EXPECT_TRUE(ReadFile(trace) == expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, DepthTest, testing::Values(16, 24),
+INSTANTIATE_TEST_SUITE_P(Window, DepthTest, testing::Values(16, 24, 30),
                          [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Bits"; });
 
 }  // namespace
