@@ -7,10 +7,12 @@
 #include <canberra.h>
 #include <dlfcn.h>
 #include <poll.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -375,6 +377,11 @@ struct Bell {
 struct SdlFrontEnd::Impl {
   SDL_Window* window = nullptr;
   XConnection x;
+  // The signals that end quib (SDL makes a quit of them at its next pump) come only while it
+  // sleeps on the connection, so that each ends the sleep: blocked otherwise, let through by
+  // the sleep's own mask.
+  sigset_t sleepMask;
+  const sigset_t* sleepSignals = nullptr;
   std::unique_ptr<DirectX> direct;
   // The frame at the window's scale, for the direct present at a scale above 1.
   std::vector<Rgb> scaled;
@@ -435,6 +442,17 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
     dpi = 0;
   }
   impl_->x = InspectX(impl_->window);
+  if (impl_->x.fd >= 0) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    if (pthread_sigmask(SIG_BLOCK, &ending, &impl_->sleepMask) == 0) {
+      sigdelset(&impl_->sleepMask, SIGINT);
+      sigdelset(&impl_->sleepMask, SIGTERM);
+      impl_->sleepSignals = &impl_->sleepMask;
+    }
+  }
   NameOnX(impl_->window, art::WindowTitle);
   const ScaleChoice choice =
       ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"), impl_->x.resources, dpi);
@@ -695,7 +713,7 @@ bool SdlFrontEnd::SleepOnConnection(std::int64_t microseconds) {
     pollfd server{.fd = impl_->x.fd, .events = POLLIN, .revents = 0};
     const timespec timeout{.tv_sec = static_cast<time_t>(microseconds / 1'000'000),
                            .tv_nsec = static_cast<long>(microseconds % 1'000'000) * 1000};
-    const int ready = ppoll(&server, 1, &timeout, nullptr);
+    const int ready = ppoll(&server, 1, &timeout, impl_->sleepSignals);
     // SDL makes a quit of SIGTERM, but only at its next pump.
     if (ready < 0) pumpDue_ = true;
     return ready != 0;
@@ -716,7 +734,7 @@ bool SdlFrontEnd::SleepOnConnection(std::int64_t microseconds) {
     const std::int64_t sleep = readerMs >= 0 ? std::min<std::int64_t>(left, std::int64_t{readerMs} * 1000) : left;
     const timespec timeout{.tv_sec = static_cast<time_t>(sleep / 1'000'000),
                            .tv_nsec = static_cast<long>(sleep % 1'000'000) * 1000};
-    const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
+    const int ready = ppoll(fds.data(), fds.size(), &timeout, impl_->sleepSignals);
     reader_->AfterSleep(fds, 1);
     // A signal (SDL makes a quit of SIGTERM at its next pump) ends the sleep as the server's
     // events do.
