@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <limits>
+
+#include "core/run_ending.h"
 
 namespace screen {
 
@@ -34,7 +35,6 @@ Driver::Driver(FrontEnd& frontEnd, const Options& options)
     : front_(frontEnd),
       script_(options.script),
       snapshots_(options.snapshots),
-      program_(options.program),
       trace_(options.trace),
       record_(options.record),
       paced_(frontEnd.Paced() && !(options.catchUp && options.script != nullptr)) {}
@@ -69,8 +69,9 @@ void Driver::ReadScript(std::int64_t now) {
       case screen::ScriptEvent::Snapshot:
         if (frames_ != nullptr && snapshots_ != nullptr) {
           frames_->ComposeFrame(snapshot_);
+          // A picture asked for and not written ends the run, as any file the run cannot write.
           if (!snapshots_(snapshot_, event.file)) {
-            std::cerr << program_ << ": cannot write " << event.file << "\n";
+            throw quib::RunEndingError("cannot write " + event.file, quib::FailedRun);
           }
         }
         script_->Pop();

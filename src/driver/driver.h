@@ -28,8 +28,6 @@ struct Options {
   // still closes); its snapshots go to the writer, if any.
   screen::ScriptSource* script = nullptr;
   screen::SnapshotWriter snapshots = nullptr;
-  // The program that names itself in messages about snapshots.
-  std::string_view program = "quib";
   // Every observable call of the services, as a trace line.
   screen::TraceSink* trace = nullptr;
   // Every input the program reads.
@@ -109,7 +107,6 @@ class Driver : public screen::Backend {
   FrontEnd& front_;
   screen::ScriptSource* script_;
   screen::SnapshotWriter snapshots_;
-  std::string program_;
   screen::TraceSink* trace_;
   screen::InputLog* record_;
   bool paced_;

@@ -18,6 +18,9 @@ const std::string Full = "No space left on device";
 TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
   const std::string good = Path("good.txt"), huge = Path("huge.txt"), same = Path("same.txt");
   WriteFile(good, "500 click left 20 88\n+100 close\n");
+  // A snapshot into a folder that is not there.
+  const std::string unwritable = Path("unwritable.txt");
+  WriteFile(unwritable, "500 snapshot /no/such/dir/shot.png\n+100 close\n");
   std::filesystem::remove(same);
   // A line of a megabyte: its error quotes the first 80 characters of it.
   WriteFile(huge, std::string(1'000'000, 'x') + " move 1 1\n");
@@ -38,6 +41,8 @@ TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
       {QUIB_REPLAY_EXECUTABLE, {"-V"}, {}, "/dev/full", 1, "quib-replay: cannot write standard output: " + Full + "\n"},
       {QUIB_REPLAY_EXECUTABLE, {good}, {}, "/dev/full", 1, "quib-replay: cannot write standard output: " + Full + "\n"},
       {QUIB_REPLAY_EXECUTABLE, {directory_}, {}, "", 2, "quib-replay: cannot read " + directory_ + ": Is a directory\n"},
+      {QUIB_REPLAY_EXECUTABLE, {unwritable}, {}, "", 1,
+       "quib-replay: cannot write /no/such/dir/shot.png\n"},
       {QUIB_EXECUTABLE, {"--play", directory_}, {}, "", 2, "quib: cannot read " + directory_ + ": Is a directory\n"},
       {QUIB_REPLAY_EXECUTABLE, {"/proc/self/mem"}, {}, "", 2, "quib-replay: cannot read /proc/self/mem: Input/output error\n"},
       {QUIB_REPLAY_EXECUTABLE, {huge}, {}, "", 2, "quib-replay: line 1: expected a time, clock or a comment, not " + quoted + "\n"},

@@ -38,7 +38,6 @@ class HeadlessBackend final : private HeadlessFrontEnd, public driver::Driver {
   HeadlessBackend(ScriptSource& script, TraceSink* trace, InputLog* record = nullptr, Reader* reader = nullptr)
       : Driver(static_cast<HeadlessFrontEnd&>(*this), {.script = &script,
                                                         .snapshots = WritePng,
-                                                        .program = "quib-replay",
                                                         .trace = trace,
                                                         .record = record}) {
     reader_ = reader;
