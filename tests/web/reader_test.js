@@ -101,7 +101,7 @@ async function Main() {
       const tree = await Tree(client);
       const labels = TextsWithin(tree, (node) => tree.value(node.role) === 'button').sort();
       assert.deepStrictEqual(labels, [...'0123456789.=+−×÷', 'AC', 'C', 'D⇔G'].sort());
-      await page.locator('#quib-pieces button', {hasText: /^AC$/}).evaluate((button) => button.click());
+      await page.locator('#quib-buttons button', {hasText: /^AC$/}).evaluate((button) => button.click());
       await page.waitForFunction(() => document.getElementById('quib-display').textContent === '0', null,
                                  {timeout: 5000});
     });

@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
     rows: null,
     lines: [],
     pieces: null,
+    buttons: null,
     piece: {},
 
     Make: function() {
@@ -35,8 +36,13 @@ mergeInto(LibraryManager.library, {
       R.pieces = document.createElement('div');
       R.pieces.id = 'quib-pieces';
       R.pieces.setAttribute('role', 'list');
+      // Buttons are no list's items: they have a group of their own.
+      R.buttons = document.createElement('div');
+      R.buttons.id = 'quib-buttons';
+      R.buttons.setAttribute('role', 'group');
       root.appendChild(R.rows);
       root.appendChild(R.pieces);
+      root.appendChild(R.buttons);
       canvas.setAttribute('aria-hidden', 'true');
       canvas.parentNode.insertBefore(root, canvas.nextSibling);
     },
@@ -147,7 +153,7 @@ mergeInto(LibraryManager.library, {
           QuibPage.WakeProgram();
         }, 60);
       });
-      R.pieces.appendChild(button);
+      R.buttons.appendChild(button);
       R.piece[key] = button;
     }
     button.dataset.x = x;
