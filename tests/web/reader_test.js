@@ -104,6 +104,9 @@ async function Main() {
       await page.locator('#quib-buttons button', {hasText: /^AC$/}).evaluate((button) => button.click());
       await page.waitForFunction(() => document.getElementById('quib-display').textContent === '0', null,
                                  {timeout: 5000});
+      // The button's press is held as a click is; the next click comes after its release, as
+      // ClickCanvas leaves a gap after its own.
+      await page.waitForTimeout(500);
     });
     for (const key of ['game', 'pairs']) await ClickCanvas(page, key);
     // The opening lasts about 12.3 s from the title to its prompt.
