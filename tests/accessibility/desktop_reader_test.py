@@ -150,6 +150,9 @@ def main():
     pyatspi.Registry.registerEventListener(said, "object:property-change:accessible-name")
     click(window, 248, 84)
     until(lambda: text(status) == "２枚選んで下さい", "the pairs game asks for two cards", 20)
+    # The event comes after the text can be read: the table's items go before it on the bus.
+    until(lambda: "２枚選んで下さい" in messages, "the prompt's change event arrives")
+    settle(0.5)
     print("messages:", messages, flush=True)
     # Each message once, in order; the blanking between two is a change of its own.
     check([m for m in messages if m] == ["８種類のカード", "シャフル中です", "では始めましょう", "２枚選んで下さい"],
