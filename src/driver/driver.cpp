@@ -356,16 +356,17 @@ bool Driver::TakeKey() {
     const bool presses = action->kind == screen::KeyAction::CursorRowPress ||
                          action->kind == screen::KeyAction::PressAtCursor ||
                          action->kind == screen::KeyAction::PressAtShownCursor;
-    if (action->kind != screen::KeyAction::Press && !presses) {
-      if (cursorShown_ && (column != cursorColumn_ || row != cursorRow_)) {
-        const screen::Area old{grid.left + column * grid.pitchX, grid.top + row * grid.pitchY,
-                               grid.left + column * grid.pitchX + grid.width - 1,
-                               grid.top + row * grid.pitchY + grid.height - 1};
-        FrameChanged(old);
-        cursorShown_ = false;
-      }
-      ShowCursor(true);
+    // A cursor shown moves to its new cell before it presses there (a coordinate's row), so that
+    // no outline is left on the cell it left.
+    const bool moved = cursorShown_ && (column != cursorColumn_ || row != cursorRow_);
+    if (moved) {
+      const screen::Area old{grid.left + column * grid.pitchX, grid.top + row * grid.pitchY,
+                             grid.left + column * grid.pitchX + grid.width - 1,
+                             grid.top + row * grid.pitchY + grid.height - 1};
+      FrameChanged(old);
+      cursorShown_ = false;
     }
+    if (moved || (action->kind != screen::KeyAction::Press && !presses)) ShowCursor(true);
     if (presses) {
       made = at(grid.left + cursorColumn_ * grid.pitchX + grid.width / 2,
                 grid.top + cursorRow_ * grid.pitchY + grid.height / 2);

@@ -123,4 +123,37 @@ TEST_F(KeyboardWindowTest, ARecordedSessionOfKeysAndPastesReplaysToItsTrace) {
 }
 
 }  // namespace
+// The games by keys in the real window: Shift+F10 is the right click, g and 2 open reversi from
+// the calculator, and d then 3 press the square d3 (played there, or refused there).
+TEST_F(KeyboardWindowTest, ShiftF10TheMenuAndAReversiMoveByKeys) {
+  const std::string trace = Path("session-trace.txt");
+  ASSERT_NO_FATAL_FAILURE(Launch({}, {"--trace", trace}));
+  ASSERT_NO_FATAL_FAILURE(Focus());
+  ASSERT_NO_FATAL_FAILURE(Type({"shift+F10"}));
+  ExpectClientSize(Wide, "after Shift+F10");
+  ASSERT_NO_FATAL_FAILURE(Type({"shift+F10"}));
+  ExpectClientSize(Narrow, "after a second Shift+F10");
+  ASSERT_NO_FATAL_FAILURE(Type({"g"}));
+  ExpectClientSize(Wide, "after g");
+  ASSERT_NO_FATAL_FAILURE(Type({"2"}));
+  // The banners take turns until Space is held; then the first turn.
+  ASSERT_NO_FATAL_FAILURE(Xdotool({"sleep", "1.5", "keydown", "space", "sleep", "0.1", "keyup", "space", "sleep", "4"}));
+  ASSERT_NO_FATAL_FAILURE(Type({"d", "3"}));
+  ASSERT_NO_FATAL_FAILURE(Xdotool({"sleep", "1.5"}));
+  screen_->RequestClose(window_);
+  const std::optional<Exit> done = quib_.Wait(5s);
+  ASSERT_TRUE(done && done->normal && done->code == 0) << (done ? done->Describe() : "still runs");
+  const std::string traced = ReadFile(trace);
+  EXPECT_NE(traced.find(" size 320 128\n"), std::string::npos) << traced;
+  EXPECT_NE(traced.find(" image artwork 0 128 320 128 0 0\n"), std::string::npos) << "no menu:\n" << traced;
+  EXPECT_NE(traced.find(" image artwork 320 128 144 128 176 0\n"), std::string::npos) << "no reversi:\n" << traced;
+  // d3: the fourth column, the third row; what follows is a disc on it or the robot's refusal.
+  const std::size_t cursor = traced.find(" cursor 252 31 264 43\n");
+  ASSERT_NE(cursor, std::string::npos) << "the cursor never came to d3:\n" << traced;
+  const std::string after = traced.substr(cursor);
+  const bool placed = after.find(" 252 31\n") != std::string::npos;
+  const bool refused = after.find(" image sprite 24 204 24 24 184 80\n") != std::string::npos;
+  EXPECT_TRUE(placed || refused) << "d3 pressed nothing:\n" << after;
+}
+
 }  // namespace window_test
