@@ -6,7 +6,7 @@ const fs = require('fs');
 const path = require('path');
 
 const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.txt': 'text/plain; charset=utf-8'};
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.txt': 'text/plain; charset=utf-8'};
 
 // GET and HEAD alike (HEAD without the body); anything else, and anything outside the folder, is
 // not found. ready(server, address) once it listens; failed(error) when it cannot.

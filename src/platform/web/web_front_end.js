@@ -6,6 +6,8 @@ mergeInto(LibraryManager.library, {
     frame: null,  // the client area at one canvas pixel per pixel, scaled onto the canvas
     image: null,
     scale: 1,
+    asked: null,  // the address's scale
+    warned: false,
     width: 0,
     height: 0,
     clockSeconds: -1,
@@ -18,14 +20,44 @@ mergeInto(LibraryManager.library, {
     keysDown: {},  // the X name each key had as it went down, by its place
     paste: null,
 
-    // A whole scale from the address (1 to 8); otherwise the largest at which the wide window
-    // fits the viewport in device pixels.
-    ChooseScale: function(asked) {
-      if (asked !== null && /^[1-8]$/.test(asked)) return Number(asked);
-      if (asked !== null) console.warn('Quib: scale=' + asked + ' is not a whole number from 1 to 8; the largest that fits is used');
+    // The device pixels per pixel for a window of this width: the address's scale (1 to 8) if it
+    // gives one; otherwise the largest whole scale at which the wide window fits the stage, so that
+    // widening grows the window to the right and the calculator stays where it is. On an upright
+    // stage (a phone held upright) that would leave the calculator a third of the width, so there
+    // each width gets the largest scale at which it fits: the calculator fills the width, and the
+    // wide window, which fits only smaller, shrinks to fit whole.
+    //
+    // Layout keeps lengths in 64ths of a CSS pixel: a scale whose canvas is no whole number of them
+    // long (7 device pixels at a ratio of 3 is 2⅓ CSS pixels) is drawn a fraction of a device pixel
+    // short, and its pixels come out unequal; the largest scale that is, if any fits, is taken.
+    ChooseScale: function(width) {
+      var P = QuibPage;
+      if (P.asked !== null && /^[1-8]$/.test(P.asked)) return Number(P.asked);
+      if (P.asked !== null && !P.warned) {
+        console.warn('Quib: scale=' + P.asked + ' is not a whole number from 1 to 8; the largest that fits is used');
+        P.warned = true;
+      }
+      var stage = P.Stage();
+      var widths = P.Upright(stage) ? [width] : [168, 320];
+      var fits = Math.max(1, Math.floor(Math.min(stage.width / widths[widths.length - 1], stage.height / 128)));
+      var Exact = function(scale) {
+        return widths.concat([128]).every(function(w) { return P.InLayout(w * scale / stage.ratio); });
+      };
+      for (var scale = fits; scale >= 1; --scale) {
+        if (Exact(scale)) return scale;
+      }
+      return fits;
+    },
+
+    InLayout: function(css) { return Math.abs(css * 64 - Math.round(css * 64)) < 1e-6; },
+
+    Upright: function(stage) { return stage.height > stage.width; },
+
+    // The stage the canvas is placed in, in whole device pixels.
+    Stage: function() {
       var ratio = window.devicePixelRatio || 1;
-      var fits = Math.floor(Math.min(window.innerWidth * ratio / 320, window.innerHeight * ratio / 128));
-      return Math.max(1, Math.min(8, fits));
+      var stage = QuibPage.canvas.parentElement;
+      return {width: Math.floor(stage.clientWidth * ratio), height: Math.floor(stage.clientHeight * ratio), ratio: ratio};
     },
 
     // The seconds of ?clock=HH:MM:SS, or -1.
@@ -43,22 +75,69 @@ mergeInto(LibraryManager.library, {
     },
 
     // One canvas pixel lies on one device pixel: the canvas is sized in CSS pixels to match, and
-    // centred on a whole device pixel, so that no pixel of it is drawn wider than another.
+    // placed on a whole device pixel, so that no pixel of it is drawn wider than another. Where the
+    // calculator keeps its scale on widening, it sits where the wide window is centred, so that
+    // widening grows it to the right; the stage never scrolls, and what does not fit is cut.
     Place: function() {
       var P = QuibPage;
-      var ratio = window.devicePixelRatio || 1;
+      var stage = P.Stage();
       var style = P.canvas.style;
+      var wide = P.scale * 320;
+      var across = P.Upright(stage) || wide > stage.width ? P.canvas.width : wide;
       style.position = 'absolute';
-      style.width = (P.canvas.width / ratio) + 'px';
-      style.height = (P.canvas.height / ratio) + 'px';
-      style.left = (Math.max(0, Math.round((window.innerWidth * ratio - P.canvas.width) / 2)) / ratio) + 'px';
-      style.top = (Math.max(0, Math.round((window.innerHeight * ratio - P.canvas.height) / 2)) / ratio) + 'px';
+      style.width = (P.canvas.width / stage.ratio) + 'px';
+      style.height = (P.canvas.height / stage.ratio) + 'px';
+      style.left = P.Snap(Math.max(0, (stage.width - across) / 2), stage.ratio) + 'px';
+      style.top = P.Snap(Math.max(0, (stage.height - P.canvas.height) / 2), stage.ratio) + 'px';
+    },
+
+    // A CSS length near so many device pixels that layout keeps exactly and that falls on a whole
+    // device pixel, so that the canvas is not drawn a fraction of a device pixel aside.
+    Snap: function(devicePixels, ratio) {
+      var P = QuibPage;
+      var ideal = Math.round(devicePixels);
+      for (var step = 0; step < 64 * ratio; ++step) {
+        for (var sign = -1; sign <= 1; sign += 2) {
+          var device = ideal + sign * step;
+          var css = device / ratio;
+          if (device >= 0 && P.InLayout(css)) return css;
+        }
+      }
+      return ideal / ratio;
+    },
+
+    // The scale chosen again for the stage as it is now, and the last frame drawn again at it.
+    Fit: function() {
+      var P = QuibPage;
+      var scale = P.ChooseScale(P.width);
+      if (scale !== P.scale) {
+        P.scale = scale;
+        P.canvas.width = P.width * scale;
+        P.canvas.height = P.height * scale;
+        P.context.imageSmoothingEnabled = false;
+        P.context.drawImage(P.frame, 0, 0, P.width * scale, P.height * scale);
+      }
+      P.Place();
+    },
+
+    // The viewport, the orientation, full screen and the device pixel ratio (browser zoom, another
+    // monitor) change the stage; a change of ratio alone does not fire a resize everywhere.
+    Watch: function() {
+      var P = QuibPage;
+      window.addEventListener('resize', P.Fit);
+      if (window.screen && screen.orientation) screen.orientation.addEventListener('change', P.Fit);
+      var Ratio = function() {
+        var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        query.addEventListener('change', function() { P.Fit(); Ratio(); }, {once: true});
+      };
+      if (window.matchMedia) Ratio();
     },
 
     Size: function(width, height) {
       var P = QuibPage;
       P.width = width;
       P.height = height;
+      P.scale = P.ChooseScale(width);
       P.canvas.width = width * P.scale;
       P.canvas.height = height * P.scale;
       P.Place();
@@ -315,7 +394,7 @@ mergeInto(LibraryManager.library, {
     P.canvas = document.getElementById('quib');
     P.context = P.canvas.getContext('2d');
     P.frame = document.createElement('canvas');
-    P.scale = P.ChooseScale(address.get('scale'));
+    P.asked = address.get('scale');
     P.clockSeconds = P.ReadClock(address.get('clock'));
     P.language = P.ReadLanguage(address.get('lang'));
     document.documentElement.lang = P.language;
@@ -323,6 +402,7 @@ mergeInto(LibraryManager.library, {
     P.channel.port1.onmessage = function() { P.WakeProgram(); };
     P.Size(width, height);
     P.Listen();
+    P.Watch();
   },
 
   JsWallClock: function() {
@@ -374,7 +454,7 @@ mergeInto(LibraryManager.library, {
   JsBeep__deps: ['$QuibPage'],
   JsBeep: function() {
     var audio = QuibPage.audio;
-    if (audio === null || audio.state !== 'running') return;
+    if (audio === null || audio.state !== 'running' || Module['muted']) return;
     var now = audio.currentTime;
     var tone = audio.createOscillator();
     var gain = audio.createGain();

@@ -1,0 +1,143 @@
+// The page around the program: loading it with a progress bar, saying so when it cannot, the
+// controls below the canvas, the keyboard focus, and the service worker that keeps it offline.
+'use strict';
+(function() {
+  var canvas = document.getElementById('quib');
+  var progress = document.getElementById('progress');
+
+  // One sentence in the canvas's place; a way to try again where trying again can help.
+  function Fail(sentence, retry) {
+    if (!canvas.isConnected) return;
+    var failure = document.createElement('div');
+    failure.id = 'failure';
+    failure.setAttribute('role', 'alert');
+    var text = document.createElement('p');
+    text.textContent = sentence;
+    failure.appendChild(text);
+    if (retry) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = 'Try again';
+      button.addEventListener('click', function() { window.location.reload(); });
+      failure.appendChild(button);
+    }
+    canvas.replaceWith(failure);
+    document.body.classList.remove('loading');
+  }
+  var LoadFailed = function() {
+    Fail('Quib could not be loaded: check the connection and try again.', true);
+  };
+
+  if (typeof WebAssembly !== 'object') {
+    Fail('Quib needs a browser that runs WebAssembly, and this one does not.', false);
+    return;
+  }
+
+  // The program's code is most of the download: it comes through here, counted for the bar, and
+  // is compiled as it arrives. Its request goes out beside quib.js's, not after it.
+  function Download(file) {
+    return fetch(file, {credentials: 'same-origin'}).then(function(response) {
+      if (!response.ok) throw new Error(file + ': ' + response.status);
+      var total = Number(response.headers.get('Content-Length'));
+      // A compressed transfer's length is not the length read, so the bar cannot know its end.
+      if (!total || response.headers.get('Content-Encoding') || !response.body || !window.TransformStream) {
+        progress.removeAttribute('value');
+        return response;
+      }
+      var loaded = 0;
+      var counted = response.body.pipeThrough(new TransformStream({
+        transform: function(chunk, controller) {
+          loaded += chunk.byteLength;
+          progress.value = Math.min(1, loaded / total);
+          controller.enqueue(chunk);
+        },
+      }));
+      return new Response(counted, {headers: {'Content-Type': 'application/wasm'}});
+    });
+  }
+  progress.value = 0;
+  var code = Download('quib.wasm');
+  code.catch(function() {});
+
+  var stored = null;
+  try {
+    stored = window.localStorage.getItem('quib-muted');
+  } catch (error) {
+    // Storage refused (a private window, an embedding page's policy): the choice lasts the visit.
+  }
+
+  window.Module = {
+    muted: stored === 'true',
+    instantiateWasm: function(imports, receive) {
+      code.then(function(response) {
+        if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(response, imports);
+        return response.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+      }).then(function(result) {
+        receive(result.instance, result.module);
+      }, LoadFailed);
+      return {};
+    },
+    onRuntimeInitialized: function() {
+      document.body.classList.remove('loading');
+      // Only once the program runs: the worker's own download of the page must not slow the first.
+      if ('serviceWorker' in navigator) {
+        window.setTimeout(function() {
+          var returning = navigator.serviceWorker.controller !== null;
+          navigator.serviceWorker.register('sw.js').then(function(registration) {
+            // A returning player asks at once whether the build changed, for the next load to
+            // bring it; without the network the build kept goes on.
+            if (returning) registration.update().catch(function() {});
+          }, function(error) {
+            console.warn('Quib: the page will not open offline: ' + error.message);
+          });
+        }, 0);
+      }
+    },
+  };
+  var program = document.createElement('script');
+  program.src = 'quib.js';
+  program.onerror = LoadFailed;
+  document.body.appendChild(program);
+
+  // Keys go to the focused document: a press on the canvas takes the focus, which in a page
+  // embedded in another is the only way keys reach the program. Its own handlers keep the
+  // browser from moving the focus by itself.
+  canvas.addEventListener('pointerdown', function() {
+    if (document.activeElement !== canvas) canvas.focus({preventScroll: true});
+  });
+
+  var mute = document.getElementById('mute');
+  function ShowMute() {
+    mute.setAttribute('aria-pressed', window.Module.muted ? 'true' : 'false');
+  }
+  mute.addEventListener('click', function() {
+    window.Module.muted = !window.Module.muted;
+    ShowMute();
+    try {
+      window.localStorage.setItem('quib-muted', String(window.Module.muted));
+    } catch (error) {
+      // As above: remembered for this visit only.
+    }
+  });
+  ShowMute();
+
+  // Full screen takes the whole page, whose stage then gets the screen: the program chooses its
+  // scale again on the resize that follows.
+  var full = document.getElementById('fullscreen');
+  var root = document.documentElement;
+  var Request = root.requestFullscreen || root.webkitRequestFullscreen;
+  var Exit = document.exitFullscreen || document.webkitExitFullscreen;
+  var Current = function() { return document.fullscreenElement || document.webkitFullscreenElement || null; };
+  if (Request && (document.fullscreenEnabled || document.webkitFullscreenEnabled)) {
+    full.hidden = false;
+    var ShowFull = function() {
+      full.textContent = Current() ? 'Leave full screen' : 'Full screen';
+    };
+    full.addEventListener('click', function() {
+      var asked = Current() ? Exit.call(document) : Request.call(root);
+      if (asked && asked.catch) asked.catch(function() {});
+    });
+    document.addEventListener('fullscreenchange', ShowFull);
+    document.addEventListener('webkitfullscreenchange', ShowFull);
+  }
+})();

@@ -1,0 +1,23 @@
+# Writes the page's service worker from its template: every file of the page folder but the worker
+# itself, each with its SHA-256, and a cache name drawn from them all.
+# cmake -DFOLDER=... -DTEMPLATE=... -DOUTPUT=... -P service_worker.cmake
+file(GLOB files RELATIVE ${FOLDER} ${FOLDER}/*)
+if(NOT files)
+  message(FATAL_ERROR "The page's folder ${FOLDER} holds no files")
+endif()
+list(SORT files)
+set(entries "")
+set(all "")
+foreach(file IN LISTS files)
+  if(file STREQUAL "sw.js" OR IS_DIRECTORY ${FOLDER}/${file})
+    continue()
+  endif()
+  file(SHA256 ${FOLDER}/${file} digest)
+  list(APPEND entries "\n  '${file}': '${digest}'")
+  string(APPEND all "${file} ${digest}\n")
+endforeach()
+list(JOIN entries "," QUIB_PAGE_FILES)
+set(QUIB_PAGE_FILES "{${QUIB_PAGE_FILES},\n}")
+string(SHA256 QUIB_PAGE_DIGEST "${all}")
+string(SUBSTRING ${QUIB_PAGE_DIGEST} 0 16 QUIB_PAGE_DIGEST)
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
