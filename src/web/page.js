@@ -10,6 +10,7 @@
     if (!canvas.isConnected) return;
     var failure = document.createElement('div');
     failure.id = 'failure';
+    failure.lang = 'en';
     failure.setAttribute('role', 'alert');
     var text = document.createElement('p');
     text.textContent = sentence;

@@ -548,7 +548,8 @@ async function Main() {
     await Check('the page: its language, tab icon, help line with how to play, credit line, mute and full screen', async () => {
       const context = await browser.newContext({viewport: {width: 800, height: 600}});
       const {page, errors} = await Open(context, `${served.address}?clock=00:00:00`);
-      assert.strictEqual(await page.evaluate(() => document.documentElement.lang), 'en');
+      // The document's language is the program's (Japanese unless asked); the page's own lines are English.
+      assert.deepStrictEqual(await page.evaluate(() => [document.documentElement.lang, document.querySelector('footer').lang]), ['ja', 'en']);
       assert.match(await page.locator('#help').innerText(), /right click/i);
       const manual = await page.locator('#help a').getAttribute('href');
       assert.strictEqual(manual, 'quib.1.html#HOW_TO_PLAY');
