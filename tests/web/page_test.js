@@ -367,12 +367,13 @@ async function Main() {
         const files = Snapshots(run);
         const tab = await Open(engine, `${served.address}?clock=00:00:00`,
                                {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
-        await AwaitPicture(tab, snapshots[0].start, 3, 'phone-start');
+        // Upright, the calculator fills the width: 6 device pixels (2 CSS pixels) to one.
+        await AwaitPicture(tab, snapshots[0].start, 6, 'phone-start');
         for (const key of run.steps[0].clicks) {
           await tab.Wait(1500);
-          await Tap(tab, [Keys[key]], 3);
+          await Tap(tab, [Keys[key]], 6);
         }
-        await AwaitPicture(tab, files['1937'], 3, 'phone-1937');
+        await AwaitPicture(tab, files['1937'], 6, 'phone-1937');
         await tab.Close();
       });
 

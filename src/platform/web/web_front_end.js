@@ -126,11 +126,18 @@ mergeInto(LibraryManager.library, {
       var P = QuibPage;
       window.addEventListener('resize', P.Fit);
       if (window.screen && screen.orientation) screen.orientation.addEventListener('change', P.Fit);
-      var Ratio = function() {
-        var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-        query.addEventListener('change', function() { P.Fit(); Ratio(); }, {once: true});
+      // One query for the ratio of the moment, asked again only once the ratio is another: a new
+      // query each time it reports would be told of changes that are none, and ask again forever.
+      var ratio = 0, query = null;
+      var Changed = function() {
+        if ((window.devicePixelRatio || 1) === ratio) return;
+        if (query !== null) query.removeEventListener('change', Changed);
+        ratio = window.devicePixelRatio || 1;
+        query = window.matchMedia('(resolution: ' + ratio + 'dppx)');
+        query.addEventListener('change', Changed);
+        P.Fit();
       };
-      if (window.matchMedia) Ratio();
+      if (window.matchMedia) Changed();
     },
 
     Size: function(width, height) {
