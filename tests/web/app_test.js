@@ -14,7 +14,7 @@ const [webFolder, replay, output, cmake, pageSources] = process.argv.slice(2);
 fs.mkdirSync(output, {recursive: true});
 
 const Keys = {'7': [20, 40], '8': [52, 40], '×': [116, 64], '=': [84, 112], '1': [20, 88], '÷': [116, 40], '0': [20, 112],
-              game: [148, 112], reversi: [248, 52]};
+              game: [148, 112], reversi: [248, 52], pairs: [248, 84]};
 const Gap = 500;
 
 // The replay's snapshots after each step of clicks (client pixels, or ['right', x, y]), Gap apart.
@@ -42,6 +42,8 @@ const Calculator = Snapshots('app', [
   {clicks: ['7', '×', '8', '='], snapshot: 'fifty-six'},
   {clicks: [['right', 84, 64]], snapshot: 'wide'},
 ]);
+// The pairs opening lasts about 12.3 s from the title's press to its prompt.
+const Pairs = Snapshots('app-pairs', [{clicks: ['game', 'pairs'], snapshot: 'prompt', after: 14000}]);
 const Reversi = Snapshots('app-reversi', [
   {clicks: ['7', '×', '8', '='], snapshot: 'fifty-six'},
   {clicks: [['right', 84, 64]], snapshot: 'wide'},
@@ -487,6 +489,36 @@ async function Main() {
       await context.close();
     });
 
+    // Headless Chromium keeps every tab visible, whatever comes to the front and however the
+    // window is set: the page is told it is hidden as a browser tells it, by its visibility state
+    // and the visibilitychange event.
+    await Check('hidden for 10 s in the pairs opening: the prompt comes 10 s later, and a right click meanwhile does not exist', async () => {
+      const context = await browser.newContext({viewport: {width: 800, height: 600}});
+      const {page, errors} = await Open(context, `${served.address}?clock=00:00:00`);
+      const Visibility = (state) => page.evaluate((state) => {
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => state});
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => state === 'hidden'});
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, state);
+      await Click(page, 'game');
+      const pressed = await page.evaluate(() => performance.now());
+      await Click(page, 'pairs');
+      await page.waitForTimeout(3000);
+      await Visibility('hidden');
+      const hiddenAt = await page.evaluate(() => performance.now());
+      await ClickAt(page, 84, 64, 'right');
+      await page.waitForTimeout(10000 - Gap);
+      await Visibility('visible');
+      const hidden = (await page.evaluate(() => performance.now())) - hiddenAt;
+      await AwaitPicture(page, Pairs.prompt, 'hidden-prompt', 40000);
+      const lasted = (await page.evaluate(() => performance.now())) - pressed;
+      console.log(`figure: the pairs opening with ${(hidden / 1000).toFixed(1)} s hidden (ms): ${lasted.toFixed(0)}`);
+      // Without the program standing still the prompt would come 12.3 s after the press, at once on return.
+      assert.ok(lasted >= 12300 + hidden - 500, `the prompt came ${lasted.toFixed(0)} ms after the press, with ${hidden.toFixed(0)} ms hidden`);
+      assert.deepStrictEqual(errors, []);
+      await context.close();
+    });
+
     await Check('embedded in another page: a click on the canvas, then typed keys reach the calculator', async () => {
       const host = path.join(output, 'host');
       fs.mkdirSync(host, {recursive: true});
@@ -558,6 +590,13 @@ async function Main() {
       assert.ok(await help.locator('#HOW_TO_PLAY').isVisible());
       await help.close();
       assert.strictEqual(await page.locator('#credit a').getAttribute('href'), 'LICENSE-glyphs.txt');
+      const licences = await page.evaluate(async () => {
+        const response = await fetch(document.querySelector('#credit a').href);
+        return [response.status, await response.text()];
+      });
+      assert.strictEqual(licences[0], 200, 'the licences are not served');
+      assert.match(licences[1], /Unifont/);
+      assert.match(licences[1], /DejaVu/);
       // The canvas takes no gesture of the browser's own: no scroll, zoom, selection or callout.
       const style = await page.evaluate(() => {
         const s = getComputedStyle(document.getElementById('quib'));

@@ -99,7 +99,9 @@ async function Main() {
 
     await check('every cap is a button with its label, and AC\'s click clears the display', async () => {
       const tree = await Tree(client);
-      const labels = TextsWithin(tree, (node) => tree.value(node.role) === 'button').sort();
+      // The page's own controls below the canvas are buttons too, and no caps.
+      const controls = ['Mute', 'Full screen'];
+      const labels = TextsWithin(tree, (node) => tree.value(node.role) === 'button').filter((label) => !controls.includes(label)).sort();
       assert.deepStrictEqual(labels, [...'0123456789.=+−×÷', 'AC', 'C', 'D⇔G'].sort());
       await page.locator('#quib-buttons button', {hasText: /^AC$/}).evaluate((button) => button.click());
       await page.waitForFunction(() => document.getElementById('quib-display').textContent === '0', null,

@@ -6,8 +6,7 @@ mergeInto(LibraryManager.library, {
     frame: null,  // the client area at one canvas pixel per pixel, scaled onto the canvas
     image: null,
     scale: 1,
-    asked: null,  // the address's scale
-    warned: false,
+    asked: null,  // the address's scale, if it gives one that can be used
     width: 0,
     height: 0,
     clockSeconds: -1,
@@ -32,11 +31,7 @@ mergeInto(LibraryManager.library, {
     // short, and its pixels come out unequal; the largest scale that is, if any fits, is taken.
     ChooseScale: function(width) {
       var P = QuibPage;
-      if (P.asked !== null && /^[1-8]$/.test(P.asked)) return Number(P.asked);
-      if (P.asked !== null && !P.warned) {
-        console.warn('Quib: scale=' + P.asked + ' is not a whole number from 1 to 8; the largest that fits is used');
-        P.warned = true;
-      }
+      if (P.asked !== null) return P.asked;
       var stage = P.Stage();
       var widths = P.Upright(stage) ? [width] : [168, 320];
       var fits = Math.max(1, Math.floor(Math.min(stage.width / widths[widths.length - 1], stage.height / 128)));
@@ -58,6 +53,13 @@ mergeInto(LibraryManager.library, {
       var ratio = window.devicePixelRatio || 1;
       var stage = QuibPage.canvas.parentElement;
       return {width: Math.floor(stage.clientWidth * ratio), height: Math.floor(stage.clientHeight * ratio), ratio: ratio};
+    },
+
+    // The scale of ?scale=N, a whole number from 1 to 8, or null.
+    ReadScale: function(asked) {
+      if (asked !== null && /^[1-8]$/.test(asked)) return Number(asked);
+      if (asked !== null) console.warn('Quib: scale=' + asked + ' is not a whole number from 1 to 8; the largest that fits is used');
+      return null;
     },
 
     // The seconds of ?clock=HH:MM:SS, or -1.
@@ -138,6 +140,24 @@ mergeInto(LibraryManager.library, {
         P.Fit();
       };
       if (window.matchMedia) Changed();
+    },
+
+    // Hidden or frozen, the program stands still, and goes on from the same program time when it
+    // is shown again; the last events a page is sure to get are visibilitychange and pagehide.
+    WatchVisibility: function() {
+      var P = QuibPage;
+      var Seen = function(shown) {
+        _WebVisibility(shown ? 1 : 0);
+        P.WakeProgram();
+      };
+      var Visible = function() { return document.visibilityState !== 'hidden'; };
+      document.addEventListener('visibilitychange', function() { Seen(Visible()); });
+      document.addEventListener('freeze', function() { Seen(false); });
+      document.addEventListener('resume', function() { if (Visible()) Seen(true); });
+      window.addEventListener('pagehide', function() { Seen(false); });
+      window.addEventListener('pageshow', function(event) { if (event.persisted && Visible()) Seen(true); });
+      // Opened in a background tab, it waits to be seen.
+      if (!Visible()) Seen(false);
     },
 
     Size: function(width, height) {
@@ -401,7 +421,7 @@ mergeInto(LibraryManager.library, {
     P.canvas = document.getElementById('quib');
     P.context = P.canvas.getContext('2d');
     P.frame = document.createElement('canvas');
-    P.asked = address.get('scale');
+    P.asked = P.ReadScale(address.get('scale'));
     P.clockSeconds = P.ReadClock(address.get('clock'));
     P.language = P.ReadLanguage(address.get('lang'));
     document.documentElement.lang = P.language;
@@ -410,6 +430,7 @@ mergeInto(LibraryManager.library, {
     P.Size(width, height);
     P.Listen();
     P.Watch();
+    P.WatchVisibility();
   },
 
   JsWallClock: function() {
@@ -461,7 +482,7 @@ mergeInto(LibraryManager.library, {
   JsBeep__deps: ['$QuibPage'],
   JsBeep: function() {
     var audio = QuibPage.audio;
-    if (audio === null || audio.state !== 'running' || Module['muted']) return;
+    if (audio === null || audio.state !== 'running' || Module['muted'] || document.hidden) return;
     var now = audio.currentTime;
     var tone = audio.createOscillator();
     var gain = audio.createGain();
