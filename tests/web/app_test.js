@@ -480,6 +480,7 @@ async function Main() {
       }
       // The screen's pixels, on the narrow calculator, which stays still while the game runs on beside it.
       await Click(page, ['right', 84, 64]);
+      await page.waitForFunction(() => document.getElementById('quib').width * 128 === document.getElementById('quib').height * 168);
       for (const [width, height] of [[800, 600], [1920, 1080]]) {
         await Resize(page, width, height);
         AssertWhole(await Layout(page), 168, `${width}x${height}, narrow`);
