@@ -200,7 +200,11 @@ async function ClickAt(page, x, y, button = 'left') {
 
 async function Click(page, key) {
   if (Array.isArray(key)) return ClickAt(page, key[1], key[2], key[0]);
-  return ClickAt(page, ...Keys[key]);
+  await ClickAt(page, ...Keys[key]);
+  // The menu's titles are clicked only once the window has widened to show them.
+  if (key === 'game') {
+    await page.waitForFunction(() => document.getElementById('quib').width * 128 === document.getElementById('quib').height * 320);
+  }
 }
 
 // The canvas's CSS pixels per client pixel.
