@@ -43,12 +43,7 @@ TEST(KeysAlone, APairsGameIsTheSameGameClicked) {
   EXPECT_GE(played.turns, 16);
   EXPECT_NE(played.run.trace.find(pairs_test::GameOverText), std::string::npos);
 
-  bool given = false;
-  const scenario::ReplayRun clicked = scenario::Drive([&](const scenario::ReplayRun&) -> std::string {
-    if (given) return "";
-    given = true;
-    return twins.clicked;
-  });
+  const scenario::ReplayRun clicked = scenario::Replay(twins.clicked);
   ASSERT_EQ(clicked.status, 0) << clicked.errors;
   EXPECT_EQ(scenario::WithoutCursor(played.run.trace), clicked.trace);
 }

@@ -56,12 +56,7 @@ TEST(KeysAlone, AReversiMatchWithAPassIsTheSameMatchClicked) {
   EXPECT_TRUE(player.mismatches.empty());
   EXPECT_FALSE(byKeys.Matching("cursor ").empty()) << "the coordinates showed the cursor";
 
-  bool given = false;
-  const scenario::ReplayRun clicked = scenario::Drive([&](const scenario::ReplayRun&) -> std::string {
-    if (given) return "";
-    given = true;
-    return twins.clicked;
-  });
+  const scenario::ReplayRun clicked = scenario::Replay(twins.clicked);
   ASSERT_EQ(clicked.status, 0) << clicked.errors;
   EXPECT_EQ(scenario::WithoutCursor(byKeys.trace), clicked.trace);
 }

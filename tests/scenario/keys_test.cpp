@@ -149,14 +149,7 @@ TEST(KeysAlone, ASlotMachineGameToGameOverIsTheSameGameClicked) {
   // The game went back to the menu.
   EXPECT_GE(byKeys.Count("image artwork 0 128 320 128 0 0"), 2);
 
-  bool given = false;
-  const scenario::ReplayRun clicked = scenario::Drive(
-      [&](const scenario::ReplayRun&) -> std::string {
-        if (given) return "";
-        given = true;
-        return twins.clicked;
-      },
-      smallStake);
+  const scenario::ReplayRun clicked = scenario::Replay(twins.clicked, smallStake);
   ASSERT_EQ(clicked.status, 0) << clicked.errors;
   EXPECT_EQ(scenario::WithoutCursor(byKeys.trace), clicked.trace);
   EXPECT_EQ(clicked.trace.find(" cursor "), std::string::npos);
