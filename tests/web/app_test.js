@@ -9,6 +9,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const {Launch, LaunchProfile, ServeFolder} = require('../../tools/web/chromium.js');
+const {AwaitPicture: ShowsPicture} = require('../../tools/web/picture.js');
 
 const [webFolder, replay, output, cmake, pageSources] = process.argv.slice(2);
 fs.mkdirSync(output, {recursive: true});
@@ -51,55 +52,9 @@ const Reversi = Snapshots('app-reversi', [
 ]);
 
 // Waits until the canvas shows the PNG, each pixel a square of whole device pixels, at whatever
-// scale the page chose; fails with the first differing pixel and the page's picture saved.
-async function AwaitPicture(frame, png, label, timeout = 20000) {
-  const expected = 'data:image/png;base64,' + fs.readFileSync(png).toString('base64');
-  const result = await frame.evaluate(async ({expected, timeout}) => {
-    const Pixels = (url) => new Promise((resolve, reject) => {
-      const image = new Image();
-      image.onload = () => {
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        resolve(context.getImageData(0, 0, image.width, image.height));
-      };
-      image.onerror = reject;
-      image.src = url;
-    });
-    const want = await Pixels(expected);
-    const canvas = document.getElementById('quib');
-    const Differs = (got) => {
-      const scale = got.width / want.width;
-      if (!Number.isInteger(scale) || got.height !== want.height * scale) {
-        return `the canvas is ${got.width}x${got.height}, no whole scale of ${want.width}x${want.height}`;
-      }
-      for (let y = 0; y < got.height; ++y) {
-        for (let x = 0; x < got.width; ++x) {
-          const g = (y * got.width + x) * 4, w = (Math.floor(y / scale) * want.width + Math.floor(x / scale)) * 4;
-          for (let k = 0; k < 4; ++k) {
-            if (got.data[g + k] !== want.data[w + k]) return `the first differing pixel is at ${x},${y}`;
-          }
-        }
-      }
-      return null;
-    };
-    const end = performance.now() + timeout;
-    let difference = null, url = null;
-    for (;;) {
-      url = canvas.toDataURL('image/png');
-      difference = Differs(await Pixels(url));
-      if (difference === null || performance.now() > end) break;
-      await new Promise((resolve) => setTimeout(resolve, 15));
-    }
-    return {difference, url};
-  }, {expected, timeout});
-  if (result.difference !== null) {
-    const file = path.join(output, `${label}-page.png`);
-    fs.writeFileSync(file, Buffer.from(result.url.split(',')[1], 'base64'));
-    assert.fail(`${label}: the page does not show ${png}: ${result.difference} (the page's picture: ${file})`);
-  }
+// scale the page chose; fails with the first differing pixel.
+function AwaitPicture(frame, png, label, timeout = 20000) {
+  return ShowsPicture((body, argument) => frame.evaluate(body, argument), png, {label, output, timeout});
 }
 
 // Where the canvas is and how it is sized, in CSS and device pixels, and whether the page scrolled.

@@ -10,6 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const {ServeFolder} = require('../../tools/web/chromium.js');
 const {StartEngine} = require('../../tools/web/engines.js');
+const {AwaitPicture: ShowsPicture} = require('../../tools/web/picture.js');
 
 const [engineName, webFolder, replay, outputRoot] = process.argv.slice(2);
 const output = path.join(outputRoot, engineName);
@@ -115,57 +116,9 @@ function Snapshots(run) {
   return files;
 }
 
-// Waits until the canvas, read through toDataURL, shows the PNG at the scale: true, or the
-// first differing pixel (with the page's picture saved) once the time is up.
-async function AwaitPicture(tab, png, scale, label, timeout = 20000) {
-  const expected = 'data:image/png;base64,' + fs.readFileSync(png).toString('base64');
-  const result = await tab.Evaluate(async ({expected, scale, timeout}) => {
-    const Pixels = (url) => new Promise((resolve, reject) => {
-      const image = new Image();
-      image.onload = () => {
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        resolve(context.getImageData(0, 0, image.width, image.height));
-      };
-      image.onerror = reject;
-      image.src = url;
-    });
-    const want = await Pixels(expected);
-    const Differs = (got) => {
-      if (got.width !== want.width * scale || got.height !== want.height * scale) {
-        return `the canvas is ${got.width}x${got.height}, not ${want.width * scale}x${want.height * scale}`;
-      }
-      for (let y = 0; y < got.height; ++y) {
-        for (let x = 0; x < got.width; ++x) {
-          const g = (y * got.width + x) * 4, w = (Math.floor(y / scale) * want.width + Math.floor(x / scale)) * 4;
-          for (let k = 0; k < 4; ++k) {
-            if (got.data[g + k] !== want.data[w + k]) {
-              return `the first differing pixel is at ${x},${y}: ${got.data.slice(g, g + 4)} instead of ${want.data.slice(w, w + 4)}`;
-            }
-          }
-        }
-      }
-      return null;
-    };
-    const canvas = document.getElementById('quib');
-    const end = performance.now() + timeout;
-    let difference = null, url = null;
-    for (;;) {
-      url = canvas.toDataURL('image/png');
-      difference = Differs(await Pixels(url));
-      if (difference === null || performance.now() > end) break;
-      await new Promise((resolve) => setTimeout(resolve, 15));
-    }
-    return {difference, url};
-  }, {expected, scale, timeout});
-  if (result.difference !== null) {
-    const file = path.join(output, `${label}-page.png`);
-    fs.writeFileSync(file, Buffer.from(result.url.split(',')[1], 'base64'));
-    assert.fail(`${label}: the page does not show ${png}: ${result.difference} (the page's picture: ${file})`);
-  }
+// Waits until the canvas shows the PNG at the scale; fails with the first differing pixel.
+function AwaitPicture(tab, png, scale, label, timeout = 20000) {
+  return ShowsPicture((body, argument) => tab.Evaluate(body, argument), png, {label, output, scale, timeout});
 }
 
 // A click at the middle of a client pixel, pressed for 60 ms, as a person's mouse makes it.

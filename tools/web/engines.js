@@ -145,11 +145,21 @@ class WebKitTab {
 class WebKitEngine {
   constructor() { this.name = 'webkit'; }
 
+  // What it started is stopped again if it cannot go on, or the test would wait for them for ever.
   async Start() {
     this.xclip = Find('xclip');
     this.xdotool = Find('xdotool');
     const display = await StartXvfb();
     this.xvfb = display.process;
+    try {
+      return await this.StartOn(display);
+    } catch (error) {
+      for (const started of [this.other, this.webDriver, this.xvfb]) if (started) started.kill();
+      throw error;
+    }
+  }
+
+  async StartOn(display) {
     this.environment = {...process.env, DISPLAY: display.name};
     delete this.environment.WAYLAND_DISPLAY;
     // No key repeats: on a busy machine a key held for a moment would repeat, late, into the page.
