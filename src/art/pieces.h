@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,16 @@ inline constexpr Button SlotButtons[] = {
     {"bet up", BetUpArrow},       {"bet down", BetDownArrow},   {"START", StartButton},
     {"STOP 1", StopButton(0)},    {"STOP 2", StopButton(1)},    {"STOP 3", StopButton(2)},
 };
+// The menu's titles, which its cursor also stands on.
+inline constexpr Button MenuButtons[] = {
+    {MenuTitleNames[0], SlotMachineTitle}, {MenuTitleNames[1], ReversiTitle}, {MenuTitleNames[2], PairsTitle}};
+
+// The buttons a panel's picture shows for as long as it is there.
+inline std::span<const Button> PanelButtons(Panel panel) {
+  if (panel == Panel::Menu) return MenuButtons;
+  if (panel == Panel::SlotMachine) return SlotButtons;
+  return {};
+}
 
 // The rows of text a panel names: the slot machine's bet and credits.
 inline std::string_view RowName(Panel panel, int row) {
@@ -77,6 +88,16 @@ inline constexpr std::string_view EmptySquare = "empty";
 inline constexpr std::string_view FaceDown = "face down";
 inline constexpr std::string_view NoCard = "no card";
 inline constexpr std::string_view Spinning = "spinning";
+inline constexpr std::string_view RedDisc = "red";
+inline constexpr std::string_view BlueDisc = "blue";
+
+// The changes a person notices without looking for them: a reel that comes to rest, a disc laid
+// or turned. The rest (a card turned by a pick, the board as it is first shown) is read where it is.
+inline bool Noticed(Panel panel, std::string_view was, std::string_view shows) {
+  if (panel == Panel::SlotMachine) return was == Spinning && shows != Spinning;
+  if (panel == Panel::Reversi) return shows == RedDisc || shows == BlueDisc;
+  return false;
+}
 
 // A piece and what it shows.
 struct PieceState {
@@ -93,7 +114,7 @@ inline std::optional<PieceState> PieceDrawn(Panel panel, BitmapId bitmap, const 
       for (int column = 1; column <= 8; ++column) {
         for (int row = 1; row <= 8; ++row) {
           const Rect square = BoardSquare(column, row);
-          if (square.x == x && square.y == y) return PieceState{SquareName(column, row), player == 1 ? "red" : "blue"};
+          if (square.x == x && square.y == y) return PieceState{SquareName(column, row), std::string(player == 1 ? RedDisc : BlueDisc)};
         }
       }
     }
@@ -140,13 +161,11 @@ inline std::optional<PieceState> PieceFilledBlack(Panel panel, int x1, int y1, i
 
 namespace art {
 
-// Every piece a panel shows as it is first copied, with what it shows then: the menu's titles, an
-// empty board, a table with no cards yet. The reels are told as they are drawn.
+// Every piece a panel shows as it is first copied, with what it shows then: an empty board, a table
+// with no cards yet. The reels are told as they are drawn; the menu's titles are buttons.
 template <typename Each>
 void PanelPieces(Panel panel, Each each) {
-  if (panel == Panel::Menu) {
-    for (std::string_view title : MenuTitleNames) each(std::string(title), std::string());
-  } else if (panel == Panel::Reversi) {
+  if (panel == Panel::Reversi) {
     for (int row = 1; row <= 8; ++row) {
       for (int column = 1; column <= 8; ++column) each(SquareName(column, row), std::string(EmptySquare));
     }
@@ -157,7 +176,8 @@ void PanelPieces(Panel panel, Each each) {
   }
 }
 
-// The piece under a window point (the middle of the keyboard's cursor), if the panel has one there.
+// The piece under a window point (the middle of the keyboard's cursor), if the panel has one
+// there: on the menu, the title's button.
 inline std::string PieceAt(Panel panel, int x, int y) {
   if (panel == Panel::Menu) {
     for (int i = 0; i < 3; ++i) {

@@ -48,19 +48,30 @@ void ShowColoured(Match& match, int colour, const shell::Text& message) {
   match.screen.SetTextColors(screen::TextBlack);
 }
 
+// Once the press has chosen: a screen reader hears the text that decided, and may pass from now on.
+void Chosen(Match& match) {
+  shell::ReadMessageAsShown(match.program);
+  match.screen.OfferButtons(shell::keys::ReversiMatchButtons);
+}
+
 // The two texts take turns until the left button is found held: the one shown last decides.
 Step ChooseFirstPlayer(Match& match) {
   screen::Services& screen = match.screen;
+  // Every 50 ms is too fast to be heard: a reader hears the two once, and then the choice.
+  screen.OfferButtons(shell::keys::ReversiChoiceButtons);
+  shell::ReadMessageAsEither(match.program, text::YouBegin, text::IBegin);
   for (;;) {
     ShowColoured(match, screen::TextRed, text::YouBegin);
     screen.Pause(ChoiceFlicker);
     if (screen.ButtonDown(0)) {
+      Chosen(match);
       screen.Pause(ChoiceShown);
       return Step::UserTurn;
     }
     ShowColoured(match, screen::TextBlue, text::IBegin);
     screen.Pause(ChoiceFlicker);
     if (screen.ButtonDown(0)) {
+      Chosen(match);
       screen.Pause(ChoiceShown);
       return Step::RobotTurn;
     }
@@ -73,6 +84,7 @@ Step ChooseFirstPlayer(Match& match) {
 void EndOfMatch(Match& match) {
   shell::Program& program = match.program;
   screen::Services& screen = match.screen;
+  screen.OfferButtons({});
   Say(match, art::FaceIdleA, text::MatchOver, OverHold);
   ShowFace(match, art::FaceGlasses);
   ShowTheCount(match);

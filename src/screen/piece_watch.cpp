@@ -1,6 +1,8 @@
 // A game's pieces as the screens copy them, told to the reader once a change.
 #include "screen/piece_watch.h"
 
+#include <utility>
+
 #include "screen/palette.h"
 
 namespace screen {
@@ -74,10 +76,9 @@ void PieceWatch::Show(art::Panel panel) {
   told_.clear();
   reelTop_ = {};
   resting_ = {};
+  offered_ = {};
   panel_ = panel;
-  if (wide_ && panel == art::Panel::SlotMachine) {
-    for (const art::Button& button : art::SlotButtons) reader_.ButtonChanged(button.label, &button.place);
-  }
+  if (wide_) TellButtons(art::PanelButtons(panel), true);
   art::PanelPieces(panel, [&](const std::string& name, const std::string& shows) { Tell(name, shows); });
   // The cursor's place is read again against the new pieces.
   cursor_.reset();
@@ -85,6 +86,16 @@ void PieceWatch::Show(art::Panel panel) {
     focus_.clear();
     reader_.FocusChanged(focus_);
   }
+}
+
+void PieceWatch::Offer(std::span<const art::Button> buttons) {
+  if (wide_) TellButtons(offered_, false);
+  offered_ = buttons;
+  if (wide_) TellButtons(offered_, true);
+}
+
+void PieceWatch::TellButtons(std::span<const art::Button> buttons, bool shown) {
+  for (const art::Button& button : buttons) reader_.ButtonChanged(button.label, shown ? &button.place : nullptr);
 }
 
 void PieceWatch::Widened(bool wide) {
@@ -100,19 +111,21 @@ void PieceWatch::TellAll(bool shown) {
   for (const auto& [name, shows] : told_) {
     reader_.PieceChanged(name, !shown ? std::string() : shows.empty() ? name : name + ", " + shows);
   }
-  if (panel_ == art::Panel::SlotMachine) {
-    for (const art::Button& button : art::SlotButtons) reader_.ButtonChanged(button.label, shown ? &button.place : nullptr);
-  }
+  TellButtons(art::PanelButtons(panel_), shown);
+  TellButtons(offered_, shown);
 }
 
 void PieceWatch::Tell(const std::string& name, const std::string& shows) {
   auto [at, added] = told_.try_emplace(name, shows);
+  std::string was;
   if (!added) {
     if (at->second == shows) return;
-    at->second = shows;
+    was = std::exchange(at->second, shows);
   }
   if (!wide_) return;
-  reader_.PieceChanged(name, shows.empty() ? name : name + ", " + shows);
+  const std::string text = shows.empty() ? name : name + ", " + shows;
+  reader_.PieceChanged(name, text);
+  if (!added && name != focus_ && art::Noticed(panel_, was, shows)) reader_.Announce(text);
 }
 
 void PieceWatch::Cursor(const std::optional<Area>& cursor) {

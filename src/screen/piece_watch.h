@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "art/pieces.h"
@@ -28,6 +29,9 @@ class PieceWatch {
   void Widened(bool wide);
   // The keyboard's cursor as the driver now draws it.
   void Cursor(const std::optional<Area>& cursor);
+  // Buttons the screen takes besides those its panel shows (reversi's pass), in place of the
+  // ones offered before; they go with the panel.
+  void Offer(std::span<const art::Button> buttons);
   // A row of text as the panel names it ("bet 1"), or as it reads when the panel names none.
   std::string Named(int row, const std::string& text) const;
 
@@ -35,6 +39,7 @@ class PieceWatch {
   void Show(art::Panel panel);
   void Tell(const std::string& name, const std::string& shows);
   void TellAll(bool shown);
+  void TellButtons(std::span<const art::Button> buttons, bool shown);
   void Reel(int reel, int top);
   // Anything drawn but the reels ends their spin: what they show is at rest.
   void Settle();
@@ -46,6 +51,7 @@ class PieceWatch {
   // shows a symbol whole may only be passing it.
   std::array<std::optional<int>, art::ReelCount> reelTop_;
   std::array<std::string_view, art::ReelCount> resting_;
+  std::span<const art::Button> offered_;
   bool capsShown_ = false;
   bool wide_ = false;
   std::optional<Area> cursor_;

@@ -26,8 +26,13 @@ class Reader {
   // A button is on screen with this label, where a press at the middle of `place` presses it;
   // none (nullptr) when it leaves the screen.
   virtual void ButtonChanged(std::string_view label, const art::Rect* place) = 0;
-  // The keyboard's cursor now stands on the named piece; an empty name when it stands on none.
+  // The keyboard's cursor now stands on the named piece, or the button of that label (a menu
+  // title); an empty name when it stands on none.
   virtual void FocusChanged(std::string_view name) = 0;
+  // A change of a piece that a person would notice wherever they look (a reel comes to rest, a
+  // disc is laid or turned), said whole ("reel 1, cherries"), once, right after PieceChanged has
+  // told it; the piece with the focus is never announced, as the focus tells it.
+  virtual void Announce(std::string_view text) = 0;
 
  protected:
   ~Reader() = default;

@@ -137,12 +137,24 @@ void Services::TellReader() {
   for (int row = 0; rowsWritten_ != 0; ++row) {
     if ((rowsWritten_ & (1U << row)) == 0) continue;
     rowsWritten_ &= ~(1U << row);
-    std::string text = RowText(row);
+    std::string text = standIns_[row] ? *standIns_[row] : RowText(row);
     if (text != rowsTold_[row]) {
       rowsTold_[row] = std::move(text);
       reader_->RowChanged(row, pieces_->Named(row, rowsTold_[row]));
     }
   }
+}
+
+void Services::ReadRowAs(int row, std::string_view standIn) {
+  if (reader_ == nullptr || row < 0 || row >= TextRows) return;
+  standIns_[row] = std::string(standIn);
+  rowsWritten_ |= 1U << row;
+}
+
+void Services::ReadRowAsShown(int row) {
+  if (reader_ == nullptr || row < 0 || row >= TextRows || !standIns_[row]) return;
+  standIns_[row].reset();
+  rowsWritten_ |= 1U << row;
 }
 
 void Services::ReadPoint() {
@@ -227,6 +239,7 @@ void Services::ClearWindow() {
   text_.Clear();
   if (reader_ != nullptr) {
     rowsWritten_ = ~0U >> (32 - TextRows);
+    standIns_ = {};
     pieces_->Cleared();
   }
   textColumn_ = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,17 @@ class Services final : private FrameSource {
   // Where the cursor stands until a key shows it.
   void HomeKeyCursor(int column, int row) { backend_.HomeKeyCursor(column, row); }
 
+  // For a screen reader alone; nothing of it is drawn or traced. Buttons a reader may press
+  // besides those the pictures show, each a press at the middle of its place, in place of those
+  // offered before; they go with the game's panel.
+  void OfferButtons(std::span<const art::Button> buttons) {
+    if (pieces_) pieces_->Offer(buttons);
+  }
+  // The row takes turns between texts faster than anyone could hear them: until ReadRowAsShown, a
+  // reader hears `standIn` in its place, once, and then the row as it reads at that call.
+  void ReadRowAs(int row, std::string_view standIn);
+  void ReadRowAsShown(int row);
+
   // What the desktop's clipboard held when Ctrl+V last went down, or the program's own copy.
   const std::string& ClipboardText() const { return backend_.ClipboardText(); }
   void SetClipboard(std::string_view text);
@@ -138,6 +150,7 @@ class Services final : private FrameSource {
   std::optional<PieceWatch> pieces_;  // with the reader
   std::uint32_t rowsWritten_ = 0;  // one bit a row
   std::array<std::string, TextRows> rowsTold_;
+  std::array<std::optional<std::string>, TextRows> standIns_;
   std::string displayTold_;
   std::uint64_t randomState_ = 0x853C49E6748FEA9BULL;
 };

@@ -1,6 +1,8 @@
 // The games' message line and its timed hold.
 #include "shell/message_line.h"
 
+#include <string>
+
 #include "core/invariant.h"
 #include "screen/text_layer.h"
 #include "shell/width_toggle.h"
@@ -14,6 +16,32 @@ void ShowMessage(Program& program, std::string_view text) {
 }
 
 void ShowMessage(Program& program, const Text& text) { ShowMessage(program, program.In(text)); }
+
+namespace {
+std::string_view Trimmed(std::string_view text) {
+  // Blanks at either end, half- or full-width, as the reader reads a row.
+  for (;;) {
+    if (text.starts_with(' ')) {
+      text.remove_prefix(1);
+    } else if (text.starts_with("\u3000")) {
+      text.remove_prefix(3);
+    } else if (text.ends_with(' ')) {
+      text.remove_suffix(1);
+    } else if (text.ends_with("\u3000")) {
+      text.remove_suffix(3);
+    } else {
+      return text;
+    }
+  }
+}
+}  // namespace
+
+void ReadMessageAsEither(Program& program, const Text& one, const Text& other) {
+  program.screen.ReadRowAs(MessageRow,
+                           std::string(Trimmed(program.In(one))) + ' ' + std::string(Trimmed(program.In(other))));
+}
+
+void ReadMessageAsShown(Program& program) { program.screen.ReadRowAsShown(MessageRow); }
 
 void HoldMessage(Program& program, int n) {
   screen::Services& screen = program.screen;

@@ -17,6 +17,12 @@ void ShowMessage(Program& program, std::string_view text);
 // The same, in the language the program was started in.
 void ShowMessage(Program& program, const Text& text);
 
+// The line is about to take turns between two texts, faster than anyone could hear them, until
+// ReadMessageAsShown: a screen reader hears the two once, as one prompt, and then the one shown
+// at that call. The picture and the trace know nothing of it.
+void ReadMessageAsEither(Program& program, const Text& one, const Text& other);
+void ReadMessageAsShown(Program& program);
+
 // Keeps the message line as it is for n hundredths, the width toggle alive, then blanks it:
 // n + 5 hundredths in all for n of 1 or more.
 void HoldMessage(Program& program, int n);

@@ -1,8 +1,10 @@
 // Each screen's keys: the press a mouse would make at a place of the screen, or a move of the
-// keyboard's cursor over the screen's buttons, squares or cards. The press then takes the mouse's
-// own path, so the screens' rules never learn that a key made it.
+// keyboard's cursor over the screen's buttons, squares or cards; and the buttons a screen reader
+// presses where no picture shows one. The press then takes the mouse's own path, so the screens'
+// rules never learn that a key or a reader made it.
 #pragma once
 
+#include "art/pieces.h"
 #include "art/regions.h"
 #include "screen/keys.h"
 
@@ -85,6 +87,11 @@ inline constexpr KeyAction ReversiActions[] = {
     ColumnKey(0), ColumnKey(1), ColumnKey(2), ColumnKey(3), ColumnKey(4), ColumnKey(5), ColumnKey(6), ColumnKey(7),
     RowKey(0),    RowKey(1),    RowKey(2),    RowKey(3),    RowKey(4),    RowKey(5),    RowKey(6),    RowKey(7),
 };
+// A screen reader's buttons for what the keys do off the board, as presses at the same kind of
+// place: while the prompt flickers, a press on it (any press chooses, by the text it finds); in
+// the match, the press beside the board that asks to pass.
+inline constexpr art::Button ReversiChoiceButtons[] = {{"who begins", art::MessageLine}};
+inline constexpr art::Button ReversiMatchButtons[] = {{"pass", OffTheBoard}};
 // Square (1, 1) and on, the outline on the grid lines around each square.
 inline constexpr KeyTable Reversi{ReversiActions,
                                   {.left = art::BoardSquare(1, 1).x, .top = art::BoardSquare(1, 1).y,

@@ -13,6 +13,7 @@
 #include "screen/reader.h"
 #include "tests/scenario/harness.h"
 #include "tests/screen/fixture.h"
+#include "tests/support/trace_text.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ struct Heard final : screen::Reader {
     }
   }
   void FocusChanged(std::string_view name) override { focus.emplace_back(name); }
+  void Announce(std::string_view text) override { announced.push_back({std::string(text), trace.lines.size()}); }
   void ButtonChanged(std::string_view label, const art::Rect* place) override {
     if (place == nullptr) {
       buttons.erase(std::string(label));
@@ -61,6 +63,11 @@ struct Heard final : screen::Reader {
   std::vector<Piece> pieces;
   std::map<std::string, std::string> shown;  // each piece as a reader finds it now
   std::vector<std::string> focus;
+  struct Said {
+    std::string text;
+    std::size_t traced;
+  };
+  std::vector<Said> announced;
   std::map<std::string, art::Rect> buttons;  // on screen now
 };
 
@@ -140,6 +147,22 @@ TEST(ScreenReader, ReadsEachReelAtRestAndNotTheSymbolsItPasses) {
     EXPECT_EQ(told[2], name + ", " + symbols[top / 28]) << last;
     EXPECT_EQ(run->shown.at(name), told[2]);
   }
+  // Each stop is announced once, in the order the keys stopped them, as the piece is told: the
+  // entry's symbols and the spin are not.
+  std::vector<std::string> stops;
+  for (const Heard::Piece& piece : run->pieces) {
+    if (piece.text.starts_with("reel ") && !piece.text.ends_with("spinning") && piece.traced > run->pieces[3].traced) {
+      stops.push_back(piece.text);
+      ASSERT_LE(stops.size(), run->announced.size());
+      EXPECT_EQ(run->announced[stops.size() - 1].traced, piece.traced) << piece.text;
+    }
+  }
+  ASSERT_EQ(stops.size(), 3U);
+  ASSERT_EQ(run->announced.size(), 3U);
+  for (int reel = 0; reel < 3; ++reel) {
+    EXPECT_TRUE(stops[reel].starts_with("reel " + std::to_string(reel + 1) + ", ")) << stops[reel];
+    EXPECT_EQ(run->announced[reel].text, stops[reel]);
+  }
 }
 
 TEST(ScreenReader, ReadsEverySquareOfTheBoardAndTheOneTheCursorIsOn) {
@@ -158,6 +181,19 @@ TEST(ScreenReader, ReadsEverySquareOfTheBoardAndTheOneTheCursorIsOn) {
   }
   EXPECT_EQ(run->shown, expected);
   EXPECT_EQ(run->focus, (std::vector<std::string>{"e3"}));
+  // Every disc laid or turned is announced as it lands, once: the start's four, then e3 (played
+  // by the Space still held after the choice, before any key showed the cursor) and the disc it
+  // turns, the robot's move and the disc it turns.
+  std::vector<std::string> announced;
+  for (const Heard::Said& said : run->announced) announced.push_back(said.text);
+  EXPECT_EQ(announced, (std::vector<std::string>{"d4, red", "e5, red", "d5, blue", "e4, blue", "e3, red", "e4, red",
+                                                 "f5, blue", "e5, blue"}));
+  for (const Heard::Said& said : run->announced) {
+    const auto piece = std::find_if(run->pieces.begin(), run->pieces.end(), [&](const Heard::Piece& p) {
+      return p.text == said.text && p.traced == said.traced;
+    });
+    EXPECT_NE(piece, run->pieces.end()) << said.text << " announced as it is told";
+  }
   // A disc is told as it is first drawn whole on its square, not while it blinks or turns.
   for (const Heard::Piece& piece : run->pieces) {
     if (piece.name.size() != 2 || piece.text.ends_with(", empty") || piece.text.empty()) continue;
@@ -188,15 +224,6 @@ TEST(ScreenReader, ReadsEveryCardFaceDownAndTheOnePickedByItsKind) {
   }
   // The first arrow shows the cursor where it waits; Space turns that card.
   EXPECT_EQ(run->focus, (std::vector<std::string>{"row 1, card 1"}));
-}
-
-TEST(ScreenReader, TheMenusTitlesAreItsPiecesAndLeaveWithIt) {
-  const auto run = Play(std::string(Games) + "1500 key Down\n2000 key Down\n2500 key g\n4000 close\n");
-  // The cursor over the titles, then the calculator again: no piece is left.
-  EXPECT_EQ(run->focus, (std::vector<std::string>{"SLOT", "R vs B", ""}));
-  EXPECT_TRUE(run->shown.empty());
-  ASSERT_GE(run->pieces.size(), 3U);
-  EXPECT_EQ(run->pieces[0].text, "SLOT");
 }
 
 TEST(ScreenReader, HearsEachMessageOfThePairsOpeningOnceAndWhenItIsDrawn) {
@@ -271,6 +298,109 @@ TEST(ScreenReader, TheSlotMachinesButtonsComeAndGoWithIt) {
   const auto left = Play(ClickOn(game, 1000) + "1500 click left 248 20\n3000 click right 200 60\n5000 close\n");
   EXPECT_FALSE(left->buttons.contains("START"));
   EXPECT_EQ(left->buttons.size(), 19U);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenReader, TheMenusTitlesAreButtonsThatOpenTheirGames) {
+  // The cursor over the titles, then the calculator again: no title is left, only the caps.
+  const auto back = Play(std::string(Games) + "1500 key Down\n2000 key Down\n2500 key g\n4000 close\n");
+  EXPECT_EQ(back->focus, (std::vector<std::string>{"SLOT", "R vs B", ""}));
+  EXPECT_TRUE(back->shown.empty());
+  EXPECT_EQ(back->buttons.size(), 19U);
+  const auto menu = Play(std::string(Games) + "1500 close\n");
+  ASSERT_EQ(menu->buttons.size(), 22U);
+  // Each title's middle, pressed as a reader presses it, opens its game, and the titles go.
+  const struct {
+    const char* title;
+    const char* shows;  // a piece or a button of the game
+  } cases[] = {{"SLOT", "START"}, {"R vs B", "d4"}, {"PAIRS", "row 4, card 8"}};
+  for (const auto& c : cases) {
+    const auto run = Play(std::string(Games) + ClickOn(menu->buttons.at(c.title), 1500) + "4000 close\n");
+    EXPECT_TRUE(run->buttons.contains(c.shows) || run->shown.contains(c.shows)) << c.title;
+    for (const char* title : {"SLOT", "R vs B", "PAIRS"}) EXPECT_FALSE(run->buttons.contains(title)) << c.title;
+  }
+  // Narrowed, the menu takes its titles out of sight; widened, they come back.
+  const auto narrowed = Play(std::string(Games) + "1500 click right 100 60\n3000 close\n");
+  EXPECT_EQ(narrowed->buttons.size(), 19U);
+}
+
+// The message line's texts as the trace draws them, and the last one drawn before a trace line.
+std::string LastMessageBefore(const Heard& heard, std::size_t traced) {
+  std::string last;
+  for (std::size_t i = 0; i < traced && i < heard.trace.texts.size(); ++i) {
+    if (heard.trace.texts[i].starts_with("text 23 6 ")) last = test_support::QuotedText(heard.trace.texts[i]);
+  }
+  return last;
+}
+
+TEST(ScreenReader, TheWhoBeginsPromptIsHeardOnceThenTheChoiceThatItsButtonMade) {
+  const std::string reversi = std::string(Games) + "1500 click left 248 52\n";
+  const auto offered = Play(reversi + "2500 close\n");
+  ASSERT_TRUE(offered->buttons.contains("who begins"));
+  EXPECT_FALSE(offered->buttons.contains("pass"));
+  std::set<std::string> chosen;
+  // Pressed at moments 50 ms apart, the button lands on each of the two texts.
+  for (int at : {2980, 3030, 3080}) {
+    const auto run = Play(reversi + ClickOn(offered->buttons.at("who begins"), at) + "5000 close\n");
+    std::vector<Told> said;
+    for (const Told& told : run->told) {
+      if (told.row == screen::StatusRow && !told.text.empty()) said.push_back(told);
+    }
+    // The two texts once, together, as the flicker starts; then the one that decided, once, as
+    // the press is found, though the picture had drawn it already; then the match's first message.
+    ASSERT_GE(said.size(), 3U) << at;
+    EXPECT_EQ(said[0].text, "［あなたが先攻］ ［ ボクが先攻 ］") << at;
+    EXPECT_EQ(LastMessageBefore(*run, said[0].traced), "［あなたが先攻］") << at;
+    const std::string flips = LastMessageBefore(*run, said[1].traced);
+    EXPECT_TRUE(flips == "［あなたが先攻］" || flips == "［ ボクが先攻 ］") << flips;
+    EXPECT_EQ(said[1].text, flips) << at;
+    EXPECT_NE(said[2].text, said[1].text) << at;
+    EXPECT_NE(run->trace.texts.size(), said[1].traced);
+    chosen.insert(said[1].text);
+    // The prompt's button gives way to the match's.
+    EXPECT_FALSE(run->buttons.contains("who begins")) << at;
+    EXPECT_TRUE(run->buttons.contains("pass")) << at;
+  }
+  EXPECT_EQ(chosen, (std::set<std::string>{"［あなたが先攻］", "［ ボクが先攻 ］"}));
+  // In English, the English texts.
+  auto english = std::make_unique<Heard>();
+  std::istringstream in(reversi + "2500 close\n");
+  replay::Play(in, english->trace, {.language = shell::Language::English}, nullptr, english.get());
+  const std::vector<std::string> texts = english->Texts(screen::StatusRow);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "[ You go first ] [  I go first  ]"), texts.end());
+}
+
+TEST(ScreenReader, ThePassButtonIsThePressThatPDoes) {
+  // Red begins; with a move to play, asking to pass is refused. Through the reader's button or by
+  // the key, it is one press at one place: the same trace.
+  const std::string begun = std::string(Games) + "1500 click left 248 52\n2980 keydown space\n3100 keyup space\n";
+  const auto offered = Play(begun + "4500 close\n");
+  ASSERT_TRUE(offered->buttons.contains("pass"));
+  const auto pressed = Play(begun + ClickOn(offered->buttons.at("pass"), 5000) + "8000 close\n");
+  const auto typed = Play(begun + "5000 key p\n8000 close\n");
+  const std::vector<std::string> texts = pressed->Texts(screen::StatusRow);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "置けるよ"), texts.end());
+  EXPECT_EQ(pressed->trace.lines, typed->trace.lines);
+  EXPECT_EQ(pressed->Texts(screen::StatusRow), typed->Texts(screen::StatusRow));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenReader, ADiscLaidUnderTheCursorIsToldByTheFocusNotAnnounced) {
+  const auto run = Play(std::string(Games) +
+                        "1500 click left 248 52\n2980 keydown space\n3100 keyup space\n4500 key e\n4700 key 3\n"
+                        "9000 close\n");
+  ASSERT_EQ(run->focus, (std::vector<std::string>{"e3"}));
+  EXPECT_EQ(run->shown.at("e3"), "e3, red");
+  std::vector<std::string> announced;
+  for (const Heard::Said& said : run->announced) announced.push_back(said.text);
+  EXPECT_EQ(std::count(announced.begin(), announced.end(), "e3, red"), 0);
+  EXPECT_EQ(std::count(announced.begin(), announced.end(), "e4, red"), 1);
 }
 
 }  // namespace

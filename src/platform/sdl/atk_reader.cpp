@@ -279,6 +279,8 @@ void AtkReader::ButtonChanged(std::string_view label, const art::Rect* place) {
   if (found == impl.pieces.end() && place != nullptr) {
     Node& node = impl.pieceNodes[name];
     node.role = ATK_ROLE_PUSH_BUTTON;
+    // A menu's title is a button the cursor stands on.
+    node.focusable = true;
     node.text = label;
     node.pressX = place->x + place->w / 2;
     node.pressY = place->y + place->h / 2;
@@ -312,7 +314,8 @@ void AtkReader::TakePresses(std::int64_t wallClock, std::vector<std::pair<int, i
 
 void AtkReader::FocusChanged(std::string_view name) {
   Impl& impl = *impl_;
-  const auto found = impl.pieces.find(name);
+  auto found = impl.pieces.find(name);
+  if (found == impl.pieces.end() && !name.empty()) found = impl.pieces.find("button " + std::string(name));
   AtkObject* focus = found == impl.pieces.end() ? nullptr : found->second;
   if (focus == impl.focus) return;
   if (impl.focus != nullptr) {
@@ -324,6 +327,15 @@ void AtkReader::FocusChanged(std::string_view name) {
     NodeOf(focus).focused = true;
     atk_object_notify_state_change(focus, ATK_STATE_FOCUSED, TRUE);
   }
+}
+
+void AtkReader::Announce(std::string_view text) {
+  // ATK's announcement, which the bridge gives readers as AT-SPI's; an ATK without it has no way
+  // to say a text that is no object's, and the piece's own change must do.
+  static const bool canAnnounce = g_signal_lookup("announcement", ATK_TYPE_OBJECT) != 0;
+  if (!canAnnounce) return;
+  const std::string said(text);
+  g_signal_emit_by_name(impl_->frame, "announcement", said.c_str());
 }
 
 void AtkReader::Turn(std::int64_t wallClock) {

@@ -26,6 +26,7 @@ class AtkReader final : public Reader {
   void PieceChanged(std::string_view name, std::string_view text) override;
   void FocusChanged(std::string_view name) override;
   void ButtonChanged(std::string_view label, const art::Rect* place) override;
+  void Announce(std::string_view text) override;
   // The presses of buttons that readers asked for, as window points, one at a time, and their
   // releases 60 ms later.
   // When TakePresses next has something: a wall clock time, -1 for never.

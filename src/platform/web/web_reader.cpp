@@ -10,6 +10,7 @@ void JsReaderRow(int row, int isStatus, const char* text);
 void JsReaderPiece(const char* name, const char* text);
 void JsReaderFocus(const char* name);
 void JsReaderButton(const char* label, int shown, int x, int y);
+void JsReaderAnnounce(const char* text);
 }
 
 namespace screen {
@@ -33,5 +34,7 @@ void WebReader::ButtonChanged(std::string_view label, const art::Rect* place) {
 }
 
 void WebReader::FocusChanged(std::string_view name) { JsReaderFocus(std::string(name).c_str()); }
+
+void WebReader::Announce(std::string_view text) { JsReaderAnnounce(std::string(text).c_str()); }
 
 }  // namespace screen

@@ -14,6 +14,7 @@ class WebReader final : public Reader {
   void PieceChanged(std::string_view name, std::string_view text) override;
   void FocusChanged(std::string_view name) override;
   void ButtonChanged(std::string_view label, const art::Rect* place) override;
+  void Announce(std::string_view text) override;
 };
 
 }  // namespace screen

@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
     lines: [],
     pieces: null,
     buttons: null,
+    announcer: null,
     piece: {},
 
     Make: function() {
@@ -40,9 +41,16 @@ mergeInto(LibraryManager.library, {
       R.buttons = document.createElement('div');
       R.buttons.id = 'quib-buttons';
       R.buttons.setAttribute('role', 'group');
+      // What is announced wherever the focus is (a reel at rest, a disc laid or turned): each
+      // announcement a line added, which a polite region says once, even the same words again.
+      R.announcer = document.createElement('div');
+      R.announcer.id = 'quib-announce';
+      R.announcer.setAttribute('aria-live', 'polite');
+      R.announcer.setAttribute('aria-relevant', 'additions');
       root.appendChild(R.rows);
       root.appendChild(R.pieces);
       root.appendChild(R.buttons);
+      root.appendChild(R.announcer);
       canvas.setAttribute('aria-hidden', 'true');
       canvas.parentNode.insertBefore(root, canvas.nextSibling);
     },
@@ -114,12 +122,25 @@ mergeInto(LibraryManager.library, {
   JsReaderFocus: function(name) {
     var R = QuibReader;
     R.Make();
-    var item = R.piece[UTF8ToString(name)];
+    var key = UTF8ToString(name);
+    // A piece, or a button the cursor stands on (a menu's title).
+    var item = key === '' ? undefined : R.piece[key] || R.piece['button ' + key];
     if (item !== undefined) {
       item.focus({preventScroll: true});
-    } else if (R.pieces.contains(document.activeElement)) {
+    } else if (R.pieces.contains(document.activeElement) || R.buttons.contains(document.activeElement)) {
       document.activeElement.blur();
     }
+  },
+
+  JsReaderAnnounce__deps: ['$QuibReader'],
+  JsReaderAnnounce: function(text) {
+    var R = QuibReader;
+    R.Make();
+    var line = document.createElement('p');
+    line.textContent = UTF8ToString(text);
+    // The lines before were said; a few stay, so that a reader that comes late still finds them.
+    while (R.announcer.childNodes.length >= 4) R.announcer.removeChild(R.announcer.firstChild);
+    R.announcer.appendChild(line);
   },
 
   // Each button a button element of the tree, whose click is the click at the button's middle.
