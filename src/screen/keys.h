@@ -57,9 +57,10 @@ struct KeyAction {
 };
 
 // The cursor's cells: cell (c, r) has its top-left corner at (left + c * pitchX, top + r * pitchY)
-// and is width x height pixels; its outline is drawn on the cell's edge pixels.
+// and is width x height pixels; its outline is drawn on the cell's edge pixels, `ring` pixels deep.
 struct KeyGrid {
   int left = 0, top = 0, pitchX = 0, pitchY = 0, width = 0, height = 0, columns = 0, rows = 0;
+  int ring = 1;
 };
 
 struct KeyTable {

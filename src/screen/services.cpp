@@ -186,13 +186,17 @@ void Services::DrawKeyCursor(Frame& frame, const Area& area) {
     }
     frame.pixels[static_cast<std::size_t>(y) * frame.width + x] = KeyCursorColour;
   };
-  for (int x = cell->x1; x <= cell->x2; ++x) {
-    plot(x, cell->y1);
-    plot(x, cell->y2);
-  }
-  for (int y = cell->y1; y <= cell->y2; ++y) {
-    plot(cell->x1, y);
-    plot(cell->x2, y);
+  const int ring = keys_ != nullptr ? keys_->grid.ring : 1;
+  for (int k = 0; k < ring; ++k) {
+    const int x1 = cell->x1 + k, y1 = cell->y1 + k, x2 = cell->x2 - k, y2 = cell->y2 - k;
+    for (int x = x1; x <= x2; ++x) {
+      plot(x, y1);
+      plot(x, y2);
+    }
+    for (int y = y1; y <= y2; ++y) {
+      plot(x1, y);
+      plot(x2, y);
+    }
   }
 }
 

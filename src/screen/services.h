@@ -84,7 +84,10 @@ class Services final : private FrameSource {
   // The screen's keys: each key of the table becomes the press a mouse would make at its place
   // (or moves the keyboard's cursor), and takes the mouse's path from there. The table stays in
   // force until another is handed over; nothing, for a screen the mouse alone plays.
-  void SetKeys(const KeyTable* table) { backend_.SetKeys(table); }
+  void SetKeys(const KeyTable* table) {
+    keys_ = table;
+    backend_.SetKeys(table);
+  }
   // Where the cursor stands until a key shows it.
   void HomeKeyCursor(int column, int row) { backend_.HomeKeyCursor(column, row); }
 
@@ -146,6 +149,7 @@ class Services final : private FrameSource {
   int textColumn_ = 0;
   int textRow_ = 0;
   int readsSinceDraw_ = 0;
+  const KeyTable* keys_ = nullptr;  // for the depth of the cursor's outline
   Reader* reader_ = nullptr;
   std::optional<PieceWatch> pieces_;  // with the reader
   std::uint32_t rowsWritten_ = 0;  // one bit a row

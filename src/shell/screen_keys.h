@@ -106,9 +106,11 @@ inline constexpr KeyAction PairsActions[] = {
     Do(Key::Space, KeyAction::PressAtShownCursor),    Do(Key::Return, KeyAction::PressAtShownCursor),
     Do(Key::PadEnter, KeyAction::PressAtShownCursor),
 };
+// The outline two pixels deep on the seam around the card, its edge and its neighbours', so that it
+// stands out from the striped backs and hides none of a card's picture.
 inline constexpr KeyTable Pairs{PairsActions,
-                                {.left = art::CardTable.x, .top = art::CardTable.y, .pitchX = art::CardWidth,
-                                 .pitchY = art::CardHeight, .width = art::CardWidth, .height = art::CardHeight,
-                                 .columns = sizes::TableColumns, .rows = sizes::TableRows}};
+                                {.left = art::CardTable.x - 1, .top = art::CardTable.y - 1, .pitchX = art::CardWidth,
+                                 .pitchY = art::CardHeight, .width = art::CardWidth + 2, .height = art::CardHeight + 2,
+                                 .columns = sizes::TableColumns, .rows = sizes::TableRows, .ring = 2}};
 
 }  // namespace shell::keys

@@ -2,8 +2,11 @@
 // game played by keys alone gives the trace of the same game clicked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "art/regions.h"
+#include "screen/palette.h"
 #include "shell/screen_keys.h"
 #include "tests/scenario/harness.h"
 #include "tests/scenario/key_twins.h"
@@ -153,6 +156,52 @@ TEST(KeysAlone, ASlotMachineGameToGameOverIsTheSameGameClicked) {
   ASSERT_EQ(clicked.status, 0) << clicked.errors;
   EXPECT_EQ(scenario::WithoutCursor(byKeys.trace), clicked.trace);
   EXPECT_EQ(clicked.trace.find(" cursor "), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The cursor over the striped backs of the cards: a ring two pixels deep on the seam around the
+// card, the card's edge and its neighbours', in a colour the picture nowhere has; the card's
+// picture inside it is untouched.
+TEST(KeyCursor, StandsOutAroundACardAndHidesNoneOfItsPicture) {
+  const std::string pairs = "1000 click left 148 112\n1500 click left 248 84\n";
+  const std::string plainShot = scenario::OutputPath("pairs-without-cursor.png");
+  ASSERT_EQ(scenario::Replay(pairs + "21000 snapshot " + plainShot + "\n21100 close\n").status, 0);
+  const scenario::Picture plain = scenario::LoadPng(plainShot);
+  for (std::uint32_t pixel : plain.pixels) ASSERT_NE(pixel, screen::KeyCursorColour);
+  const struct {
+    int moves;  // Right and Down each, after the first arrow shows the cursor on the first card
+    int column, row;
+  } cases[] = {{0, 0, 0}, {2, 2, 2}, {3, 3, 3}};
+  for (const auto& c : cases) {
+    std::string keys = "20000 key Right\n";
+    for (int i = 0; i < c.moves; ++i) {
+      keys += std::to_string(20100 + 200 * i) + " key Right\n" + std::to_string(20200 + 200 * i) + " key Down\n";
+    }
+    const std::string shot = scenario::OutputPath("pairs-cursor-" + std::to_string(c.column) + ".png");
+    ASSERT_EQ(scenario::Replay(pairs + keys + "21000 snapshot " + shot + "\n21100 close\n").status, 0);
+    const scenario::Picture cursor = scenario::LoadPng(shot);
+    const art::Rect card = art::CardCell(c.column, c.row);
+    const auto ring = [&](int x, int y) {
+      const int dx = std::min(x - (card.x - 1), card.x + card.w - x), dy = std::min(y - (card.y - 1), card.y + card.h - y);
+      return dx >= 0 && dy >= 0 && std::min(dx, dy) <= 1;
+    };
+    int orange = 0;
+    for (int y = 0; y < cursor.height; ++y) {
+      for (int x = 0; x < cursor.width; ++x) {
+        if (ring(x, y)) {
+          EXPECT_EQ(cursor.At(x, y), screen::KeyCursorColour) << x << ", " << y;
+          ++orange;
+        } else if (cursor.At(x, y) != plain.At(x, y)) {
+          ADD_FAILURE() << "the cursor on card " << c.column << ", " << c.row << " changed " << x << ", " << y;
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(orange, 2 * (card.w + 2 + card.h + 2) - 4 + 2 * (card.w + card.h) - 4) << c.column;
+  }
 }
 
 }  // namespace
