@@ -72,6 +72,41 @@ def find(accessible, role):
     return next((child for child in children(accessible) if child.getRole() == role), None)
 
 
+def buttons_of(frame):
+    return {child.name: child for child in children(frame) if child.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+
+
+def pieces_of(frame):
+    """The list items by their names' first part ("reel 1", "d3"), as they read whole."""
+    found = {}
+    for child in children(frame):
+        if child.getRole() == pyatspi.ROLE_LIST_ITEM:
+            found[child.name.rsplit(", ", 1)[0]] = child.name
+    return found
+
+
+def press(button, what):
+    """A button's one action, click, as a reader presses it; then a gap, as a click's own."""
+    action = button.queryAction()
+    check(action.nActions == 1 and action.getName(0) == "click", what + "'s one action is click")
+    action.doAction(0)
+    settle(0.3)
+
+
+def launch(desktop, log):
+    """Starts quib and finds its frame and its window, with the keyboard's focus."""
+    quib = start([QUIB], stderr=open(os.path.join(OUTPUT, log), "w"))
+    app = until(lambda: next((a for a in children(desktop) if a is not None and a.name == TITLE), None),
+                "quib is on the desktop (" + log + ")")
+    if app is None:
+        return None, None, quib
+    frame = find(app, pyatspi.ROLE_FRAME)
+    window = subprocess.run([XDOTOOL, "search", "--sync", "--name", TITLE], capture_output=True, text=True,
+                            env=dict(os.environ)).stdout.split()[0]
+    xdotool("windowfocus", "--sync", window)
+    return frame, window, quib
+
+
 def main():
     os.makedirs(OUTPUT, exist_ok=True)
     read, write = os.pipe()
@@ -187,27 +222,95 @@ def main():
                    "the picked card reads as its kind")
     print("picked:", turned, flush=True)
 
-    # Reversi, in a second run: the board's squares, the four discs of the start.
+    # Reversi, in a second run, by the reader's own presses: g opens the menu, whose titles are
+    # buttons; R vs B's action opens the board.
     quib.kill()
     quib.wait(10)
     until(lambda: all(a is None or a.name != TITLE for a in children(desktop)), "the first run left the desktop")
-    start([QUIB], stderr=open(os.path.join(OUTPUT, "quib-2.err"), "w"))
-    app = until(lambda: next((a for a in children(desktop) if a is not None and a.name == TITLE), None),
-                "the second run is on the desktop")
-    if app is None:
+    frame, window, quib = launch(desktop, "quib-2.err")
+    if frame is None:
         return
-    frame = find(app, pyatspi.ROLE_FRAME)
-    window = subprocess.run([XDOTOOL, "search", "--sync", "--name", TITLE], capture_output=True, text=True,
-                            env=dict(os.environ)).stdout.split()[0]
-    xdotool("windowfocus", "--sync", window)
+    status = find(frame, pyatspi.ROLE_STATUS_BAR)
+    announced = []
+
+    def announcement(event):
+        announced.append(str(event.any_data))
+
+    pyatspi.Registry.registerEventListener(announcement, "object:announcement")
+    del messages[:]
+    del focused[:]
     xdotool("key", "--window", window, "g")
-    settle(1.5)
-    xdotool("key", "--window", window, "2")
+    titles = until(lambda: {"SLOT", "R vs B", "PAIRS"} <= set(buttons_of(frame)) and buttons_of(frame),
+                   "the menu's titles are buttons")
+    if not titles:
+        return
+    xdotool("key", "--window", window, "Down")
+    until(lambda: titles["SLOT"].getState().contains(pyatspi.STATE_FOCUSED), "the cursor's title has the focus")
+    press(titles["R vs B"], "R vs B")
     squares = until(lambda: len(pieces()) == 64 and pieces(), "64 squares on the board")
     if squares:
         for square in ["d4, red", "e5, red", "d5, blue", "e4, blue", "d3, empty", "h8, empty"]:
             check(square in squares, square + " on the board: " + repr(sorted(squares)))
+    check(not {"SLOT", "R vs B", "PAIRS"} & set(buttons_of(frame)), "the titles left with the menu")
+    # The prompt flickers every 50 ms: a reader hears it once, and then what its button chose.
+    prompt = "［あなたが先攻］ ［ ボクが先攻 ］"
+    choice = until(lambda: buttons_of(frame).get("who begins"), "who begins is a button while the prompt flickers")
+    until(lambda: prompt in messages, "the prompt is heard")
+    settle(0.5)
+    check([m for m in messages if m] == [prompt], "the prompt once, and not its flicker: " + repr(messages))
+    if choice is not None:
+        press(choice, "who begins")
+    begins = {"［あなたが先攻］", "［ ボクが先攻 ］"}
+    chosen = until(lambda: next((m for m in messages if m in begins), None), "the choice is heard")
+    print("chosen:", chosen, flush=True)
+    passing = until(lambda: buttons_of(frame).get("pass"), "pass is a button once the choice is made")
+    check("who begins" not in buttons_of(frame), "who begins leaves once the choice is made")
+    # Asking to pass on the user's turn, with a move to play: the robot says so.
+    until(lambda: text(status) == "あなたの番です", "the user's turn comes", 20)
+    if passing is not None:
+        press(passing, "pass")
+    until(lambda: "置けるよ" in messages, "pass pressed through its action is refused while a move is there")
+    heard = [m for m in messages if m]
+    check(heard.count(prompt) == 1 and sum(m in begins for m in heard) == 1,
+          "the prompt and the choice once each: " + repr(heard))
+    # Every disc laid is announced: the start's four, and the robot's move if it began.
+    print("announced:", announced, flush=True)
+    check(announced[:4] == ["d4, red", "e5, red", "d5, blue", "e4, blue"], "the start's discs announced: " + repr(announced))
+    check(chosen != "［ ボクが先攻 ］" or len(announced) >= 6, "the robot's move announced, and what it turned")
 
+    # The slot machine, in a third run: SLOT, the bet, START and the three STOPs all pressed
+    # through the reader; each reel's rest is announced once.
+    quib.kill()
+    quib.wait(10)
+    until(lambda: all(a is None or a.name != TITLE for a in children(desktop)), "the second run left the desktop")
+    frame, window, quib = launch(desktop, "quib-3.err")
+    if frame is None:
+        return
+    del announced[:]
+    xdotool("key", "--window", window, "g")
+    slot = until(lambda: buttons_of(frame).get("SLOT"), "SLOT is a button")
+    if slot is None:
+        return
+    press(slot, "SLOT")
+    start_button = until(lambda: buttons_of(frame).get("START"), "START is a button of the slot machine")
+    settle(0.5)
+    del announced[:]
+    # The bet starts at 0: one up, then START.
+    press(buttons_of(frame)["bet up"], "bet up")
+    until(lambda: any(child.name == "bet 1" for child in children(frame)), "the bet reads bet 1")
+    press(start_button, "START")
+    until(lambda: all(pieces_of(frame).get("reel %d" % n, "").endswith("spinning") for n in (1, 2, 3)),
+          "the reels spin")
+    # A press during the spin-up is not seen, by the mouse or the reader: the reels first come to speed.
+    settle(1)
+    for n in (1, 2, 3):
+        press(buttons_of(frame)["STOP %d" % n], "STOP %d" % n)
+        until(lambda: len(announced) >= n, "reel %d's rest is announced" % n)
+    settle(1)
+    print("reels:", announced, flush=True)
+    reels = pieces_of(frame)
+    check(announced == [reels.get("reel %d" % n) for n in (1, 2, 3)],
+          "each reel's rest once, as it reads: " + repr(announced) + " " + repr(reels))
 
 
 try:
