@@ -24,6 +24,13 @@ async function ClickCanvas(page, key) {
   await page.waitForTimeout(440);
 }
 
+// A button of the tree pressed as a screen reader presses it, then the gap a click leaves, so that
+// the next press comes after the release of its own.
+async function PressButton(page, label) {
+  await page.locator('#quib-buttons button', {hasText: new RegExp(`^${label}$`)}).evaluate((button) => button.click());
+  await page.waitForTimeout(500);
+}
+
 // The accessibility tree as Chromium gives it to screen readers.
 async function Tree(client) {
   const {nodes} = await client.send('Accessibility.getFullAXTree');
@@ -55,12 +62,16 @@ async function Main() {
     page.on('pageerror', (error) => errors.push(error.message));
     // Every change of the two live regions' texts, as the page makes it.
     await page.addInitScript(() => {
-      window.quibHeard = {display: [], message: []};
+      window.quibHeard = {display: [], message: [], announced: []};
       new MutationObserver((records) => {
         for (const record of records) {
           const target = record.target.nodeType === Node.TEXT_NODE ? record.target.parentNode : record.target;
           if (target.id === 'quib-display') window.quibHeard.display.push(target.textContent);
           if (target.id === 'quib-message') window.quibHeard.message.push(target.textContent);
+          // The announcer's lines as they are added.
+          if (target.id === 'quib-announce') {
+            for (const added of record.addedNodes) window.quibHeard.announced.push(added.textContent);
+          }
         }
       }).observe(document, {subtree: true, childList: true, characterData: true});
     });
@@ -151,21 +162,100 @@ async function Main() {
       assert.match(cards[0], /^row 1, card 1, (STAR|MOON|SUN|EARTH|PLANT|ANIMAL|HUMAN|LOVE)$/);
     });
 
-    // Reversi in a fresh page, by keys: the board's squares with the four discs of the start.
+    // Reversi in a fresh page, by the tree's own buttons once g has opened the menu: the board's
+    // squares with the four discs of the start.
     await page.goto(`${served.address}?scale=1&clock=00:00:00`);
     await page.waitForFunction(() => document.getElementById('quib-display') !== null, null, {timeout: 20000});
     await page.keyboard.press('g');
-    await page.waitForTimeout(1500);
-    await page.keyboard.press('2');
+    await page.waitForFunction(() => document.querySelectorAll('#quib-buttons button').length === 22, null,
+                               {timeout: 5000});
+    await check('the menu\'s titles are buttons, and the cursor\'s title is the focused one', async () => {
+      const tree = await Tree(client);
+      const labels = TextsWithin(tree, (node) => tree.value(node.role) === 'button');
+      for (const title of ['SLOT', 'R vs B', 'PAIRS']) assert.ok(labels.includes(title), `${title} in ${labels}`);
+      await page.keyboard.press('ArrowDown');
+      await page.waitForFunction(() => document.activeElement && document.activeElement.textContent === 'SLOT', null,
+                                 {timeout: 5000});
+      const after = await Tree(client);
+      const focused = (node) => after.value(node.role) === 'button' && after.property(node, 'focused') === 'true';
+      assert.deepStrictEqual(TextsWithin(after, focused), ['SLOT']);
+    });
+    await PressButton(page, 'R vs B');
     await page.waitForFunction(() => document.querySelectorAll('#quib-pieces [role=listitem]').length === 64 &&
                                document.querySelector('[data-piece=d4]').textContent === 'd4, red', null,
                                {timeout: 10000});
-    await check('the board holds its 64 squares, the start\'s discs on d4, e5, d5 and e4', async () => {
-      const squares = Items(await Tree(client));
+    await check('R vs B\'s click opens the board: 64 squares, the start\'s discs on d4, e5, d5 and e4', async () => {
+      const tree = await Tree(client);
+      const squares = Items(tree);
       assert.strictEqual(squares.length, 64);
       for (const square of ['d4, red', 'e5, red', 'd5, blue', 'e4, blue', 'd3, empty']) {
         assert.ok(squares.includes(square), `${square} in ${squares}`);
       }
+      const labels = TextsWithin(tree, (node) => tree.value(node.role) === 'button');
+      assert.ok(!labels.includes('R vs B'), `the titles left with the menu: ${labels}`);
+    });
+    const prompt = '［あなたが先攻］ ［ ボクが先攻 ］';
+    const begins = ['［あなたが先攻］', '［ ボクが先攻 ］'];
+    await page.waitForFunction((text) => document.getElementById('quib-message').textContent === text, prompt,
+                               {timeout: 5000});
+    await page.waitForTimeout(500);
+    await check('the flickering prompt is heard once, and who begins is a button', async () => {
+      const heard = await page.evaluate(() => window.quibHeard.message);
+      assert.deepStrictEqual(heard.filter((text) => text !== ''), [prompt]);
+      assert.strictEqual(await page.locator('#quib-buttons button', {hasText: /^who begins$/}).count(), 1);
+    });
+    await PressButton(page, 'who begins');
+    await page.waitForFunction(() => document.querySelectorAll('#quib-buttons button').length === 20 &&
+                               document.getElementById('quib-message').textContent === 'あなたの番です', null,
+                               {timeout: 20000});
+    await check('its click chose: the choice heard once, and pass is a button in its place', async () => {
+      const heard = (await page.evaluate(() => window.quibHeard.message)).filter((text) => text !== '');
+      assert.strictEqual(heard[0], prompt);
+      assert.ok(begins.includes(heard[1]), `${heard}`);
+      assert.strictEqual(heard.filter((text) => begins.includes(text)).length, 1, `${heard}`);
+      const tree = await Tree(client);
+      const labels = TextsWithin(tree, (node) => tree.value(node.role) === 'button');
+      assert.ok(labels.includes('pass') && !labels.includes('who begins'), `${labels}`);
+    });
+    await PressButton(page, 'pass');
+    await check('pass\'s click asks to pass, refused while a move is there', async () => {
+      await page.waitForFunction(() => window.quibHeard.message.includes('置けるよ'), null, {timeout: 5000});
+    });
+    await check('every disc laid is announced once, in a polite region of its own', async () => {
+      const announced = await page.evaluate(() => window.quibHeard.announced);
+      assert.deepStrictEqual(announced.slice(0, 4), ['d4, red', 'e5, red', 'd5, blue', 'e4, blue']);
+      const tree = await Tree(client);
+      const announcer = (node) => tree.property(node, 'live') === 'polite' && tree.property(node, 'relevant') === 'additions';
+      const said = TextsWithin(tree, announcer);
+      assert.ok(said.length > 0 && said.every((text) => announced.includes(text)), `${said} among ${announced}`);
+    });
+
+    // The slot machine in a fresh page, played through the tree alone: SLOT, the bet, START, the
+    // three STOPs; each reel's rest is announced once, as its item then reads.
+    await page.goto(`${served.address}?scale=1&clock=00:00:00`);
+    await page.waitForFunction(() => document.querySelectorAll('#quib-buttons button').length === 19, null,
+                               {timeout: 20000});
+    await PressButton(page, 'D⇔G');
+    await page.waitForFunction(() => document.querySelectorAll('#quib-buttons button').length === 22, null,
+                               {timeout: 5000});
+    await PressButton(page, 'SLOT');
+    await page.waitForFunction(() => document.querySelector('[data-piece="reel 3"]') !== null, null, {timeout: 5000});
+    await page.evaluate(() => window.quibHeard.announced.splice(0));
+    await PressButton(page, 'bet up');
+    await PressButton(page, 'START');
+    // A press during the spin-up is not seen, by the mouse or the reader: the reels first come to speed.
+    await page.waitForTimeout(1000);
+    for (const n of [1, 2, 3]) {
+      await PressButton(page, `STOP ${n}`);
+      await page.waitForFunction((count) => window.quibHeard.announced.length >= count, n, {timeout: 5000})
+        .catch(() => {});
+    }
+    await page.waitForTimeout(1000);
+    await check('each reel\'s rest is announced once, as its item reads', async () => {
+      const announced = await page.evaluate(() => window.quibHeard.announced);
+      const reels = await page.evaluate(() => [1, 2, 3].map((n) => document.querySelector(`[data-piece="reel ${n}"]`).textContent));
+      assert.ok(reels.every((reel) => !reel.endsWith('spinning')), `${reels}`);
+      assert.deepStrictEqual(announced, reels);
     });
     await check('the canvas is hidden from readers, and the page reported no errors', async () => {
       assert.strictEqual(await page.evaluate(() => document.getElementById('quib').getAttribute('aria-hidden')),
