@@ -73,6 +73,9 @@ void PlaceDisc(Match& match, int column, int row, int player) {
 
 void ShowTheCount(Match& match) {
   screen::Services& screen = match.screen;
+  // Sixty-four scores in four seconds are one count, not sixty-four pieces of news: a screen
+  // reader hears the last one.
+  shell::ReadMessageAs(match.program, {});
   for (int column = 1; column <= 8; ++column) {
     for (int row = 1; row <= 8; ++row) {
       const DiscCounts counted = CountDiscs(match.board, 8 * (column - 1) + row);
@@ -88,6 +91,7 @@ void ShowTheCount(Match& match) {
       screen.PrintNumber(counted.blue, text::ScoreDigits);
       screen.SetTextColors(screen::TextBlack);
       shell::CheckRightButton(match.program);
+      if (column == 8 && row == 8) shell::ReadMessageAsShown(match.program);
       screen.Pause(6);
     }
   }

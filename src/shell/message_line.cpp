@@ -36,9 +36,10 @@ std::string_view Trimmed(std::string_view text) {
 }
 }  // namespace
 
+void ReadMessageAs(Program& program, std::string_view standIn) { program.screen.ReadRowAs(MessageRow, standIn); }
+
 void ReadMessageAsEither(Program& program, const Text& one, const Text& other) {
-  program.screen.ReadRowAs(MessageRow,
-                           std::string(Trimmed(program.In(one))) + ' ' + std::string(Trimmed(program.In(other))));
+  ReadMessageAs(program, std::string(Trimmed(program.In(one))) + ' ' + std::string(Trimmed(program.In(other))));
 }
 
 void ReadMessageAsShown(Program& program) { program.screen.ReadRowAsShown(MessageRow); }

@@ -17,9 +17,11 @@ void ShowMessage(Program& program, std::string_view text);
 // The same, in the language the program was started in.
 void ShowMessage(Program& program, const Text& text);
 
-// The line is about to take turns between two texts, faster than anyone could hear them, until
-// ReadMessageAsShown: a screen reader hears the two once, as one prompt, and then the one shown
-// at that call. The picture and the trace know nothing of it.
+// The line is about to change faster than anyone could hear it, until ReadMessageAsShown: a
+// screen reader hears `standIn` once (nothing, when it is empty) and then the text shown at that
+// call. The picture and the trace know nothing of it.
+void ReadMessageAs(Program& program, std::string_view standIn);
+// The same for two texts that take turns: the reader hears the two once, as one prompt.
 void ReadMessageAsEither(Program& program, const Text& one, const Text& other);
 void ReadMessageAsShown(Program& program);
 
