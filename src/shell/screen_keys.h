@@ -69,6 +69,8 @@ inline constexpr KeyAction SlotOfferActions[] = {
     PressOn(Key::PadEnter, art::StartButton), PressOn(Key::Escape, art::SlotCreditBox),
 };
 inline constexpr KeyTable SlotOffer{SlotOfferActions};
+// A screen reader's button for what Escape does there; START takes the offer as ever.
+inline constexpr art::Button SlotOfferButtons[] = {{"collect", art::SlotCreditBox}};
 
 // Reversi: the cursor over the squares, a to h then 1 to 8 as the coordinates, and p for the
 // press outside the board that asks to pass.

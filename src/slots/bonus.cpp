@@ -47,6 +47,7 @@ int OfferBonus(shell::Program& program, SlotMachine& machine) {
   DrawWinRowFrame(program, machine.payRow, screen::White);
   ShowSlotMessage(program, "Try EXTRA?");
   screen.SetKeys(&shell::keys::SlotOffer);
+  screen.OfferButtons(shell::keys::SlotOfferButtons);
   for (;;) {
     DrawWinRowFrame(program, machine.payRow, RandomColour(screen));
     const art::Rect& start = art::StartButton;
@@ -56,10 +57,12 @@ int OfferBonus(shell::Program& program, SlotMachine& machine) {
     const bool left = screen.ButtonDown(0);
     shell::CheckRightButton(program);
     if (left && StrictlyInside(art::StartButton, x, y)) {
+      screen.OfferButtons({});
       return PlayBonusSpin(program, machine);
     }
     // A press anywhere else collects, even one still held from the last STOP.
     if (left) {
+      screen.OfferButtons({});
       return machine.multiplier;
     }
     screen.PaceFrame(OfferFrameTime);
