@@ -1,5 +1,6 @@
 // The page's figures in Chromium: its files' sizes, the time to its first frame, the main thread's
-// time while it rests on the calculator, and how long the pairs opening lasts beside the replay's.
+// time while it rests on the calculator, how long the pairs opening lasts beside the replay's, and
+// what resuming an hour of play costs.
 // usage: node bench/web_page.js WEB_FOLDER QUIB_REPLAY   (NODE_PATH names playwright-core's folder)
 'use strict';
 const childProcess = require('child_process');
@@ -8,6 +9,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {Launch, ServeFolder} = require('../tools/web/chromium.js');
+const Sessions = require('../src/web/sessions.js');
 
 const [webFolder, replay] = process.argv.slice(2);
 
@@ -101,10 +103,58 @@ async function Main() {
     const expected = opening.lasted;
     Row('the pairs opening in the page (ms)', lasted.toFixed(0), `the replay's ${expected.toFixed(0)} ms, within 5 %`);
     Row('  the page beside the replay (%)', ((lasted / expected - 1) * 100).toFixed(2), '');
+
+    // Resuming an hour of play: the kept session stored as the page stores it, then a reload,
+    // timed from the reload to the first frame, which comes once the hour has been replayed.
+    const hour = HourOfPlay();
+    const store = {map: new Map(), get length() { return this.map.size; }, key(i) { return [...this.map.keys()][i]; },
+                   getItem(key) { return this.map.has(key) ? this.map.get(key) : null; },
+                   setItem(key, value) { this.map.set(key, value); }, removeItem(key) { this.map.delete(key); }};
+    const keeping = new Sessions.Sessions(store);
+    await keeping.Start('https://example.org/');
+    for (const line of hour.split('\n').slice(0, -1)) keeping.Record(line);
+    keeping.Flush();
+    while ((await new Sessions.Keeper(store).Read()) !== hour) await new Promise((resolve) => setTimeout(resolve, 10));
+    const kept = [...store.map.entries()];
+    const stored = kept.reduce((sum, [key, value]) => sum + key.length + value.length, 0);
+    Row('an hour of play, its script (kB)', (hour.length / 1000).toFixed(0), '');
+    Row('  kept in localStorage (kB of characters)', (stored / 1000).toFixed(0), `the session's limit: ${Sessions.Limit / 1000} kB`);
+    await page.evaluate((entries) => {
+      localStorage.clear();
+      for (const [key, value] of entries) localStorage.setItem(key, value);
+    }, kept);
+    const reloaded = Date.now();
+    await page.reload();
+    await page.waitForFunction(() => performance.getEntriesByName('quib-first-frame').length > 0, null, {timeout: 120000});
+    Row('resuming an hour of play: reload to first frame (ms)', Date.now() - reloaded, '');
   } finally {
     await browser.close();
     served.server.close();
   }
+}
+
+// A script of an hour of steady play, as the page records it: the pointer sweeping from key to
+// key in 16 ms steps (a move each frame), and a click on each, one every two seconds.
+function HourOfPlay() {
+  const keys = [[20, 40], [52, 40], [84, 40], [116, 64], [20, 88], [84, 112], [52, 112], [116, 112]];
+  const lines = ['clock 00:00:00'];
+  const Time = (ms) => `${ms.toFixed(2)}`;
+  let t = 1000, x = 84, y = 64;
+  for (let i = 0; t < 3600000; ++i) {
+    const [tx, ty] = keys[(i * 5) % keys.length];
+    for (let step = 1; step <= 30; ++step) {
+      t += 16.67;
+      lines.push(`${Time(t)} move ${Math.round(x + (tx - x) * step / 30)} ${Math.round(y + (ty - y) * step / 30)}`);
+    }
+    x = tx;
+    y = ty;
+    t += 800;
+    lines.push(`${Time(t)} press left`);
+    t += 90;
+    lines.push(`${Time(t)} release left`);
+    t += 610;
+  }
+  return lines.join('\n') + '\n';
 }
 
 Main().catch((error) => {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -90,7 +91,10 @@ void Script::Fail(const std::string& what) const {
   throw ScriptError("line " + std::to_string(lineNumber_) + ": " + what);
 }
 
-void Script::Push(screen::ScriptEvent event) { queue_.push({std::move(event), order_++}); }
+void Script::Push(screen::ScriptEvent event) {
+  lastEvent_ = std::max(lastEvent_, event.time);
+  queue_.push({std::move(event), order_++});
+}
 
 int Script::TimeOfDay() {
   // The clock may only be set before the first timed line, so reading up to that line settles it.
@@ -162,7 +166,9 @@ void Script::End() {
   // The script ran out: the window is closed at the time of its last line, or handed over.
   ended_ = true;
   if (handOver_) {
-    Push({.kind = screen::ScriptEvent::HandOver, .time = lastTime_, .input = {}, .file = {}});
+    // Only once the script's last click or key has come up: a hand that took over in the middle
+    // of one would find a button held that no one holds.
+    Push({.kind = screen::ScriptEvent::HandOver, .time = lastEvent_, .input = {}, .file = {}});
     return;
   }
   Push({.kind = screen::ScriptEvent::Input, .time = lastTime_, .input = {.kind = screen::InputEvent::Close}, .file = {}});

@@ -64,7 +64,8 @@ class Script final : public screen::ScriptSource {
   int lineNumber_ = 0;
   bool ended_ = false;        // no line is read any more
   bool timedSeen_ = false;    // a timed line was read: the clock can no longer be set
-  std::int64_t lastTime_ = 0;  // the time of the last timed line
+  std::int64_t lastTime_ = 0;   // the time of the last timed line
+  std::int64_t lastEvent_ = 0;  // the time of the latest event queued (a click's release comes after its line)
   int timeOfDay_ = 0;
   int pointerX_ = 0;  // where the scripted pointer is, for presses and releases without a position
   int pointerY_ = 0;

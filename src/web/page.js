@@ -60,17 +60,58 @@
   var code = Download('quib.wasm');
   code.catch(function() {});
 
-  var stored = null;
+  var storage = null, stored = null;
   try {
-    stored = window.localStorage.getItem('quib-muted');
+    storage = window.localStorage;
+    stored = storage.getItem('quib-muted');
   } catch (error) {
     // Storage refused (a private window, an embedding page's policy): the choice lasts the visit.
+    storage = null;
   }
+
+  // One line below the canvas, for what the page has to say of the session.
+  var notice = document.getElementById('notice');
+  function Notice(sentence) {
+    notice.textContent = sentence;
+    notice.hidden = false;
+    // The line takes room from the stage: the program chooses its scale again.
+    window.dispatchEvent(new Event('resize'));
+  }
+
+  // The session the program goes on from: a link's, a file's beside the page, or the one kept
+  // from the last visit. Its lines come back to the page as the program reads them.
+  var sessions = new QuibSessions.Sessions(storage);
+  sessions.onNotice = Notice;
+  var session = sessions.Start(window.location.href, function(file) {
+    return fetch(file, {credentials: 'same-origin', cache: 'no-cache'}).then(function(response) {
+      if (!response.ok) throw new Error(file + ': ' + response.status);
+      return response.text();
+    });
+  }).then(function(script) {
+    // A reload goes on from the game kept, not from the link's start.
+    if (sessions.Address() !== null) window.history.replaceState(window.history.state, '', sessions.Address());
+    return script;
+  });
+  // A link pasted over the page's own address changes only its fragment: it is read as a load.
+  window.addEventListener('hashchange', function() {
+    if (window.location.hash.length > 1) window.location.reload();
+  });
+  // The last events a page is sure to get.
+  window.addEventListener('pagehide', function() { sessions.Flush(); });
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') sessions.Flush();
+  });
 
   window.Module = {
     muted: stored === 'true',
+    quibSession: null,
+    quibRecord: function(line) { sessions.Record(line); },
+    quibSessionRefused: function(why) { sessions.Refused(why); },
     instantiateWasm: function(imports, receive) {
-      code.then(function(response) {
+      session.then(function(found) {
+        window.Module.quibSession = found;
+        return code;
+      }).then(function(response) {
         if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(response, imports);
         return response.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
       }).then(function(result) {
@@ -121,6 +162,35 @@
     }
   });
   ShowMute();
+
+  // Share copies a link that plays this game, then hands it over; where the clipboard cannot be
+  // written, the link is shown to be copied by hand.
+  var share = document.getElementById('share');
+  var link = document.getElementById('link');
+  if (QuibSessions.Compresses()) {
+    share.hidden = false;
+    share.addEventListener('click', function() {
+      sessions.Link(window.location.href).then(function(address) {
+        var Show = function() {
+          link.value = address;
+          link.hidden = false;
+          link.select();
+          Notice(QuibSessions.Sentences.shown);
+        };
+        if (!navigator.clipboard || !navigator.clipboard.writeText) return Show();
+        return navigator.clipboard.writeText(address).then(function() {
+          link.hidden = true;
+          Notice(QuibSessions.Sentences.copied);
+        }, Show);
+      }).catch(function(error) {
+        console.warn('Quib: no link could be made: ' + error.message);
+      });
+    });
+  }
+  document.getElementById('afresh').addEventListener('click', function() {
+    sessions.Forget();
+    window.location.replace(sessions.Address() || window.location.pathname + window.location.search);
+  });
 
   // Full screen takes the whole page, whose stage then gets the screen: the program chooses its
   // scale again on the resize that follows.

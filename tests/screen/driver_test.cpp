@@ -163,12 +163,17 @@ TEST(Driver, AScriptThatHandsOverIsCaughtUpUnshownThenTheFrontEndsInputIsRead) {
   WaitTill(driver, front, 5'300'000);
   EXPECT_GT(front.presents, 0);
   EXPECT_EQ(driver.PointerX(), 52);
-  ASSERT_FALSE(log.entries.empty());
+  ASSERT_GE(log.entries.size(), 2u);
   EXPECT_EQ(log.entries.back().input.kind, InputEvent::Move);
-  // On time from the hand-over at the script's last line: the move is read 0.2 s of program time
-  // after it, or a little later when the polling program has run ahead.
-  EXPECT_GE(log.entries.back().time, 1'100'000 + 200'000);
-  EXPECT_LE(log.entries.back().time, 1'100'000 + 200'000 + screen::Pacer::PollAhead);
+  // The hand-over waits for the script's last key to come up, 60 ms after its line: the person
+  // takes over with nothing held.
+  const auto& keyUp = log.entries[log.entries.size() - 2];
+  EXPECT_EQ(keyUp.input.kind, InputEvent::KeyUp);
+  EXPECT_EQ(keyUp.time, 1'160'000);
+  // On time from the hand-over: the move is read 0.2 s of program time after it, or a little
+  // later when the polling program has run ahead.
+  EXPECT_GE(log.entries.back().time, 1'160'000 + 200'000);
+  EXPECT_LE(log.entries.back().time, 1'160'000 + 200'000 + screen::Pacer::PollAhead);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ const path = require('path');
 const zlib = require('zlib');
 const {Launch, LaunchProfile, ServeFolder} = require('../../tools/web/chromium.js');
 const {AwaitPicture: ShowsPicture} = require('../../tools/web/picture.js');
+const Sessions = require('../../src/web/sessions.js');
 
 const [webFolder, replay, output, cmake, pageSources] = process.argv.slice(2);
 fs.mkdirSync(output, {recursive: true});
@@ -187,6 +188,42 @@ async function Open(context, address) {
   await page.goto(address);
   await page.waitForFunction(() => performance.getEntriesByName('quib-first-frame').length > 0);
   return {page, errors};
+}
+
+function FirstFrame(page) {
+  return page.waitForFunction(() => performance.getEntriesByName('quib-first-frame').length > 0);
+}
+
+// The session the page keeps, read back from its storage as the page's next load reads it.
+async function KeptScript(page) {
+  const map = new Map(await page.evaluate(() => Object.entries(localStorage)));
+  const store = {getItem: (key) => map.has(key) ? map.get(key) : null};
+  return new Sessions.Keeper(store).Read();
+}
+
+// The replay's snapshot of a session's script, some time after its last line.
+function ReplaySnapshot(name, script, after) {
+  const last = script.trim().split('\n').pop().split(' ')[0];
+  const file = path.join(output, `${name}-replay.png`);
+  childProcess.execFileSync(replay, ['-'], {input: `${script}${Number(last) + after} snapshot ${file}\n`,
+                                            stdio: ['pipe', 'ignore', 'inherit']});
+  return file;
+}
+
+// Reversi from the calculator: widened, the game key, the title held for a second (the player
+// begins), then f4, and the robot's answer.
+async function PlayReversi(page) {
+  await Click(page, ['right', 84, 64]);
+  await Click(page, 'game');
+  const box = await page.locator('#quib').boundingBox();
+  const perPixel = await PerPixel(page);
+  await page.mouse.move(box.x + 210.5 * perPixel, box.y + 52.5 * perPixel);
+  await page.mouse.down();
+  await page.waitForTimeout(1000);
+  await page.mouse.up();
+  await page.waitForTimeout(1500);
+  await ClickAt(page, 282, 49);
+  await page.waitForTimeout(3000);
 }
 
 // A copy of the built page in a folder of its own, served on its own port: a server this test may
@@ -535,6 +572,79 @@ async function Main() {
       await page.waitForFunction(() => performance.getEntriesByName('quib-first-frame').length > 0);
       assert.strictEqual(await page.locator('#failure').count(), 0);
       await context.close();
+    });
+
+    await Check('resumed: 7 × 8 = and a reload show 56; a reversi match in progress survives a reload to the same pixels', async () => {
+      const context = await browser.newContext({viewport: {width: 800, height: 600}});
+      const {page, errors} = await Open(context, `${served.address}?clock=00:00:00`);
+      for (const key of ['7', '×', '8', '=']) await Click(page, key);
+      await AwaitPicture(page, Calculator['fifty-six'], 'resume-before');
+      await page.reload();
+      await FirstFrame(page);
+      await AwaitPicture(page, Calculator['fifty-six'], 'resume-fifty-six');
+      // Played on from the resumed session, and reloaded again in the middle of the match.
+      await PlayReversi(page);
+      const script = await KeptScript(page);
+      const match = ReplaySnapshot('resume-reversi', script, 4000);
+      await AwaitPicture(page, match, 'resume-reversi-before');
+      await page.reload();
+      await FirstFrame(page);
+      await AwaitPicture(page, match, 'resume-reversi-after');
+      assert.strictEqual(await KeptScript(page), script, 'the reload rewrote the kept session');
+      // Start afresh: the calculator as launched, and nothing more kept than its start.
+      await page.getByRole('button', {name: 'Start afresh'}).click();
+      await page.waitForURL(`${served.address}?clock=00:00:00`);
+      await FirstFrame(page);
+      await AwaitPicture(page, Calculator.start, 'resume-afresh');
+      assert.strictEqual(await KeptScript(page), 'clock 00:00:00\n');
+      assert.deepStrictEqual(errors, []);
+      await context.close();
+    });
+
+    await Check('shared: a reversi session\'s link plays to the replay\'s pixels in a fresh context, then takes clicks', async () => {
+      const viewport = {width: 800, height: 600};
+      const context = await browser.newContext({viewport, permissions: ['clipboard-read', 'clipboard-write']});
+      const {page} = await Open(context, `${served.address}?clock=00:00:00`);
+      await PlayReversi(page);
+      await page.getByRole('button', {name: 'Share'}).click();
+      await page.waitForFunction(() => !document.getElementById('notice').hidden);
+      assert.strictEqual(await page.locator('#notice').innerText(), Sessions.Sentences.copied);
+      const link = await page.evaluate(() => navigator.clipboard.readText());
+      const script = zlib.inflateRawSync(Buffer.from(new URL(link).hash.slice(1), 'base64url')).toString();
+      assert.strictEqual(script, await KeptScript(page));
+      await context.close();
+      const played = ReplaySnapshot('shared', script, 4000);
+
+      const fresh = await browser.newContext({viewport});
+      const {page: other, errors} = await Open(fresh, link);
+      assert.strictEqual(await other.evaluate(() => location.href), served.address, 'the fragment is left in the address');
+      await AwaitPicture(other, played, 'shared-played', 40000);
+      // Handed over: d6 is played, and kept after the shared session.
+      await ClickAt(other, 258, 73);
+      await other.waitForTimeout(3000);
+      const after = await KeptScript(other);
+      assert.ok(after.startsWith(script) && after.length > script.length, 'the click is not kept after the shared session');
+      await AwaitPicture(other, ReplaySnapshot('shared-clicked', after, 4000), 'shared-clicked');
+      assert.deepStrictEqual(errors, []);
+      await fresh.close();
+    });
+
+    await Check('?play=FILE plays a script beside the page; a link that does not parse says so in one sentence, afresh', async () => {
+      const copy = await ServeCopy('play');
+      const lines = ['clock 00:00:00', '1000 click left 20 40', '1500 click left 116 64', '2000 click left 52 40', '2500 click left 84 112'];
+      fs.writeFileSync(path.join(copy.folder, 'game.txt'), lines.join('\n') + '\n');
+      const context = await browser.newContext({viewport: {width: 800, height: 600}});
+      const {page, errors} = await Open(context, `${copy.address}?play=game.txt&clock=00:00:00`);
+      await AwaitPicture(page, Calculator['fifty-six'], 'play-file');
+      assert.strictEqual(await page.evaluate(() => location.search), '?clock=00:00:00');
+      assert.ok(await page.locator('#notice').isHidden());
+      const {page: bad, errors: badErrors} = await Open(context, `${copy.address}?clock=00:00:00#AAAAnot-a-game`);
+      await AwaitPicture(bad, Calculator.start, 'play-bad-link');
+      assert.strictEqual(await bad.locator('#notice').innerText(), Sessions.Sentences.link);
+      assert.strictEqual(await bad.evaluate(() => location.hash), '');
+      assert.deepStrictEqual([...errors, ...badErrors], []);
+      await context.close();
+      await Stop(copy.server);
     });
 
     await Check('the page: its language, tab icon, help line with how to play, credit line, mute and full screen', async () => {

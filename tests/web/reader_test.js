@@ -51,6 +51,14 @@ function TextsWithin(tree, holds) {
     .map((node) => tree.value(node.name));
 }
 
+// The page again in the same tab, from its start: the game the last one kept is forgotten first,
+// from a file of the same origin, once the last page has left and kept its last lines.
+async function OpenAfresh(page, address) {
+  await page.goto(new URL('LICENSE-glyphs.txt', address).href);
+  await page.evaluate(() => localStorage.clear());
+  await page.goto(address);
+}
+
 async function Main() {
   const served = await ServeFolder(webFolder);
   const browser = await Launch();
@@ -111,7 +119,7 @@ async function Main() {
     await check('every cap is a button with its label, and AC\'s click clears the display', async () => {
       const tree = await Tree(client);
       // The page's own controls below the canvas are buttons too, and no caps.
-      const controls = ['Mute', 'Full screen'];
+      const controls = ['Mute', 'Full screen', 'Share', 'Start afresh'];
       const labels = TextsWithin(tree, (node) => tree.value(node.role) === 'button').filter((label) => !controls.includes(label)).sort();
       assert.deepStrictEqual(labels, [...'0123456789.=+−×÷', 'AC', 'C', 'D⇔G'].sort());
       await page.locator('#quib-buttons button', {hasText: /^AC$/}).evaluate((button) => button.click());
@@ -164,7 +172,7 @@ async function Main() {
 
     // Reversi in a fresh page, by the tree's own buttons once g has opened the menu: the board's
     // squares with the four discs of the start.
-    await page.goto(`${served.address}?scale=1&clock=00:00:00`);
+    await OpenAfresh(page, `${served.address}?scale=1&clock=00:00:00`);
     await page.waitForFunction(() => document.getElementById('quib-display') !== null, null, {timeout: 20000});
     await page.keyboard.press('g');
     await page.waitForFunction(() => document.querySelectorAll('#quib-buttons button').length === 22, null,
@@ -232,7 +240,7 @@ async function Main() {
 
     // The slot machine in a fresh page, played through the tree alone: SLOT, the bet, START, the
     // three STOPs; each reel's rest is announced once, as its item then reads.
-    await page.goto(`${served.address}?scale=1&clock=00:00:00`);
+    await OpenAfresh(page, `${served.address}?scale=1&clock=00:00:00`);
     await page.waitForFunction(() => document.querySelectorAll('#quib-buttons button').length === 19, null,
                                {timeout: 20000});
     await PressButton(page, 'D⇔G');

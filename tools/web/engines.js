@@ -205,6 +205,11 @@ class WebKitEngine {
     const inner = await tab.Evaluate(() => [window.outerWidth - window.innerWidth, window.outerHeight - window.innerHeight]);
     await this.driver.manage().window().setRect({x: 0, y: 0, width: viewport.width + inner[0],
                                                   height: viewport.height + inner[1]});
+    // Every page opens in the one tab, whose origin keeps the game the last page kept: each starts
+    // afresh, as a new context of the other engines does. The last page has left, and kept its
+    // last lines, by the time another of the origin's files is shown.
+    await this.driver.get(new URL('LICENSE-glyphs.txt', address).href);
+    await tab.Evaluate(() => localStorage.clear());
     await this.driver.get(address);
     await tab.Evaluate(() => {
       window.quibErrors = [];

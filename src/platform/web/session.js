@@ -4,6 +4,7 @@
 // shared one at its own pace), and Module.quibRecord(line) receives each line of the session.
 mergeInto(LibraryManager.library, {
   // The script to go on from, as a string the program frees, or 0; *catchUp says how.
+  JsSessionScript__deps: ['$stringToNewUTF8'],
   JsSessionScript: function(catchUp) {
     var session = Module.quibSession;
     if (!session || typeof session.script !== 'string' || session.script === '') return 0;
