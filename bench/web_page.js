@@ -112,9 +112,15 @@ async function Main() {
                    setItem(key, value) { this.map.set(key, value); }, removeItem(key) { this.map.delete(key); }};
     const keeping = new Sessions.Sessions(store);
     await keeping.Start('https://example.org/');
-    for (const line of hour.split('\n').slice(0, -1)) keeping.Record(line);
+    const Turn = () => new Promise((resolve) => setTimeout(resolve, 0));
+    // Written as the page writes it, a few inputs at a time, each chunk sealed as it fills.
+    for (const [i, line] of hour.split('\n').slice(0, -1).entries()) {
+      keeping.Record(line);
+      if (i % 20 === 0) await Turn();
+    }
+    while (keeping.keeper.sealing || keeping.keeper.tail.length >= Sessions.SealAt) await Turn();
     keeping.Flush();
-    while ((await new Sessions.Keeper(store).Read()) !== hour) await new Promise((resolve) => setTimeout(resolve, 10));
+    if ((await new Sessions.Keeper(store).Read()) !== hour) throw new Error('the hour was not kept whole');
     const kept = [...store.map.entries()];
     const stored = kept.reduce((sum, [key, value]) => sum + key.length + value.length, 0);
     Row('an hour of play, its script (kB)', (hour.length / 1000).toFixed(0), '');

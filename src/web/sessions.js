@@ -19,7 +19,7 @@
   // each input.
   var SealAt = 16384;
   // The characters the kept session may take in storage, of the about five million an origin has.
-  // Deflated, that is some ten hours of steady play.
+  // Deflated, that is about four hours of a pointer never at rest (an hour of it keeps 490 kB).
   var Limit = 2000000;
   // The longest script a link or a file may inflate to: a small link must not fill the memory.
   var MaxScript = 64 * 1024 * 1024;
