@@ -91,6 +91,10 @@
     // A reload goes on from the game kept, not from the link's start.
     if (sessions.Address() !== null) window.history.replaceState(window.history.state, '', sessions.Address());
     return script;
+  }).catch(function(error) {
+    // Whatever went wrong with the session, the program still starts, afresh.
+    console.warn('Quib: the session could not be read: ' + error.message);
+    return null;
   });
   // A link pasted over the page's own address changes only its fragment: it is read as a load.
   window.addEventListener('hashchange', function() {
