@@ -1,6 +1,7 @@
 // The page in a real browser engine (Chromium, Firefox or WebKit), clicked and typed as a person does
 // it, against quib-replay's snapshots of the same clicks and keys, pixel for pixel, at scale 1 and 2;
-// the clipboard both ways; held keys let go when the page loses the focus; then its default scale,
+// the clipboard both ways; held keys let go when the page loses the focus; the game kept across a
+// reload; then its default scale,
 // touch and failures.
 // usage: node page_test.js ENGINE WEB_FOLDER QUIB_REPLAY OUTPUT_FOLDER
 'use strict';
@@ -18,7 +19,7 @@ fs.mkdirSync(output, {recursive: true});
 
 // Client pixels of the keys and titles.
 const Keys = {
-  '7': [20, 40], '8': [52, 40], '9': [84, 40], '1': [20, 88], '3': [84, 88], '0': [20, 112], '×': [116, 64], '÷': [116, 40], '=': [84, 112],
+  '7': [20, 40], '8': [52, 40], '9': [84, 40], '1': [20, 88], '3': [84, 88], '0': [20, 112], '×': [116, 64], '÷': [116, 40], '=': [84, 112], '+': [116, 112],
   game: [148, 112], slots: [248, 20], reversi: [248, 52], pairs: [248, 84],
 };
 
@@ -64,6 +65,12 @@ const Runs = [
   // ?lang=en as quib-replay --lang=en: the pairs opening's messages and its prompt in English, at one
   // scale (the runs above try both).
   {name: 'pairs-english', lang: 'en', scales: [1], steps: [{clicks: ['game', 'pairs'], snapshot: 'prompt', after: 14000}]},
+  // The game kept across a reload: the page goes on from 56, and takes input there.
+  {name: 'resume', scales: [1], steps: [
+    {clicks: ['7', '×', '8', '='], snapshot: 'fifty-six'},
+    {reload: true, snapshot: 'resumed'},
+    {clicks: ['+', '1', '='], snapshot: 'fifty-seven'},
+  ]},
   // 7 goes down, another tab takes the focus and 7 comes up there: back on the page, the keypad
   // waits for no release, a click on 8 types 8, and 7 pressed again types 7 (however the browser
   // took the release it did not see). The replay's key comes up where the page's did. The focus
@@ -209,6 +216,11 @@ async function PlayRun(engine, address, run, files, scale) {
       await tab.Wait(200);
       await tab.Back();
       await tab.Wait(ClickGap);
+    }
+    if (step.reload) {
+      await tab.Reload();
+      tab.sent = 0;
+      while (!await tab.Evaluate(() => performance.getEntriesByName('quib-first-frame').length > 0)) await tab.Wait(10);
     }
     for (const click of (step.clicks || []).map(Click)) {
       await ClickCanvas(tab, click, scale);

@@ -68,6 +68,8 @@ class PlaywrightTab {
     this.current = this.page;
   }
   async Errors() { return this.errors; }
+  // The page loaded again, as a person's reload does; the scripts run before its own run again.
+  Reload() { return this.page.reload(); }
   Close() { return this.context.close(); }
 }
 
@@ -139,6 +141,7 @@ class WebKitTab {
   Away() { this.engine.Xdotool(['windowfocus', '--sync', this.engine.otherWindow]); }
   Back() { this.engine.Xdotool(['windowfocus', '--sync', this.engine.window]); }
   Errors() { return this.Evaluate(() => window.quibErrors); }
+  async Reload() { return this.engine.Load(this, await this.driver.getCurrentUrl()); }
   Close() { return this.driver.get('about:blank'); }
 }
 
@@ -210,6 +213,13 @@ class WebKitEngine {
     // last lines, by the time another of the origin's files is shown.
     await this.driver.get(new URL('LICENSE-glyphs.txt', address).href);
     await tab.Evaluate(() => localStorage.clear());
+    tab.initScripts = initScripts;
+    await this.Load(tab, address);
+    return tab;
+  }
+
+  // The address in the tab, watched for errors, with the keys; then the tab's scripts.
+  async Load(tab, address) {
     await this.driver.get(address);
     await tab.Evaluate(() => {
       window.quibErrors = [];
@@ -229,8 +239,7 @@ class WebKitEngine {
     this.Xdotool(['click', '1']);
     while (!await tab.Evaluate(() => window.quibClicked)) await tab.Wait(10);
     // Scripts WebDriver runs come after the page's own: here, only after it has loaded.
-    for (const script of initScripts) await tab.Evaluate(script);
-    return tab;
+    for (const script of tab.initScripts) await tab.Evaluate(script);
   }
 
   // Where the viewport's corner lies on the screen, from a move of the pointer over it.
