@@ -1,8 +1,7 @@
 // The page in a real browser engine (Chromium, Firefox or WebKit), clicked and typed as a person does
 // it, against quib-replay's snapshots of the same clicks and keys, pixel for pixel, at scale 1 and 2;
 // the clipboard both ways; held keys let go when the page loses the focus; the game kept across a
-// reload; then its default scale,
-// touch and failures.
+// reload; then its default scale, touch and failures.
 // usage: node page_test.js ENGINE WEB_FOLDER QUIB_REPLAY OUTPUT_FOLDER
 'use strict';
 const assert = require('assert');
