@@ -1,13 +1,14 @@
 // The page in a real browser engine (Chromium, Firefox or WebKit), clicked and typed as a person does
 // it, against quib-replay's snapshots of the same clicks and keys, pixel for pixel, at scale 1 and 2;
 // the clipboard both ways; held keys let go when the page loses the focus; the game kept across a
-// reload; then its default scale, touch and failures.
+// reload, and a link played then handed over; then its default scale, touch and failures.
 // usage: node page_test.js ENGINE WEB_FOLDER QUIB_REPLAY OUTPUT_FOLDER
 'use strict';
 const assert = require('assert');
 const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 const {ServeFolder} = require('../../tools/web/chromium.js');
 const {StartEngine} = require('../../tools/web/engines.js');
 const {AwaitPicture: ShowsPicture} = require('../../tools/web/picture.js');
@@ -361,6 +362,23 @@ async function Main() {
         await tab.Close();
       });
     }
+
+    // The link's text made as the page makes it (raw DEFLATE, base64url), here by Node's zlib.
+    await Check('a link plays its game at its own pace, leaves the address, and hands the game over', async () => {
+      const script = ['clock 00:00:00', ...['7', '×', '8', '='].map((key, i) => `${1000 + i * 500} click left ${Keys[key].join(' ')}`)];
+      const text = zlib.deflateRawSync(Buffer.from(script.join('\n') + '\n')).toString('base64url');
+      const tab = await Open(engine, `${served.address}?scale=1#${text}`);
+      const resume = snapshots[Runs.findIndex((run) => run.name === 'resume')];
+      await AwaitPicture(tab, resume['fifty-six'], 1, 'link-fifty-six');
+      assert.strictEqual(await tab.Evaluate(() => location.href), `${served.address}?scale=1`);
+      for (const key of ['+', '1', '=']) {
+        await ClickCanvas(tab, Click(key), 1);
+        await Settle(tab, 2, ClickGap - 60);
+      }
+      await AwaitPicture(tab, resume['fifty-seven'], 1, 'link-fifty-seven');
+      assert.deepStrictEqual(await tab.Errors(), []);
+      await tab.Close();
+    });
 
     const unusable = 'a ?scale= or ?clock= that cannot be used is one warning each on the console, alike';
     if (engine.name === 'webkit') {
