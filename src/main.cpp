@@ -22,6 +22,7 @@
 #include "core/run_ending.h"
 #include "replay/recording.h"
 #include "replay/script.h"
+#include "replay/script_file.h"
 #include "driver/driver.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "screen/services.h"
@@ -233,12 +234,12 @@ shell::Language ChooseLanguage(const std::optional<std::string>& asked) {
 }
 
 int RunWindow(const Options& options) {
-  // The script to play is read whole and checked before any window opens, as quib-replay would
-  // refuse it.
+  // The script to play (or the link to it) is read whole and checked before any window opens, as
+  // quib-replay would refuse it.
   std::string playText;
   try {
     if (options.play) {
-      playText = replay::ReadScriptFile(*options.play);
+      playText = replay::OpenScriptFile(*options.play);
       std::istringstream in(playText);
       replay::Script(in).Check();
     }

@@ -10,6 +10,7 @@
 #include "core/help_or_version.h"
 #include "replay/replay.h"
 #include "replay/script.h"
+#include "replay/script_file.h"
 #include "shell/language.h"
 
 namespace {
@@ -68,10 +69,11 @@ int main(int argc, char** argv) {
   if (first == "-") {
     status = replay::RunReplay(std::cin, std::cout, std::cerr, starting, "standard input");
   } else {
-    // Read whole before the run, so that a script that cannot be read runs nothing.
+    // Read whole before the run, so that a script that cannot be read runs nothing; the file may
+    // hold a link to the script instead.
     std::istringstream script;
     try {
-      script.str(replay::ReadScriptFile(first));
+      script.str(replay::OpenScriptFile(first));
     } catch (const std::exception& error) {
       return quib::Report(Program, quib::EndingOf(error), std::cerr);
     }

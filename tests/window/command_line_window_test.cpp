@@ -26,6 +26,11 @@ TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
   WriteFile(huge, std::string(1'000'000, 'x') + " move 1 1\n");
   const std::string quoted = "\"" + std::string(80, 'x') + "…\"";
   const std::string recording = Path("recorded.txt"), trace = Path("traced.txt");
+  // good's script shared as a link, as the page makes it (CompressionStream("deflate-raw"), then
+  // base64url), and the same link cut short.
+  const std::string link = Path("good.link"), cutLink = Path("cut.link"), linkTrace = Path("link-traced.txt");
+  WriteFile(link, "https://example.org/quib/#MzUwUEjOyUzOVshJTStRMDJQsLDg0jYEi-YXp3IBAA\n");
+  WriteFile(cutLink, "MzUwUEjOyUzOVshJTStRMDJQ\n");
   const struct {
     std::string program;
     std::vector<std::string> args;
@@ -47,6 +52,10 @@ TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
       {QUIB_REPLAY_EXECUTABLE, {"/proc/self/mem"}, {}, "", 2, "quib-replay: cannot read /proc/self/mem: Input/output error\n"},
       {QUIB_REPLAY_EXECUTABLE, {huge}, {}, "", 2, "quib-replay: line 1: expected a time, clock or a comment, not " + quoted + "\n"},
       {QUIB_EXECUTABLE, {"--play=" + huge}, {}, "", 2, "quib: line 1: expected a time, clock or a comment, not " + quoted + "\n"},
+      {QUIB_REPLAY_EXECUTABLE, {cutLink}, {}, "", 2,
+       "quib-replay: cannot read " + cutLink + " as a link: its deflate stream is cut short\n"},
+      {QUIB_EXECUTABLE, {"--play", cutLink}, {}, "", 2,
+       "quib: cannot read " + cutLink + " as a link: its deflate stream is cut short\n"},
       {QUIB_EXECUTABLE, {"--record", same, "--trace", same}, {}, "", 2,
        "quib: --record and --trace name the same file, " + same + "\n"},
       {QUIB_EXECUTABLE, {"--trace=" + same, "--record=" + directory_ + "/./same.txt"}, {}, "", 2,
@@ -57,6 +66,7 @@ TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
       {QUIB_REPLAY_EXECUTABLE, {"-x"}, {}, "", 2, "quib-replay: unknown option '-x'\n" + ReplayUsage},
       // These open the window and play the script there.
       {QUIB_EXECUTABLE, {"--play=" + good, "--record=" + recording, "--trace=" + trace}, {}, "", 0, ""},
+      {QUIB_EXECUTABLE, {"--play", link, "--trace", linkTrace}, {}, "", 0, ""},
       {QUIB_EXECUTABLE, {"--play=" + good, "--record=/dev/full"}, {}, "", 1, "quib: cannot write /dev/full: " + Full + "\n"},
       {QUIB_EXECUTABLE, {"--play=" + good, "--trace=/dev/full"}, {}, "", 1, "quib: cannot write /dev/full: " + Full + "\n"},
       {QUIB_EXECUTABLE, {"--play=" + good}, {"QUIB_SCALE=0"}, "", 0,
@@ -88,7 +98,10 @@ TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
   EXPECT_EQ(ReadFile(good), "500 click left 20 88\n+100 close\n") << "the script to play was written over";
   // --record=FILE and --trace=FILE wrote the session as their two-word forms would.
   EXPECT_TRUE(ReadFile(recording).ends_with(" close\n")) << ReadFile(recording);
-  EXPECT_EQ(ReadFile(trace), RunReplayScript(ReadFile(good), directory_, "good-replayed"));
+  const std::string replayed = RunReplayScript(ReadFile(good), directory_, "good-replayed");
+  EXPECT_EQ(ReadFile(trace), replayed);
+  // The link played to its end by itself, as the script it carries.
+  EXPECT_EQ(ReadFile(linkTrace), replayed);
 }
 
 // The lines of a text.
