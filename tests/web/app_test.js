@@ -205,7 +205,7 @@ async function KeptScript(page) {
 function ReplaySnapshot(name, script, after) {
   const last = script.trim().split('\n').pop().split(' ')[0];
   const file = path.join(output, `${name}-replay.png`);
-  childProcess.execFileSync(replay, ['-'], {input: `${script}${Number(last) + after} snapshot ${file}\n`,
+  childProcess.execFileSync(replay, ['-'], {input: `${script}${(Number(last) + after).toFixed(2)} snapshot ${file}\n`,
                                             stdio: ['pipe', 'ignore', 'inherit']});
   return file;
 }
@@ -613,6 +613,13 @@ async function Main() {
       const script = zlib.inflateRawSync(Buffer.from(new URL(link).hash.slice(1), 'base64url')).toString();
       assert.strictEqual(script, await KeptScript(page));
       await context.close();
+      // A link and a recording are one format: the desktop plays the link, pasted into a file, as
+      // the script it carries.
+      const linkFile = path.join(output, 'shared-link.txt'), scriptFile = path.join(output, 'shared-script.txt');
+      fs.writeFileSync(linkFile, `${link}\n`);
+      fs.writeFileSync(scriptFile, script);
+      assert.ok(childProcess.execFileSync(replay, [linkFile]).equals(childProcess.execFileSync(replay, [scriptFile])),
+                'quib-replay plays the link otherwise than its script');
       const played = ReplaySnapshot('shared', script, 4000);
 
       const fresh = await browser.newContext({viewport});
