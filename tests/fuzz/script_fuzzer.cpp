@@ -1,5 +1,7 @@
 // libFuzzer target: quib-replay's script reader, fed a line at a time as a pipe feeds it, must
-// take any text without crashing or hanging, and reject a malformed line by its number.
+// take any text without crashing or hanging, and reject a malformed line by its number; read as
+// a file, a link's text must inflate within its bound to a script read the same way, or be refused.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "replay/script.h"
+#include "replay/script_file.h"
 
 namespace {
 
@@ -43,10 +46,8 @@ class LineByLine final : public std::streambuf {
   std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+void CheckScript(std::string_view text) {
+  const std::size_t size = text.size();
   LineByLine lines(text);
   std::istream in(&lines);
   replay::Script script(in);
@@ -67,6 +68,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string message = error.what();
     const std::string expected = "line " + std::to_string(lines.LinesGiven()) + ": ";
     if (!message.starts_with(expected)) Fault("\"" + message + "\" does not name the last line read, " + expected);
+  }
+}
+
+}  // namespace
+
+// The text as a pipe feeds it, and as a file holds it: a file of one word is a link, whose script
+// is read the same way once inflated, or refused.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CheckScript(text);
+  try {
+    const std::string script = replay::ScriptOfFileText(std::string(text), "the file");
+    if (script.size() > std::max(size, replay::MostLinkScript)) Fault("a link inflated past its bound");
+    if (script != text) CheckScript(script);
+  } catch (const replay::ScriptError&) {
+    // A link that does not inflate is refused, in one line.
   }
   return 0;
 }

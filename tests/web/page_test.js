@@ -264,14 +264,25 @@ async function Main() {
   const engine = await StartEngine(engineName);
   console.log(`${engineName}: started in ${Date.now() - started} ms`);
   let failed = 0, passed = 0;
+  // A check during which the browser's web process crashed is said so and made once more, in a
+  // new browser: the crash is one of the engine's own assertions, not a fault a page can show.
   const Check = async (name, body) => {
-    try {
-      await body();
-      ++passed;
-      console.log(`ok: ${name}`);
-    } catch (error) {
-      ++failed;
-      console.log(`FAILED: ${name}\n  ${error.message}`);
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        await body();
+        ++passed;
+        console.log(`ok: ${name}`);
+        return;
+      } catch (error) {
+        if (attempt === 1 && engine.Crashed && await engine.Crashed()) {
+          console.log(`${engineName}'s web process crashed during: ${name} (${error.message.split('\n')[0]}); made again in a new browser`);
+          await engine.Restart();
+          continue;
+        }
+        ++failed;
+        console.log(`FAILED: ${name}\n  ${error.message}`);
+        return;
+      }
     }
   };
   // A check this engine cannot make is said, never passed over.

@@ -260,6 +260,25 @@ class WebKitEngine {
     throw new Error('the pointer moved over MiniBrowser, but its page saw no move');
   }
 
+  // Whether the web process has crashed, and the session with it. WebKitGTK 2.50's web process
+  // stops at one of its own assertions now and then in a long animation (about one pairs opening
+  // in thirteen here, whatever its JIT tiers), and takes the session along.
+  async Crashed() {
+    try {
+      await this.driver.executeScript('return 1;');
+      return false;
+    } catch (error) {
+      return /crash|session deleted|invalid session/i.test(error.message);
+    }
+  }
+
+  // A new browser, on a new display, for the checks that follow.
+  async Restart() {
+    await this.Close().catch(() => {});
+    this.other = null;
+    await this.Start();
+  }
+
   async Close() {
     try {
       await this.driver.quit();
