@@ -107,6 +107,14 @@ def launch(desktop, log):
     return frame, window, quib
 
 
+def relaunch(desktop, quib, log, what):
+    """Ends a run, waits until its application has left the desktop, and starts the next."""
+    quib.kill()
+    quib.wait(10)
+    until(lambda: all(a is None or a.name != TITLE for a in children(desktop)), what + " left the desktop")
+    return launch(desktop, log)
+
+
 def main():
     os.makedirs(OUTPUT, exist_ok=True)
     read, write = os.pipe()
@@ -224,10 +232,7 @@ def main():
 
     # Reversi, in a second run, by the reader's own presses: g opens the menu, whose titles are
     # buttons; R vs B's action opens the board.
-    quib.kill()
-    quib.wait(10)
-    until(lambda: all(a is None or a.name != TITLE for a in children(desktop)), "the first run left the desktop")
-    frame, window, quib = launch(desktop, "quib-2.err")
+    frame, window, quib = relaunch(desktop, quib, "quib-2.err", "the first run")
     if frame is None:
         return
     status = find(frame, pyatspi.ROLE_STATUS_BAR)
@@ -280,10 +285,7 @@ def main():
 
     # The slot machine, in a third run: SLOT, the bet, START and the three STOPs all pressed
     # through the reader; each reel's rest is announced once.
-    quib.kill()
-    quib.wait(10)
-    until(lambda: all(a is None or a.name != TITLE for a in children(desktop)), "the second run left the desktop")
-    frame, window, quib = launch(desktop, "quib-3.err")
+    frame, window, quib = relaunch(desktop, quib, "quib-3.err", "the second run")
     if frame is None:
         return
     del announced[:]
