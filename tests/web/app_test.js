@@ -10,6 +10,7 @@ const path = require('path');
 const zlib = require('zlib');
 const {Launch, LaunchProfile, ServeFolder} = require('../../tools/web/chromium.js');
 const {AwaitPicture: ShowsPicture} = require('../../tools/web/picture.js');
+const {Checks} = require('../../tools/web/checks.js');
 const Sessions = require('../../src/web/sessions.js');
 
 const [webFolder, replay, output, cmake, pageSources] = process.argv.slice(2);
@@ -261,17 +262,8 @@ async function WorkerActive(page) {
 async function Main() {
   const served = await ServeFolder(webFolder);
   const browser = await Launch();
-  let failed = 0, passed = 0;
-  const Check = async (name, body) => {
-    try {
-      await body();
-      ++passed;
-      console.log(`ok: ${name}`);
-    } catch (error) {
-      ++failed;
-      console.log(`FAILED: ${name}\n  ${error.stack}`);
-    }
-  };
+  const checks = new Checks({detail: (error) => error.stack});
+  const Check = checks.Check;
   try {
     await Check('installable: no installability error, the icons the program\'s at whole scales, the worker active', async () => {
       const profile = path.join(output, 'profile');
@@ -712,8 +704,8 @@ async function Main() {
     gzipped += zlib.gzipSync(bytes, {level: 9}).length;
   }
   console.log(`figure: the page's files, raw and gzipped (bytes): ${raw} / ${gzipped}`);
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
+  console.log(checks.Summary());
+  process.exitCode = checks.failed === 0 ? 0 : 1;
 }
 
 Main().catch((error) => {

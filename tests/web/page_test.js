@@ -12,6 +12,7 @@ const zlib = require('zlib');
 const {ServeFolder} = require('../../tools/web/chromium.js');
 const {StartEngine} = require('../../tools/web/engines.js');
 const {AwaitPicture: ShowsPicture} = require('../../tools/web/picture.js');
+const {Checks} = require('../../tools/web/checks.js');
 
 const [engineName, webFolder, replay, outputRoot] = process.argv.slice(2);
 const output = path.join(outputRoot, engineName);
@@ -263,28 +264,15 @@ async function Main() {
   const served = await ServeFolder(webFolder);
   const engine = await StartEngine(engineName);
   console.log(`${engineName}: started in ${Date.now() - started} ms`);
-  let failed = 0, passed = 0;
   // A check during which the browser's web process crashed is said so and made once more, in a
   // new browser: the crash is one of the engine's own assertions, not a fault a page can show.
-  const Check = async (name, body) => {
-    for (let attempt = 1; ; ++attempt) {
-      try {
-        await body();
-        ++passed;
-        console.log(`ok: ${name}`);
-        return;
-      } catch (error) {
-        if (attempt === 1 && engine.Crashed && await engine.Crashed()) {
-          console.log(`${engineName}'s web process crashed during: ${name} (${error.message.split('\n')[0]}); made again in a new browser`);
-          await engine.Restart();
-          continue;
-        }
-        ++failed;
-        console.log(`FAILED: ${name}\n  ${error.message}`);
-        return;
-      }
-    }
-  };
+  const checks = new Checks({again: async (error, name) => {
+    if (!engine.Crashed || !await engine.Crashed()) return false;
+    console.log(`${engineName}'s web process crashed during: ${name} (${error.message.split('\n')[0]}); made again in a new browser`);
+    await engine.Restart();
+    return true;
+  }});
+  const Check = checks.Check;
   // A check this engine cannot make is said, never passed over.
   const NotHere = (name, reason) => console.log(`not in ${engineName}: ${name} (${reason})`);
   try {
@@ -439,8 +427,8 @@ async function Main() {
     await engine.Close();
     served.server.close();
   }
-  console.log(`${engineName}: ${passed} passed, ${failed} failed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
-  process.exitCode = failed === 0 ? 0 : 1;
+  console.log(`${engineName}: ${checks.Summary()} in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  process.exitCode = checks.failed === 0 ? 0 : 1;
 }
 
 Main().catch((error) => {

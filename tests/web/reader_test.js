@@ -6,6 +6,7 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 const {Launch, ServeFolder} = require('../../tools/web/chromium.js');
+const {Checks} = require('../../tools/web/checks.js');
 
 const [webFolder, output] = process.argv.slice(2);
 fs.mkdirSync(output, {recursive: true});
@@ -62,7 +63,8 @@ async function OpenAfresh(page, address) {
 async function Main() {
   const served = await ServeFolder(webFolder);
   const browser = await Launch();
-  let failed = 0;
+  const checks = new Checks();
+  const check = checks.Check;
   try {
     const context = await browser.newContext({viewport: {width: 800, height: 600}});
     const page = await context.newPage();
@@ -86,15 +88,6 @@ async function Main() {
     await page.goto(`${served.address}?scale=1&clock=00:00:00`);
     const client = await context.newCDPSession(page);
     await client.send('Accessibility.enable');
-    const check = async (name, body) => {
-      try {
-        await body();
-        console.log(`ok: ${name}`);
-      } catch (error) {
-        ++failed;
-        console.log(`FAILED: ${name}\n  ${error.message}`);
-      }
-    };
 
     await page.waitForFunction(() => window.quibHeard.display.length > 0, null, {timeout: 20000});
     await check('the page is named Ｑｕｉｂ, and so is the tree beside the canvas', async () => {
@@ -276,10 +269,8 @@ async function Main() {
     await browser.close();
     served.server.close();
   }
-  if (failed > 0) {
-    console.log(`${failed} failed`);
-    process.exit(1);
-  }
+  console.log(checks.Summary());
+  if (checks.failed > 0) process.exit(1);
 }
 
 Main().catch((error) => {

@@ -7,6 +7,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const {Checks} = require('../../tools/web/checks.js');
 const {Serve} = require('../../tools/web/serve.js');
 
 const folder = path.join(process.argv[2], 'serve-test');
@@ -28,17 +29,8 @@ function Ask(address, method, file) {
 
 async function Main() {
   const {server, address} = await new Promise((resolve) => Serve(folder, 0, (s, a) => resolve({server: s, address: a})));
-  let passed = 0, failed = 0;
-  const Check = async (name, body) => {
-    try {
-      await body();
-      ++passed;
-      console.log(`ok: ${name}`);
-    } catch (error) {
-      ++failed;
-      console.log(`FAILED: ${name}\n  ${error.message}`);
-    }
-  };
+  const checks = new Checks();
+  const Check = checks.Check;
   try {
     await Check('HEAD answers as GET does, without the body', async () => {
       for (const file of ['/', '/index.html', '/LICENSE-glyphs.txt']) {
@@ -73,8 +65,8 @@ async function Main() {
   } finally {
     server.close();
   }
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
+  console.log(checks.Summary());
+  process.exitCode = checks.failed === 0 ? 0 : 1;
 }
 
 Main().catch((error) => {

@@ -6,6 +6,7 @@
 const assert = require('assert');
 const zlib = require('zlib');
 const Q = require('../../src/web/sessions.js');
+const {Checks} = require('../../tools/web/checks.js');
 
 // localStorage as the browser keeps it: strings by key, a quota of characters, and a kill after
 // a number of writes (every write after it is lost, as when the tab is killed).
@@ -235,16 +236,8 @@ Check('the link of a session plays it: its fragment inflates to the script, the 
 });
 
 (async () => {
-  let failed = 0;
-  for (const {name, body} of checks) {
-    try {
-      await body();
-      console.log(`ok: ${name}`);
-    } catch (error) {
-      ++failed;
-      console.log(`FAILED: ${name}\n  ${error.stack}`);
-    }
-  }
-  console.log(`${checks.length - failed} passed, ${failed} failed`);
-  process.exit(failed === 0 ? 0 : 1);
+  const run = new Checks({detail: (error) => error.stack});
+  for (const {name, body} of checks) await run.Check(name, body);
+  console.log(run.Summary());
+  process.exit(run.failed === 0 ? 0 : 1);
 })();
