@@ -74,8 +74,6 @@
   function Notice(sentence) {
     notice.textContent = sentence;
     notice.hidden = false;
-    // The line takes room from the stage: the program chooses its scale again.
-    window.dispatchEvent(new Event('resize'));
   }
 
   // The session the program goes on from: a link's, a file's beside the page, or the one kept

@@ -122,11 +122,14 @@ mergeInto(LibraryManager.library, {
       P.Place();
     },
 
-    // The viewport, the orientation, full screen and the device pixel ratio (browser zoom, another
-    // monitor) change the stage; a change of ratio alone does not fire a resize everywhere.
+    // The viewport, the orientation, full screen, the page's lines below the canvas (a notice
+    // shown) and the device pixel ratio (browser zoom, another monitor) change the stage; a change
+    // of ratio alone resizes nothing. A resize is taken at once, before the next frame's callbacks;
+    // the stage itself is watched too, for the lines below it, which resize nothing else.
     Watch: function() {
       var P = QuibPage;
       window.addEventListener('resize', P.Fit);
+      if (window.ResizeObserver) new ResizeObserver(function() { P.Fit(); }).observe(P.canvas.parentElement);
       if (window.screen && screen.orientation) screen.orientation.addEventListener('change', P.Fit);
       // One query for the ratio of the moment, asked again only once the ratio is another: a new
       // query each time it reports would be told of changes that are none, and ask again forever.

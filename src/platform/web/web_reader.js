@@ -12,6 +12,22 @@ mergeInto(LibraryManager.library, {
     announcer: null,
     piece: {},
 
+    // The element kept under the key while there is something to show: made (and put in its
+    // group) by make the first time, taken out once there is nothing. Null while there is nothing.
+    Kept: function(key, shown, make) {
+      var R = QuibReader;
+      var element = R.piece[key];
+      if (!shown) {
+        if (element !== undefined) {
+          element.remove();
+          delete R.piece[key];
+        }
+        return null;
+      }
+      if (element === undefined) R.piece[key] = element = make();
+      return element;
+    },
+
     Make: function() {
       var R = QuibReader;
       if (R.display !== null) return;
@@ -99,23 +115,15 @@ mergeInto(LibraryManager.library, {
     var R = QuibReader;
     R.Make();
     var key = UTF8ToString(name), value = UTF8ToString(text);
-    var item = R.piece[key];
-    if (value === '') {
-      if (item !== undefined) {
-        item.remove();
-        delete R.piece[key];
-      }
-      return;
-    }
-    if (item === undefined) {
-      item = document.createElement('div');
-      item.setAttribute('role', 'listitem');
-      item.tabIndex = -1;
-      item.dataset.piece = key;
-      R.pieces.appendChild(item);
-      R.piece[key] = item;
-    }
-    R.Set(item, value);
+    var item = R.Kept(key, value !== '', function() {
+      var made = document.createElement('div');
+      made.setAttribute('role', 'listitem');
+      made.tabIndex = -1;
+      made.dataset.piece = key;
+      R.pieces.appendChild(made);
+      return made;
+    });
+    if (item !== null) R.Set(item, value);
   },
 
   JsReaderFocus__deps: ['$QuibReader'],
@@ -148,23 +156,13 @@ mergeInto(LibraryManager.library, {
   JsReaderButton: function(label, shown, x, y) {
     var R = QuibReader;
     R.Make();
-    var key = 'button ' + UTF8ToString(label);
-    var button = R.piece[key];
-    if (!shown) {
-      if (button !== undefined) {
-        button.remove();
-        delete R.piece[key];
-      }
-      return;
-    }
-    if (button === undefined) {
-      button = document.createElement('button');
-      button.type = 'button';
-      button.tabIndex = -1;
-      button.textContent = UTF8ToString(label);
-      button.addEventListener('click', function(event) {
+    var button = R.Kept('button ' + UTF8ToString(label), shown, function() {
+      var made = document.createElement('button');
+      made.tabIndex = -1;
+      made.textContent = UTF8ToString(label);
+      made.addEventListener('click', function(event) {
         event.preventDefault();
-        var at = [Number(button.dataset.x), Number(button.dataset.y)];
+        var at = [Number(made.dataset.x), Number(made.dataset.y)];
         // Held as a click is, so that the screen's next look sees it down.
         QuibPage.Send(0, at, 0);
         QuibPage.Send(1, at, 0);
@@ -174,9 +172,10 @@ mergeInto(LibraryManager.library, {
           QuibPage.WakeProgram();
         }, 60);
       });
-      R.buttons.appendChild(button);
-      R.piece[key] = button;
-    }
+      R.buttons.appendChild(made);
+      return made;
+    });
+    if (button === null) return;
     button.dataset.x = x;
     button.dataset.y = y;
   },
