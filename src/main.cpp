@@ -1,24 +1,28 @@
 // quib: the calculator and its games in a window on the desktop.
+#include <fcntl.h>
 #include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "art/resources.h"
 #include "core/help_or_version.h"
+#include "core/quoted.h"
 #include "core/run_ending.h"
 #include "replay/recording.h"
 #include "replay/script.h"
@@ -174,31 +178,83 @@ std::variant<Options, int> ReadCommandLine(int argc, char** argv) {
   return options;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  if (std::filesystem::equivalent(a, b, error)) return true;
-  const std::filesystem::path pathA = std::filesystem::weakly_canonical(a, error);
-  if (error) return a == b;
-  const std::filesystem::path pathB = std::filesystem::weakly_canonical(b, error);
-  return error ? a == b : pathA == pathB;
-}
-
-// A file named by two options would be lost: the one written over the other. The exit status, or
-// nothing when every file is a file of its own.
-std::optional<int> RefuseTheSameFileTwice(const Options& options) {
-  const std::pair<const char*, const std::optional<std::string>*> files[] = {
-      {"--play", &options.play}, {"--record", &options.record}, {"--trace", &options.trace}};
-  for (std::size_t i = 0; i < std::size(files); ++i) {
-    for (std::size_t j = i + 1; j < std::size(files); ++j) {
-      if (*files[i].second && *files[j].second && SameFile(**files[i].second, **files[j].second)) {
-        std::cerr << Program << ": " << files[i].first << " and " << files[j].first << " name the same file, "
-                  << **files[i].second << "\n";
-        return quib::BadInput;
-      }
+// The files of --record and --trace, each opened to write, or created, but not emptied until
+// every file the command line names is known to be a file of its own: a file named by two options
+// would be lost, the one written over the other. Files are told apart by what they are, so F, ./F
+// and $PWD/F are one file. A file refused, or left because another cannot be opened, is left as
+// it was: a file made for it is removed again.
+class FilesToWrite {
+ public:
+  FilesToWrite() = default;
+  FilesToWrite(const FilesToWrite&) = delete;
+  FilesToWrite& operator=(const FilesToWrite&) = delete;
+  ~FilesToWrite() {
+    for (const File& file : files_) {
+      if (file.fd < 0) continue;
+      close(file.fd);
+      if (file.created) unlink(file.path.c_str());
     }
   }
-  return std::nullopt;
-}
+
+  // A file named that is read: any file to write must be another.
+  void Read(const char* option, const std::string& path, replay::FileIdentity identity) {
+    files_.push_back({option, path, identity, -1, false, false});
+  }
+
+  // Opens the file to write; throws WriteError ("cannot write FILE: reason").
+  void Open(const char* option, const std::string& path) {
+    File file{option, path, {}, open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666), false, false};
+    file.created = file.fd >= 0;
+    if (file.fd < 0 && errno == EEXIST) file.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    struct stat status {};
+    if (file.fd < 0 || fstat(file.fd, &status) != 0) {
+      const int error = errno;
+      if (file.fd >= 0) close(file.fd);
+      throw replay::WriteError("cannot write " + path + ": " + std::strerror(error));
+    }
+    file.identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    file.regular = S_ISREG(status.st_mode);
+    files_.push_back(std::move(file));
+  }
+
+  // The first two options that name one file, in the order given, as "--a and --b name the same
+  // file, PATH"; nothing when every file is a file of its own.
+  std::optional<std::string> Clash() const {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+      for (std::size_t j = i + 1; j < files_.size(); ++j) {
+        if (files_[i].identity == files_[j].identity) {
+          return std::string(files_[i].option) + " and " + files_[j].option + " name the same file, " + files_[i].path;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The file that the option opened, emptied, as a stream; the stream is the caller's to close.
+  std::FILE* Take(const char* option) {
+    for (File& file : files_) {
+      if (file.fd < 0 || std::string_view(file.option) != option) continue;
+      const int fd = std::exchange(file.fd, -1);
+      std::FILE* stream = nullptr;
+      if ((!file.regular || ftruncate(fd, 0) == 0) && (stream = fdopen(fd, "w")) != nullptr) return stream;
+      const int error = errno;
+      close(fd);
+      throw replay::WriteError("cannot write " + file.path + ": " + std::strerror(error));
+    }
+    return nullptr;
+  }
+
+ private:
+  struct File {
+    const char* option;
+    std::string path;
+    replay::FileIdentity identity;
+    int fd;        // -1 for a file that is read, or once taken
+    bool created;  // made by Open
+    bool regular;  // a file to empty; a device or a pipe is not
+  };
+  std::vector<File> files_;
+};
 
 // Once the window is open the program ends here, with its window as it is: tearing the window down
 // could still meet an X error for a request SDL had in flight, which Xlib turns into exit code 1.
@@ -229,7 +285,7 @@ shell::Language ChooseLanguage(const std::optional<std::string>& asked) {
   const char* environment = std::getenv("QUIB_LANG");
   if (environment == nullptr || *environment == '\0') return shell::Language::Japanese;
   if (const std::optional<shell::Language> named = shell::LanguageNamed(environment)) return *named;
-  std::cerr << "quib: QUIB_LANG must be ja or en, not \"" << environment << "\"; Japanese is shown\n";
+  std::cerr << "quib: QUIB_LANG must be ja or en, not \"" << quib::Printable(environment) << "\"; Japanese is shown\n";
   return shell::Language::Japanese;
 }
 
@@ -237,22 +293,30 @@ int RunWindow(const Options& options) {
   // The script to play (or the link to it) is read whole and checked before any window opens, as
   // quib-replay would refuse it.
   std::string playText;
+  FilesToWrite files;
   try {
     if (options.play) {
-      playText = replay::OpenScriptFile(*options.play);
+      replay::FileIdentity identity;
+      playText = replay::OpenScriptFile(*options.play, &identity);
+      files.Read("--play", *options.play, identity);
       std::istringstream in(playText);
       replay::Script(in).Check();
     }
+    if (options.record) files.Open("--record", *options.record);
+    if (options.trace) files.Open("--trace", *options.trace);
   } catch (const std::exception& error) {
     return quib::Report(Program, quib::EndingOf(error), std::cerr);
+  }
+  if (const std::optional<std::string> clash = files.Clash()) {
+    return quib::Report(Program, {quib::BadInput, *clash}, std::cerr);
   }
   shell::StartingState starting;
   starting.language = ChooseLanguage(options.lang);
   std::unique_ptr<replay::ScriptRecorder> recorder;
   std::unique_ptr<replay::TraceFile> trace;
   try {
-    if (options.record) recorder = std::make_unique<replay::ScriptRecorder>(*options.record);
-    if (options.trace) trace = std::make_unique<replay::TraceFile>(*options.trace);
+    if (options.record) recorder = std::make_unique<replay::ScriptRecorder>(files.Take("--record"), *options.record);
+    if (options.trace) trace = std::make_unique<replay::TraceFile>(files.Take("--trace"), *options.trace);
     std::istringstream playInput(playText);
     std::optional<replay::Script> play;
     if (options.play) play.emplace(playInput, false, *options.play);
@@ -287,6 +351,5 @@ int main(int argc, char** argv) {
   const std::variant<Options, int> read = ReadCommandLine(argc, argv);
   if (const int* status = std::get_if<int>(&read)) return *status;
   const Options& options = std::get<Options>(read);
-  if (const std::optional<int> refused = RefuseTheSameFileTwice(options)) return *refused;
   return RunWindow(options);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/quoted.h"
 #include "core/run_ending.h"
 
 namespace quib {
@@ -21,9 +22,10 @@ inline bool AsksForVersion(std::string_view word) {
   return word == "-V" || (word.size() > 2 && std::string_view("--version").starts_with(word));
 }
 
-// A wrong command line: one line naming what is wrong, then the usage lines; the exit status.
+// A wrong command line: one line naming what is wrong, made printable, then the usage lines; the
+// exit status.
 inline int BadCommandLine(std::string_view program, std::string_view what, std::string_view usage) {
-  std::cerr << program << ": " << what << "\n" << usage;
+  std::cerr << program << ": " << Printable(what) << "\n" << usage;
   return BadInput;
 }
 

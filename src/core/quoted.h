@@ -17,4 +17,10 @@ std::string Quote(std::string_view text);
 // quote is not closed.
 std::optional<std::string> Unquote(std::string_view line, std::size_t at, std::size_t& end);
 
+// The text as a message may show it on a terminal: each control character (C0, DEL and C1) and
+// each byte that is not part of well-formed UTF-8 written as \xNN (escape as \e), every other
+// character as it is. A byte of a file that a message quotes can so neither retitle nor recolour
+// the terminal, nor garble the line around it; a text already made printable stays as it is.
+std::string Printable(std::string_view text);
+
 }  // namespace quib

@@ -6,7 +6,7 @@
 // "ERR" and goes on.
 //
 // Ending the run: every other exception. It passes the trap and reaches the program's main, which
-// prints it as one line, "PROGRAM: what", and exits with its status: a RunEndingError carries its
+// prints it as one line, "PROGRAM: what", made printable (core/quoted.h), and exits with its status: a RunEndingError carries its
 // own; anything else (a bitmap that cannot be decoded, no memory left) ends with FailedRun.
 #pragma once
 
@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "core/quoted.h"
 
 namespace quib {
 
@@ -43,7 +45,7 @@ inline RunEnding EndingOf(const std::exception& error) {
 
 // Prints the ending as its one line and returns its exit status.
 inline int Report(std::string_view program, const RunEnding& ending, std::ostream& err) {
-  err << program << ": " << ending.message << "\n";
+  err << program << ": " << Printable(ending.message) << "\n";
   return ending.status;
 }
 

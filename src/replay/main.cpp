@@ -1,10 +1,13 @@
 // quib-replay: the whole program on a virtual clock, driven by a script of mouse and keyboard input.
+#include <unistd.h>
+
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/help_or_version.h"
@@ -65,19 +68,28 @@ int main(int argc, char** argv) {
     return BadCommandLine((IsOption(first) ? "unexpected argument '" : "unknown option '") + first + "'");
   }
   if (words.size() > 1) return BadCommandLine("unexpected argument '" + words[1] + "'");
+  // A snapshot may not write over the script, nor over the trace where standard output is a file.
+  std::vector<replay::KeptFile> kept;
+  const auto keep = [&](std::optional<replay::FileIdentity> identity, const std::string& what) {
+    if (identity) kept.push_back({*identity, what});
+  };
+  keep(replay::IdentityOf(STDOUT_FILENO), "standard output");
   int status = 0;
   if (first == "-") {
-    status = replay::RunReplay(std::cin, std::cout, std::cerr, starting, "standard input");
+    keep(replay::IdentityOf(STDIN_FILENO), "the script");
+    status = replay::RunReplay(std::cin, std::cout, std::cerr, starting, "standard input", std::move(kept));
   } else {
     // Read whole before the run, so that a script that cannot be read runs nothing; the file may
     // hold a link to the script instead.
     std::istringstream script;
+    replay::FileIdentity identity;
     try {
-      script.str(replay::OpenScriptFile(first));
+      script.str(replay::OpenScriptFile(first, &identity));
     } catch (const std::exception& error) {
       return quib::Report(Program, quib::EndingOf(error), std::cerr);
     }
-    status = replay::RunReplay(script, std::cout, std::cerr, starting, first);
+    keep(identity, "the script");
+    status = replay::RunReplay(script, std::cout, std::cerr, starting, first, std::move(kept));
   }
   // A trace that could not be written has ended the run already, with its own line.
   return status != 0 ? status : quib::CheckedOutput(Program);

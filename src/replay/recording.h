@@ -24,6 +24,8 @@ class OutputFile {
  public:
   // Throws WriteError ("cannot write FILE: reason") when the file cannot be opened.
   explicit OutputFile(const std::string& path);
+  // Takes over a stream opened to write the file at the path.
+  OutputFile(std::FILE* file, const std::string& path) : path_(path), file_(file) {}
   // Closes the file unchecked if Close was not called: the run ends on another error.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -43,6 +45,7 @@ class OutputFile {
 class ScriptRecorder final : public screen::InputLog {
  public:
   explicit ScriptRecorder(const std::string& path) : file_(path) {}
+  ScriptRecorder(std::FILE* file, const std::string& path) : file_(file, path) {}
   // The clock line, before any input.
   void Start(int timeOfDay);
   void Input(std::int64_t time, const screen::InputEvent& input) override;
@@ -56,6 +59,7 @@ class ScriptRecorder final : public screen::InputLog {
 class TraceFile final : public screen::TraceSink {
  public:
   explicit TraceFile(const std::string& path) : file_(path) {}
+  TraceFile(std::FILE* file, const std::string& path) : file_(file, path) {}
   void Line(std::int64_t time, std::string_view text) override;
   void Flush() override {}  // every line is flushed as it is written
   void Close() { file_.Close(); }

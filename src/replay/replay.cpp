@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "replay/recording.h"
 #include "replay/script.h"
@@ -39,8 +40,8 @@ class StreamTrace final : public screen::TraceSink {
 }  // namespace
 
 Ending Play(std::istream& in, screen::TraceSink& trace, const shell::StartingState& starting, screen::InputLog* record,
-            screen::Reader* reader, const std::string& scriptName) {
-  Script script(in, false, scriptName);
+            screen::Reader* reader, const std::string& scriptName, std::vector<KeptFile> kept) {
+  Script script(in, false, scriptName, std::move(kept));
   screen::HeadlessBackend backend(script, &trace, record, reader);
   Ending ending;
   try {
@@ -70,9 +71,9 @@ std::string CannotWriteOutput() {
 }
 
 int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const shell::StartingState& starting,
-              const std::string& scriptName) {
+              const std::string& scriptName, std::vector<KeptFile> kept) {
   StreamTrace trace(out);
-  const Ending ending = Play(in, trace, starting, nullptr, nullptr, scriptName);
+  const Ending ending = Play(in, trace, starting, nullptr, nullptr, scriptName, std::move(kept));
   if (ending.status != 0) return quib::Report("quib-replay", {ending.status, ending.error}, err);
   return 0;
 }

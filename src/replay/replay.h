@@ -5,8 +5,10 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_front_end.h"
+#include "replay/script.h"
 #include "shell/program.h"
 
 namespace replay {
@@ -21,15 +23,15 @@ struct Ending {
 // Runs the whole program from launch over a script, each traced line going to trace, the
 // closing `end` line included; and each input the program reads to record, if given; and what a
 // screen reader would hear to reader, if given. Any error that ends the run ends it here, as the
-// Ending; a read error names the script as scriptName.
+// Ending; a read error names the script as scriptName. No snapshot is written over a kept file.
 Ending Play(std::istream& script, screen::TraceSink& trace, const shell::StartingState& starting = {},
             screen::InputLog* record = nullptr, screen::Reader* reader = nullptr,
-            const std::string& scriptName = "the script");
+            const std::string& scriptName = "the script", std::vector<KeptFile> kept = {});
 
 // Play with the trace printed to out, each write checked, and any error reported on err; returns
 // the exit status.
 int RunReplay(std::istream& script, std::ostream& out, std::ostream& err, const shell::StartingState& starting = {},
-              const std::string& scriptName = "the script");
+              const std::string& scriptName = "the script", std::vector<KeptFile> kept = {});
 
 // "cannot write standard output", with the reason the last write failed.
 std::string CannotWriteOutput();

@@ -21,6 +21,11 @@ namespace replay {
 namespace {
 
 constexpr int DefaultHold = 60;
+
+FileIdentity IdentityOf(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 std::vector<std::string> Words(const std::string& line) {
   // A # at the start of a word begins a comment that runs to the end of the line.
   std::vector<std::string> words;
@@ -146,7 +151,8 @@ bool Script::ReadLine() {
     End();
     return true;
   }
-  ++lineNumber_;
+  // Editors of other systems start a UTF-8 file with a byte order mark: it is not part of the script.
+  if (++lineNumber_ == 1 && line.starts_with(ByteOrderMark)) line.erase(0, ByteOrderMark.size());
   if (!in_.eof()) {
     ParseLine(line);
     return true;
@@ -272,6 +278,13 @@ void Script::ParseLine(const std::string& line) {
     Push({.kind = screen::ScriptEvent::Input, .time = time, .input = {.kind = screen::InputEvent::Clipboard, .text = std::move(*text)}, .file = {}});
   } else if (name == "snapshot") {
     if (args != 1) Fail("snapshot: expected FILE.png");
+    // Told by what the file is, not by its name: a file that does not exist yet is none of them.
+    struct stat status {};
+    if (!kept_.empty() && stat(words[2].c_str(), &status) == 0) {
+      for (const KeptFile& kept : kept_) {
+        if (IdentityOf(status) == kept.identity) Fail("snapshot: " + Quoting(words[2]) + " is " + kept.what);
+      }
+    }
     Push({.kind = screen::ScriptEvent::Snapshot, .time = time, .input = {}, .file = words[2]});
   } else if (name == "sync") {
     if (args != 0) Fail("sync takes nothing more");
@@ -319,7 +332,13 @@ std::string FormatScriptLine(std::int64_t time, const screen::InputEvent& input)
   return line;
 }
 
-std::string ReadScriptFile(const std::string& path) {
+std::optional<FileIdentity> IdentityOf(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return std::nullopt;
+  return IdentityOf(status);
+}
+
+std::string ReadScriptFile(const std::string& path, FileIdentity* identity) {
   const auto fail = [&](int error) -> std::string {
     throw ScriptError("cannot read " + path + ": " + std::strerror(error));
   };
@@ -331,6 +350,7 @@ std::string ReadScriptFile(const std::string& path) {
     close(fd);
     return fail(error);
   }
+  if (identity != nullptr) *identity = IdentityOf(status);
   std::string text;
   char buffer[65536];
   for (;;) {

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <queue>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,9 @@
 
 namespace replay {
 
+// What a UTF-8 file may start with, and a script is read past: U+FEFF.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // A malformed line, the message naming the line, or a script that cannot be read, the message
 // naming the script; either ends the run.
 class ScriptError : public quib::RunEndingError {
@@ -21,16 +26,34 @@ class ScriptError : public quib::RunEndingError {
   explicit ScriptError(const std::string& what) : quib::RunEndingError(what, quib::BadInput) {}
 };
 
-// The whole of the script file at the path; throws ScriptError ("cannot read PATH: reason") for a
-// directory, a file it may not read, or a read error.
-std::string ReadScriptFile(const std::string& path);
+// What a file is, whatever name reaches it: F, ./F, $PWD/F and a hard link to F are one file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// The identity of the file open as fd, or nothing when it cannot be told.
+std::optional<FileIdentity> IdentityOf(int fd);
+
+// A file the run reads or writes already, which a snapshot must not write over, and what it is to
+// the run ("the script", "standard output").
+struct KeptFile {
+  FileIdentity identity;
+  std::string what;
+};
+
+// The whole of the script file at the path, and its identity if asked; throws ScriptError ("cannot
+// read PATH: reason") for a directory, a file it may not read, or a read error.
+std::string ReadScriptFile(const std::string& path, FileIdentity* identity = nullptr);
 
 class Script final : public screen::ScriptSource {
  public:
   // With handOver, a script that runs out ends in a HandOver instead of a close: a person goes on
   // from where it stopped. A read error on the stream is reported naming the script as `name`.
-  explicit Script(std::istream& in, bool handOver = false, std::string name = "the script")
-      : in_(in), handOver_(handOver), name_(std::move(name)) {}
+  // A snapshot line naming one of the kept files is malformed.
+  explicit Script(std::istream& in, bool handOver = false, std::string name = "the script",
+                  std::vector<KeptFile> kept = {})
+      : in_(in), handOver_(handOver), name_(std::move(name)), kept_(std::move(kept)) {}
 
   const screen::ScriptEvent& Peek() override;
   void Pop() override;
@@ -59,6 +82,7 @@ class Script final : public screen::ScriptSource {
   std::istream& in_;
   bool handOver_;
   std::string name_;
+  std::vector<KeptFile> kept_;
   std::priority_queue<Queued, std::vector<Queued>, std::greater<>> queue_;
   std::uint64_t order_ = 0;
   int lineNumber_ = 0;

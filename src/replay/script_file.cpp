@@ -112,6 +112,7 @@ class Inflater {
 std::string ScriptOfLinkText(std::string_view text) { return Inflater().Inflate(DecodeBase64Url(text)); }
 
 std::string ScriptOfFileText(std::string content, const std::string& name) {
+  if (content.starts_with(ByteOrderMark)) content.erase(0, ByteOrderMark.size());
   const std::size_t first = content.find_first_not_of(Spaces);
   if (first == std::string::npos) return content;
   const std::size_t last = content.find_last_not_of(Spaces);
@@ -127,6 +128,8 @@ std::string ScriptOfFileText(std::string content, const std::string& name) {
   }
 }
 
-std::string OpenScriptFile(const std::string& path) { return ScriptOfFileText(ReadScriptFile(path), path); }
+std::string OpenScriptFile(const std::string& path, FileIdentity* identity) {
+  return ScriptOfFileText(ReadScriptFile(path, identity), path);
+}
 
 }  // namespace replay

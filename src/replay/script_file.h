@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "replay/script.h"
+
 namespace replay {
 
 // The most a link's script may inflate to: far more than an hour of play, and little enough that
@@ -21,7 +23,7 @@ inline constexpr std::size_t MostLinkScript = std::size_t{64} << 20;
 std::string ScriptOfFileText(std::string content, const std::string& name);
 
 // The script of the file at the path, read whole: ReadScriptFile, then ScriptOfFileText.
-std::string OpenScriptFile(const std::string& path);
+std::string OpenScriptFile(const std::string& path, FileIdentity* identity = nullptr);
 
 // The script of a link's text: base64url (RFC 4648, padded or not) of the raw DEFLATE stream
 // (RFC 1951) of the script's UTF-8 text. Throws ScriptError with what is wrong, naming nothing.

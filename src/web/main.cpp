@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/quoted.h"
 #include "driver/driver.h"
 #include "platform/web/web_front_end.h"
 #include "replay/script.h"
@@ -48,7 +49,7 @@ std::optional<std::string> SessionScript(bool& catchUp) {
       check.Pop();
     }
   } catch (const replay::ScriptError& error) {
-    JsSessionRefused(error.what());
+    JsSessionRefused(quib::Printable(error.what()).c_str());
     return std::nullopt;
   }
   return script;
@@ -72,8 +73,8 @@ int main() {
     starting.language = shell::LanguageNamed(page.Language()).value_or(shell::Language::Japanese);
     top::Run(services, starting);
   } catch (const std::exception& error) {
-    // The page's console is its standard error.
-    std::cerr << "quib: " << error.what() << "\n";
+    // The page's console is its standard error; a script's bytes in the message are escaped there too.
+    std::cerr << "quib: " << quib::Printable(error.what()) << "\n";
     return 1;
   }
 }

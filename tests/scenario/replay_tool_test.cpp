@@ -168,6 +168,14 @@ TEST(ReplayTool, AMalformedLineIsNamedAndNothingRunsPastIt) {
       {"100 clipboard \"42\n", "quib-replay: line 1: clipboard: expected \"TEXT\"\n"},
       {"100 clipboard \"4\\2\"\n", "quib-replay: line 1: clipboard: expected \"TEXT\"\n"},
       {"100 clipboard \"42\" 7\n", "quib-replay: line 1: clipboard: expected \"TEXT\"\n"},
+      // A word is quoted as a terminal may show it: the C0 and C1 controls, DEL and what is not
+      // UTF-8 (an overlong form, a surrogate, past U+10FFFF, a sequence cut short) as bytes.
+      {"100 \x1b[2J\x01\x7f\xc2\x85 1 1\n", "quib-replay: line 1: unknown event \"\\e[2J\\x01\\x7f\\xc2\\x85\"\n"},
+      {"100 \xc3\xa9\xe6\x97\xa5\xc2\xa0\xf0\x9f\x8e\xb0 1 1\n",
+       "quib-replay: line 1: unknown event \"\xc3\xa9\xe6\x97\xa5\xc2\xa0\xf0\x9f\x8e\xb0\"\n"},
+      {"100 \xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe3\x81" "a 1 1\n",
+       "quib-replay: line 1: unknown event \"\\xc0\\xaf\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80\\xe3\\x81" "a\"\n"},
+      {"100 move \x1b]0;x\x07 1\n", "quib-replay: line 1: expected a whole number, not \"\\e]0;x\\x07\"\n"},
   };
   for (const auto& c : cases) {
     const Result result = RunTool({"-"}, std::string(c.script) + "900 click left 20 88\n1000 close\n");
@@ -176,6 +184,30 @@ TEST(ReplayTool, AMalformedLineIsNamedAndNothingRunsPastIt) {
     EXPECT_EQ(result.out.find("display \"1\""), std::string::npos) << c.script;
     EXPECT_EQ(result.out.find("end"), std::string::npos) << c.script;
   }
+}
+
+// Editors of other systems start a file with a byte order mark: the script is read past it.
+TEST(ReplayTool, AByteOrderMarkIsReadPast) {
+  const std::string script = "clock 12:00:07\n500 click left 20 88\n+300 close\n";
+  const Result plain = RunTool({"-"}, script);
+  const Result marked = RunTool({"-"}, "\xef\xbb\xbf" + script);
+  EXPECT_EQ(marked.status, 0) << marked.err;
+  EXPECT_EQ(marked.out, plain.out);
+  // Only at the very start: anywhere else it is a word as any other.
+  const Result later = RunTool({"-"}, "500 click left 20 88\n\xef\xbb\xbf+300 close\n");
+  EXPECT_EQ(later.err, "quib-replay: line 2: expected a time, clock or a comment, not \"\xef\xbb\xbf+300\"\n");
+}
+
+// A snapshot is not written over the script being read, whatever name the script gives it.
+TEST(ReplayTool, ASnapshotIsNotWrittenOverTheScriptOnStandardInput) {
+  const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string script = "500 snapshot " + scenario::OutputPath(name + ".in") + "\n+100 close\n";
+  const Result result = RunTool({"-"}, script);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(result.err.starts_with("quib-replay: line 1: snapshot: \"")) << result.err;
+  EXPECT_TRUE(result.err.ends_with("\" is the script\n")) << result.err;
+  std::ifstream in(scenario::OutputPath(name + ".in"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), script);
 }
 
 // The reader on its own, taking every event as a run would: relative times that add up past

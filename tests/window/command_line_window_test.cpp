@@ -31,6 +31,36 @@ TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
   const std::string link = Path("good.link"), cutLink = Path("cut.link"), linkTrace = Path("link-traced.txt");
   WriteFile(link, "https://example.org/quib/#MzUwUEjOyUzOVshJTStRMDJQsLDg0jYEi-YXp3IBAA\n");
   WriteFile(cutLink, "MzUwUEjOyUzOVshJTStRMDJQ\n");
+  // One file under other names: F, ./F and $PWD/F from the folder the programs run in, and a hard
+  // link. Neither b.txt nor the link's twin may be there afterwards.
+  const std::filesystem::path folder = std::filesystem::current_path();
+  std::filesystem::current_path(directory_);
+  struct BackToTheFolder {
+    std::filesystem::path folder;
+    ~BackToTheFolder() { std::filesystem::current_path(folder); }
+  } back{folder};
+  std::filesystem::remove(Path("b.txt"));
+  const std::string hardLink = Path("good-linked.txt");
+  std::filesystem::remove(hardLink);
+  std::filesystem::create_hard_link(good, hardLink);
+  // A snapshot over the script itself, and over the trace where standard output goes.
+  WriteFile(Path("self.txt"), "500 snapshot ./self.txt\n+100 close\n");
+  const std::string shown = Path("shown.txt");
+  WriteFile(Path("over-output.txt"), "500 snapshot shown.txt\n+100 close\n");
+  // A script's bytes that a terminal would act on, in three places: a file of one word (read as a
+  // link), an event's name and a field; and bytes that are not UTF-8.
+  const std::string word = Path("word.txt"), event = Path("event.txt"), field = Path("field.txt");
+  WriteFile(word, "\x1b]0;retitled\x07\n");
+  WriteFile(event, "500 \x1b]0;retitled\x07 1 1\n");
+  WriteFile(field, "500 key \x1b[31mred\xc2\x9b\xff\xe3\x81\n");
+  const std::string wordError = " as a link: \"\\e\" is not base64url (A-Z a-z 0-9 - _)\n";
+  const std::string eventError = "line 1: unknown event \"\\e]0;retitled\\x07\"\n";
+  const std::string fieldError = "line 1: key: unknown key \"\\e[31mred\\xc2\\x9b\\xff\\xe3\\x81\"\n";
+  // A script and a link as an editor of another system saves them, after a byte order mark.
+  const std::string marked = Path("marked.txt"), markedLink = Path("marked.link"), markedTrace = Path("marked-traced.txt");
+  WriteFile(marked, "\xef\xbb\xbf" + ReadFile(good));
+  WriteFile(markedLink, "\xef\xbb\xbf" + ReadFile(link));
+  const std::string markedReplayed = Path("marked-replayed.txt"), markedLinkReplayed = Path("marked-link-replayed.txt");
   const struct {
     std::string program;
     std::vector<std::string> args;
@@ -62,11 +92,31 @@ TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
        "quib: --record and --trace name the same file, " + directory_ + "/./same.txt\n"},
       {QUIB_EXECUTABLE, {"--play", good, "--record", good}, {}, "", 2,
        "quib: --play and --record name the same file, " + good + "\n"},
+      {QUIB_EXECUTABLE, {"--record", "./b.txt", "--trace", "b.txt"}, {}, "", 2,
+       "quib: --record and --trace name the same file, ./b.txt\n"},
+      {QUIB_EXECUTABLE, {"--trace", Path("b.txt"), "--record", "b.txt"}, {}, "", 2,
+       "quib: --record and --trace name the same file, b.txt\n"},
+      {QUIB_EXECUTABLE, {"--play", "good.txt", "--trace", Path("good.txt")}, {}, "", 2,
+       "quib: --play and --trace name the same file, good.txt\n"},
+      {QUIB_EXECUTABLE, {"--play", hardLink, "--record", "./good.txt"}, {}, "", 2,
+       "quib: --play and --record name the same file, " + hardLink + "\n"},
+      {QUIB_REPLAY_EXECUTABLE, {"self.txt"}, {}, "", 2, "quib-replay: line 1: snapshot: \"./self.txt\" is the script\n"},
+      {QUIB_REPLAY_EXECUTABLE, {"over-output.txt"}, {}, shown, 2,
+       "quib-replay: line 1: snapshot: \"shown.txt\" is standard output\n"},
+      {QUIB_REPLAY_EXECUTABLE, {word}, {}, "", 2, "quib-replay: cannot read " + word + wordError},
+      {QUIB_EXECUTABLE, {"--play", word}, {}, "", 2, "quib: cannot read " + word + wordError},
+      {QUIB_REPLAY_EXECUTABLE, {event}, {}, "", 2, "quib-replay: " + eventError},
+      {QUIB_EXECUTABLE, {"--play", event}, {}, "", 2, "quib: " + eventError},
+      {QUIB_REPLAY_EXECUTABLE, {field}, {}, "", 2, "quib-replay: " + fieldError},
+      {QUIB_EXECUTABLE, {"--play", field}, {}, "", 2, "quib: " + fieldError},
+      {QUIB_REPLAY_EXECUTABLE, {marked}, {}, markedReplayed, 0, ""},
+      {QUIB_REPLAY_EXECUTABLE, {markedLink}, {}, markedLinkReplayed, 0, ""},
       {QUIB_EXECUTABLE, {"--record"}, {}, "", 2, "quib: option '--record' needs a file\n" + QuibUsage},
       {QUIB_REPLAY_EXECUTABLE, {"-x"}, {}, "", 2, "quib-replay: unknown option '-x'\n" + ReplayUsage},
       // These open the window and play the script there.
       {QUIB_EXECUTABLE, {"--play=" + good, "--record=" + recording, "--trace=" + trace}, {}, "", 0, ""},
       {QUIB_EXECUTABLE, {"--play", link, "--trace", linkTrace}, {}, "", 0, ""},
+      {QUIB_EXECUTABLE, {"--play", marked, "--trace", markedTrace}, {}, "", 0, ""},
       {QUIB_EXECUTABLE, {"--play=" + good, "--record=/dev/full"}, {}, "", 1, "quib: cannot write /dev/full: " + Full + "\n"},
       {QUIB_EXECUTABLE, {"--play=" + good, "--trace=/dev/full"}, {}, "", 1, "quib: cannot write /dev/full: " + Full + "\n"},
       {QUIB_EXECUTABLE, {"--play=" + good}, {"QUIB_SCALE=0"}, "", 0,
@@ -94,14 +144,21 @@ TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
   EXPECT_TRUE(ReadFile(Path("case-1.out")).starts_with(QuibUsage));
   EXPECT_EQ(ReadFile(Path("case-2.out")), "quib 1.0\n");
   EXPECT_TRUE(ReadFile(Path("case-3.out")).starts_with(ReplayUsage));
-  EXPECT_FALSE(std::filesystem::exists(same)) << "a refused command line wrote " << same;
+  for (const std::string& file : {same, Path("b.txt")}) {
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a refused command line wrote " << file;
+  }
+  EXPECT_FALSE(ReadFile(shown).starts_with("\x89PNG")) << "a snapshot was written over the trace";
   EXPECT_EQ(ReadFile(good), "500 click left 20 88\n+100 close\n") << "the script to play was written over";
+  EXPECT_EQ(ReadFile(Path("self.txt")), "500 snapshot ./self.txt\n+100 close\n") << "the script was written over";
   // --record=FILE and --trace=FILE wrote the session as their two-word forms would.
   EXPECT_TRUE(ReadFile(recording).ends_with(" close\n")) << ReadFile(recording);
   const std::string replayed = RunReplayScript(ReadFile(good), directory_, "good-replayed");
   EXPECT_EQ(ReadFile(trace), replayed);
-  // The link played to its end by itself, as the script it carries.
+  // The link played to its end by itself, as the script it carries; a byte order mark changes nothing.
   EXPECT_EQ(ReadFile(linkTrace), replayed);
+  for (const std::string& trace : {markedTrace, markedReplayed, markedLinkReplayed}) {
+    EXPECT_EQ(ReadFile(trace), replayed) << trace;
+  }
 }
 
 // The lines of a text.
