@@ -138,8 +138,13 @@ void Driver::Hand(const InputEvent& input, bool fromKey) {
   }
   held_.Take(input, now);
   // The program reads nothing after the close.
-  if (record_ != nullptr && !closed_ && !fromKey) record_->Input(now, input);
+  if (!closed_ && !fromKey) Log(input);
   closed_ = closed_ || input.kind == InputEvent::Close;
+}
+
+void Driver::Log(const InputEvent& input) {
+  ++inputsRead_;
+  if (record_ != nullptr) record_->Input(clock_.Now(), input);
 }
 
 bool Driver::Deliver() {
@@ -238,9 +243,13 @@ bool Driver::WaitUntil(std::int64_t deadline) {
       continue;
     }
     if (queue_.size() > queued) {
-      // The input is given the program time at which it was read.
+      // The input is given the program time at which it was read. An input that is read ends the
+      // wait, as its line in a recording ends the wait of the replay, even when it hands nothing
+      // over to the program's reads (a key that only moves the cursor).
       pacer_.InputRead(front_.WallClock(), end);
-      if (Deliver()) return true;
+      const std::int64_t read = inputsRead_;
+      const bool handed = Deliver();
+      if (handed || inputsRead_ != read) return handed;
     }
   }
   ReadScript(clock_.Now());
@@ -289,9 +298,7 @@ bool Driver::TakeKey() {
   Pending& head = queue_.front();
   const InputEvent key = head.input;
   KeyPress& press = keyPresses_[static_cast<std::size_t>(key.stroke.key)];
-  const auto logKey = [&] {
-    if (record_ != nullptr) record_->Input(clock_.Now(), key);
-  };
+  const auto logKey = [&] { Log(key); };
   if (key.kind == InputEvent::KeyUp) {
     if (!press.taken) return false;
     logKey();

@@ -89,6 +89,8 @@ class Driver : public screen::Backend {
   // Hands the inputs that are due over to the held state; true when any was.
   bool Deliver();
   void Hand(const screen::InputEvent& input, bool fromKey = false);
+  // The program has read the input: it goes to the input log, at the program time.
+  void Log(const screen::InputEvent& input);
   // Turns the key at the head of the queue into what the screen's table makes of it: a move and a
   // press of the mouse, their release, or a move of the cursor. False for a key the table leaves
   // to the keyboard's queue.
@@ -127,6 +129,8 @@ class Driver : public screen::Backend {
   int pointerY_ = 0;
   std::optional<std::int64_t> lastMove_;
   std::int64_t nextPoll_ = 0;
+  // How many inputs the program has read, each of them a line of a recording.
+  std::int64_t inputsRead_ = 0;
 
   // The screen's keys, the cursor over its grid, and the press each key down has made.
   const screen::KeyTable* keys_ = nullptr;

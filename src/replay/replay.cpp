@@ -43,6 +43,10 @@ Ending Play(std::istream& in, screen::TraceSink& trace, const shell::StartingSta
             screen::Reader* reader, const std::string& scriptName, std::vector<KeptFile> kept) {
   Script script(in, false, scriptName, std::move(kept));
   screen::HeadlessBackend backend(script, &trace, record, reader);
+  return RunProgram(backend, trace, starting);
+}
+
+Ending RunProgram(screen::Backend& backend, screen::TraceSink& trace, const shell::StartingState& starting) {
   Ending ending;
   try {
     screen::Services services(backend);

@@ -20,6 +20,11 @@ struct Ending {
   std::int64_t time = 0;  // the virtual time at the end
 };
 
+// Runs the whole program from launch on the backend until the window is closed, each traced line
+// going to trace, the closing `end` line included. Any error that ends the run ends it here, as
+// the Ending.
+Ending RunProgram(screen::Backend& backend, screen::TraceSink& trace, const shell::StartingState& starting = {});
+
 // Runs the whole program from launch over a script, each traced line going to trace, the
 // closing `end` line included; and each input the program reads to record, if given; and what a
 // screen reader would hear to reader, if given. Any error that ends the run ends it here, as the

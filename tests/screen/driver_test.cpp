@@ -1,13 +1,16 @@
 // The driver's rules over a front end whose wall clock and events the test sets: the settle rule,
-// the releases when the focus is lost, standing still while hidden, and catching up to a script.
+// the releases when the focus is lost, standing still while hidden, catching up to a script, and
+// whole sessions paced to that clock that replay to their trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/driver.h"
+#include "replay/replay.h"
 #include "replay/script.h"
 
 namespace {
@@ -174,6 +177,74 @@ TEST(Driver, AScriptThatHandsOverIsCaughtUpUnshownThenTheFrontEndsInputIsRead) {
   // later when the polling program has run ahead.
   EXPECT_GE(log.entries.back().time, 1'160'000 + 200'000);
   EXPECT_LE(log.entries.back().time, 1'160'000 + 200'000 + screen::Pacer::PollAhead);
+}
+
+// A session typed at a window: each key at its wall time (ms), held so long, and then the close.
+struct TypedKey {
+  int at;
+  const char* name;
+  int hold = 20;
+};
+
+struct StringTrace final : screen::TraceSink {
+  void Line(std::int64_t time, std::string_view text) override {
+    out += screen::FormatTime(time) + " " + std::string(text) + "\n";
+  }
+  void Flush() override {}
+  std::string out;
+};
+
+// Runs the whole program paced to the front end's wall clock, as the window runs it, over the
+// keys; returns its trace, and its recording as a script.
+std::string PlayPaced(const std::vector<TypedKey>& keys, int closeAt, std::string& recording) {
+  TimedFrontEnd front;
+  for (const TypedKey& key : keys) {
+    const screen::KeyStroke stroke = *screen::StrokeFromName(key.name);
+    front.events.push_back({key.at * 1'000LL, Raw({.kind = InputEvent::KeyDown, .stroke = stroke})});
+    front.events.push_back({(key.at + key.hold) * 1'000LL, Raw({.kind = InputEvent::KeyUp, .stroke = stroke})});
+  }
+  front.events.push_back({closeAt * 1'000LL, Raw({.kind = InputEvent::Close})});
+  std::stable_sort(front.events.begin(), front.events.end(),
+                   [](const TimedFrontEnd::Timed& a, const TimedFrontEnd::Timed& b) { return a.wall < b.wall; });
+  StringTrace trace;
+  Log log;
+  driver::Driver driver(front, {.trace = &trace, .record = &log});
+  const replay::Ending ending = replay::RunProgram(driver, trace);
+  EXPECT_EQ(ending.status, 0) << ending.error;
+  recording = replay::FormatClockLine(0) + "\n";
+  for (const Log::Entry& entry : log.entries) recording += replay::FormatScriptLine(entry.time, entry.input) + "\n";
+  return trace.out;
+}
+
+// The keyboard's cursor and the presses it makes take the program time they took in the window:
+// an arrow read during a wait ends the wait there, as its line in the recording ends the replay's.
+// (A pass of the menu's loop reads four times, so the arrows' downs and ups are not all paired.)
+TEST(PacedSession, PlayedByKeysAloneReplaysToItsTrace) {
+  const struct {
+    const char* name;
+    std::vector<TypedKey> keys;
+    int closeAt;
+  } sessions[] = {
+      {"the width twice, the menu by arrows, reversi by coordinates",
+       {{1'600, "shift+F10"}, {1'900, "shift+F10"}, {2'700, "g"}, {4'000, "Down"}, {4'300, "Down", 500}, {4'600, "Return"},
+        {6'000, "space", 100}, {10'100, "d"}, {10'400, "3"}, {13'000, "c"}, {13'300, "4"}},
+       16'000},
+      {"pairs by arrows, cards picked with Space held",
+       {{1'000, "g"}, {2'000, "3"}, {15'000, "Right"}, {15'200, "space", 300}, {15'700, "Right"},
+        {15'900, "space", 150}, {18'000, "Down"}, {18'150, "space", 250}, {18'600, "Left"}, {18'800, "space"}},
+       22'000},
+  };
+  for (const auto& session : sessions) {
+    SCOPED_TRACE(session.name);
+    std::string recording;
+    const std::string traced = PlayPaced(session.keys, session.closeAt, recording);
+    ASSERT_NE(traced.find(" cursor "), std::string::npos) << traced;
+    std::istringstream script(recording);
+    StringTrace replayed;
+    const replay::Ending ending = replay::Play(script, replayed);
+    ASSERT_EQ(ending.status, 0) << ending.error;
+    EXPECT_EQ(replayed.out, traced) << recording;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A session clicked in the real window and recorded: quib-replay of the recording prints the
-// session's own trace, and quib --play of it shows the same session again at the same pace.
+// session's own trace, and quib --play of it shows the same session again at the same pace; and a
+// session played by keys alone, whose recording replays to its trace too.
 #include "window_fixture.h"
 
 #include <cstdlib>
@@ -58,6 +59,34 @@ TEST_F(WindowTest, ARecordedSessionReplaysToItsTraceAndPlaysBackAtItsPace) {
   EXPECT_EQ(ReadFile(rerecorded), recorded);
   const double session = EndTime(traced);
   EXPECT_NEAR(seconds, session, session * 0.1) << "the session took " << session << " s of program time";
+}
+
+// The keyboard's cursor and the presses the keys make there cost the program the time they cost
+// in the window, however quickly the keys come: the arrows and Return typed at xdotool's own pace.
+TEST_F(WindowTest, ASessionPlayedByKeysAloneReplaysToItsTrace) {
+  const std::string recording = Path("session.txt"), trace = Path("session-trace.txt");
+  ASSERT_NO_FATAL_FAILURE(Launch({}, {"--record", recording, "--trace", trace}));
+  ASSERT_NO_FATAL_FAILURE(Xdotool({"windowfocus", "--sync", std::to_string(window_)}));
+  // The width there and back, the menu by arrows, reversi: Space held to choose who begins, then
+  // squares by the cursor and by coordinates. (Up stays on the first title: with an odd number of
+  // arrows, the menu's loop, four reads a pass, would not come round to the same read by chance.)
+  ASSERT_NO_FATAL_FAILURE(Xdotool({"key", "--delay", "300", "shift+F10", "shift+F10", "g"}));
+  ASSERT_NO_FATAL_FAILURE(Xdotool({"sleep", "1", "key", "Down", "Up", "Down", "Return"}));
+  ASSERT_NO_FATAL_FAILURE(Xdotool({"sleep", "1.5", "keydown", "space", "sleep", "0.1", "keyup", "space", "sleep", "4"}));
+  ASSERT_NO_FATAL_FAILURE(Xdotool({"key", "Right", "Down", "Right", "space", "sleep", "3"}));
+  ASSERT_NO_FATAL_FAILURE(Xdotool({"key", "--delay", "200", "d", "3", "c", "4", "sleep", "3"}));
+  screen_->RequestClose(window_);
+  const std::optional<Exit> done = quib_.Wait(5s);
+  ASSERT_TRUE(done && done->normal && done->code == 0) << (done ? done->Describe() : "still runs");
+
+  const std::string recorded = ReadFile(recording), traced = ReadFile(trace);
+  EXPECT_EQ(recorded.find(" press "), std::string::npos) << "keys alone:\n" << recorded;
+  EXPECT_NE(recorded.find(" keydown Down\n"), std::string::npos) << recorded;
+  EXPECT_NE(traced.find(" cursor off\n"), std::string::npos) << traced;
+  EXPECT_NE(traced.find(" image artwork 320 128 144 128 176 0\n"), std::string::npos) << "no reversi:\n" << traced;
+  const std::string replayed = RunReplayScript(recorded, directory_, "replayed");
+  EXPECT_EQ(FirstTraceDifference(replayed, traced), "") << "quib-replay of " << recording << " against " << trace;
+  EXPECT_TRUE(replayed == traced);
 }
 
 }  // namespace
