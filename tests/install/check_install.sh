@@ -16,7 +16,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-for file in bin/quib bin/quib-replay share/applications/quib.desktop share/metainfo/quib.metainfo.xml \
+metainfo=share/metainfo/io.github.quib.Quib.metainfo.xml
+for file in bin/quib bin/quib-replay share/applications/quib.desktop $metainfo \
   share/man/man1/quib.1.gz share/man/man1/quib-replay.1.gz share/doc/quib/copyright share/doc/quib/changelog.gz; do
   [ -f "$root/$file" ] || fail "$file is not installed"
 done
@@ -41,14 +42,13 @@ for size in 32 64 128 256; do
 done
 
 desktop-file-validate "$root/share/applications/quib.desktop" || fail "desktop-file-validate"
-# Warnings are allowed (the component id is the desktop entry's name, not a reverse domain name);
-# errors are not.
-appstreamcli validate --no-net "$root/share/metainfo/quib.metainfo.xml" >"$build/test-output/appstream.txt" 2>&1 || true
-if grep -q '^E:' "$build/test-output/appstream.txt"; then
+appstreamcli validate --no-net "$root/$metainfo" >"$build/test-output/appstream.txt" 2>&1 ||
+  fail "appstreamcli validate: $(cat "$build/test-output/appstream.txt")"
+if grep -q '^[EW]:' "$build/test-output/appstream.txt"; then
   cat "$build/test-output/appstream.txt"
-  fail "appstreamcli finds errors"
+  fail "appstreamcli finds errors or warnings"
 fi
-launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$root/share/metainfo/quib.metainfo.xml")
+launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$root/$metainfo")
 [ -f "$root/share/applications/$launchable" ] || fail "the metadata launches $launchable, which is not installed"
 
 for page in quib quib-replay; do
@@ -57,6 +57,25 @@ for page in quib quib-replay; do
   echo "$text" | grep -q "^NAME" || fail "the $page page has no NAME section"
   echo "$text" | grep -q "^ *$page - " || fail "the $page page does not name $page"
   [ ! -s "$build/test-output/man-$page.err" ] || fail "man -l $page.1.gz warns: $(cat "$build/test-output/man-$page.err")"
+done
+# Each key's name reads right where the terminal has its glyphs (the D\(hAG key as D⇔G) and
+# readably where it has ASCII alone (D<=>G); no text is lost for want of a glyph, for which man
+# would warn, and nothing but ASCII reaches an ASCII terminal.
+for case in "C.UTF-8 D⇔G" "C D<=>G"; do
+  locale=${case%% *}
+  key=${case#* }
+  for page in quib quib-replay; do
+    text=$(LC_ALL=$locale MANWIDTH=80 man -l "$root/share/man/man1/$page.1.gz" 2>"$build/test-output/man-$page-$locale.err") ||
+      fail "man -l $page.1.gz failed in $locale"
+    [ ! -s "$build/test-output/man-$page-$locale.err" ] ||
+      fail "man -l $page.1.gz warns in $locale: $(cat "$build/test-output/man-$page-$locale.err")"
+    if [ "$locale" = C ] && printf '%s' "$text" | LC_ALL=C grep -q "$(printf '[\200-\377]')"; then
+      fail "man -l $page.1.gz writes bytes that are not ASCII in the C locale"
+    fi
+    [ "$page" = quib ] || continue
+    names=$(printf '%s\n' "$text" | LC_ALL=C grep -o 'D[^[:alnum:][:space:]]*G' | sort -u)
+    [ "$names" = "$key" ] || fail "the quib page names the game key $(echo $names) in $locale, not $key"
+  done
 done
 # Where a new player looks: how to play each game, in the manual page.
 text=$(MANWIDTH=80 man -l "$root/share/man/man1/quib.1.gz" 2>/dev/null)

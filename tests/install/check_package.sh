@@ -1,5 +1,7 @@
 #!/bin/sh
-# Builds the Debian package into a folder of its own and has lintian look at it: no errors.
+# Builds the Debian package into a folder of its own and has lintian look at it: no errors, and
+# the programs hardened as Debian builds them, which readelf shows too; the AppStream metadata
+# validates without a warning.
 #
 #   check_package.sh BUILD_DIR
 set -eu
@@ -32,5 +34,28 @@ if grep -q "example.com" "$copyright"; then
   echo "FAIL: the package's copyright file gives a placeholder address"
   exit 1
 fi
-lintian --fail-on error "$deb"
-echo "$deb: lintian finds no errors"
+# Hardened: the global offset table read-only before main (BIND_NOW and a RELRO segment), libc's
+# fortified calls (a __*_chk function) and the stack protector (__stack_chk_fail).
+for program in quib quib-replay; do
+  binary=$out/tree/usr/bin/$program
+  readelf -dW "$binary" | grep -q 'BIND_NOW' || { echo "FAIL: $program is not linked with -z now"; exit 1; }
+  readelf -lW "$binary" | grep -q 'GNU_RELRO' || { echo "FAIL: $program has no RELRO segment"; exit 1; }
+  symbols=$(readelf -sW --dyn-syms "$binary")
+  echo "$symbols" | grep -q ' __[a-z_]*_chk@' || { echo "FAIL: $program calls no fortified function"; exit 1; }
+  echo "$symbols" | grep -q ' __stack_chk_fail@' || { echo "FAIL: $program has no stack protector"; exit 1; }
+done
+appstreamcli validate --no-net "$out/tree/usr/share/metainfo/"*.metainfo.xml >"$out/appstream.txt" 2>&1 ||
+  { cat "$out/appstream.txt"; echo "FAIL: appstreamcli validate"; exit 1; }
+if grep -q '^[EW]:' "$out/appstream.txt"; then
+  cat "$out/appstream.txt"
+  echo "FAIL: appstreamcli warns about the package's metadata"
+  exit 1
+fi
+# lintian's hardening tags are of its informational kind, shown with -I alone.
+lintian -I --fail-on error "$deb" >"$out/lintian.txt" 2>&1 || { cat "$out/lintian.txt"; exit 1; }
+cat "$out/lintian.txt"
+if grep -q 'hardening-' "$out/lintian.txt"; then
+  echo "FAIL: lintian finds the programs not hardened"
+  exit 1
+fi
+echo "$deb: lintian finds no errors and no hardening to add"
