@@ -14,16 +14,13 @@ using scenario::Point;
 TEST(KeysAlone, AReversiMatchWithAPassIsTheSameMatchClicked) {
   const int mirror = 0;
   MatchPlayer player(reversi_test::ClockForMirror(mirror), MatchPlayer::Begin::User,
-                     [](const reversi::ReversiBoard& board) { return reversi_test::TowardsTwoPasses(board, mirror); });
+                     reversi_test::Line(reversi_test::TwoPassesLines[mirror]));
   const shell::keys::KeyTable& keys = shell::keys::Reversi;
   const screen::KeyAction* pass = keys.Find(screen::Key::LetterP);
   ASSERT_NE(pass, nullptr);
   // Space chooses who begins, pressing on the square the cursor waits on: the first where a
-  // move can be played.
-  reversi::ReversiBoard start;
-  start.Reset();
-  const std::optional<reversi::Square> home = reversi::FirstLegalSquare(start, reversi::Red);
-  ASSERT_TRUE(home);
+  // move can be played, by rows, of (5,3), (3,5), (6,4) and (4,6).
+  const std::optional<reversi::Square> home = reversi::Square{5, 3};
   bool chosen = false;
   int passes = 0;
   scenario::KeyTwins twins([&](Point p) -> std::optional<KeyPress> {

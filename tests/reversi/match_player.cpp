@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <sstream>
 
 #include "art/regions.h"
@@ -153,47 +152,26 @@ std::string MatchPlayer::Next(const scenario::ReplayRun& run) {
   return script.str();
 }
 
-using reversi::Blue;
-using reversi::Red;
+std::vector<Square> Squares(std::string_view written) {
+  std::vector<Square> squares;
+  for (std::size_t i = 0; i + 1 < written.size(); i += 3) squares.push_back({written[i] - '0', written[i + 1] - '0'});
+  return squares;
+}
 
-// A line of user moves, found by search, after which neither side can move; none if there is no
-// short one. The robot's replies follow from its copy of the list.
-std::optional<Square> TowardsTwoPasses(const ReversiBoard& board, int mirror) {
-  const reversi::SquareOrder order = reversi::RobotSquareOrder;
-  std::function<bool(const ReversiBoard&, int, int)> ends = [&](const ReversiBoard& b, int moves, int depth) {
-    if (!reversi::FirstLegalSquare(b, Red)) return !reversi::ChooseRobotMove(b, order, mirror);
-    if (depth == 0) return false;
-    for (int row = 1; row <= 8; ++row) {
-      for (int column = 1; column <= 8; ++column) {
-        if (b.At(column, row) != reversi::Empty || !reversi::CanPlace(b, column, row, Red)) continue;
-        ReversiBoard next = b;
-        reversi::PlayMove(next, column, row, Red);
-        const std::optional<Square> reply = reversi::ChooseRobotMove(next, order, mirror);
-        if (!reply) {
-          if (!reversi::FirstLegalSquare(next, Red)) return true;
-        } else {
-          reversi::PlayMove(next, reply->column, reply->row, Blue);
-        }
-        if (moves + 2 < reversi::MovesToFill && ends(next, moves + 2, depth - 1)) return true;
-      }
-    }
-    return false;
-  };
-  // The shortest line first: a deep search down the first moves would take minutes.
-  for (int depth = 0; depth <= 7; ++depth) {
-    for (int row = 1; row <= 8; ++row) {
-      for (int column = 1; column <= 8; ++column) {
-        if (board.At(column, row) != reversi::Empty || !reversi::CanPlace(board, column, row, Red)) continue;
-        ReversiBoard next = board;
-        reversi::PlayMove(next, column, row, Red);
-        const std::optional<Square> reply = reversi::ChooseRobotMove(next, order, mirror);
-        if (!reply && !reversi::FirstLegalSquare(next, Red)) return Square{column, row};
-        if (reply) reversi::PlayMove(next, reply->column, reply->row, Blue);
-        if (ends(next, 2, depth)) return Square{column, row};
-      }
-    }
+std::string Written(const std::vector<Square>& squares) {
+  std::string written;
+  for (const Square& s : squares) {
+    if (!written.empty()) written += ' ';
+    written += {static_cast<char>('0' + s.column), static_cast<char>('0' + s.row)};
   }
-  return reversi::FirstLegalSquare(board, Red);
+  return written;
+}
+
+Strategy Line(std::string_view squares) {
+  return [line = Squares(squares), next = std::size_t{0}](const ReversiBoard&) mutable -> std::optional<Square> {
+    if (next == line.size()) return std::nullopt;
+    return line[next++];
+  };
 }
 
 }  // namespace reversi_test

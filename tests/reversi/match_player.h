@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reversi/reversi_rules.h"
@@ -21,9 +22,21 @@ using Strategy = std::function<std::optional<Square>(const ReversiBoard&)>;
 // The square of the most discs turned, the first of them by rows.
 std::optional<Square> Greedy(const ReversiBoard& board);
 
-// A line of user moves, found by search, after which neither side can move, against the robot's
-// given copy of its list.
-std::optional<Square> TowardsTwoPasses(const ReversiBoard& board, int mirror);
+// Squares written column then row, one pair of digits each, apart by spaces: "53 36 35".
+std::vector<Square> Squares(std::string_view written);
+std::string Written(const std::vector<Square>& squares);
+
+// A player who plays the given squares in turn, then asks to pass at every prompt.
+Strategy Line(std::string_view squares);
+
+// Short lines of user moves, one against each copy of the robot's list, that leave the robot
+// without a disc: the match ends by two passes, the robot's and then the user's.
+inline constexpr std::string_view TwoPassesLines[reversi::MirrorCount] = {
+    "53 36 35 75 32 47",
+    "64 62 66 46 27",
+    "53 33 73 35 27",
+    "53 36 63 23 66 24",
+};
 
 // The clock second at launch whose match the robot plays with the given copy of its list.
 int ClockForMirror(int mirror);

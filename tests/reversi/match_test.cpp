@@ -56,18 +56,25 @@ std::string_view VerdictText(reversi::Verdict verdict) {
 
 std::string TwoDigits(int n) { return (n < 10 ? " " : "") + std::to_string(n); }
 
+// What a match comes to, worked out by hand from the rules for the moves its player makes: the
+// robot's replies in turn, the count and the verdict.
+struct Outcome {
+  std::string_view robot;  // squares, column then row
+  int red, blue;
+  reversi::Verdict verdict;
+};
+
 // Checks what every match shows from its last move on: the count, the verdict, the farewell, the menu.
-void ExpectEnding(const scenario::ReplayRun& run, const MatchPlayer& player, int mirror) {
+void ExpectEnding(const scenario::ReplayRun& run, const MatchPlayer& player, const Outcome& outcome) {
   EXPECT_TRUE(player.menuBack) << "the game menu came back";
   EXPECT_TRUE(player.mismatches.empty()) << player.mismatches.front();
-  // The robot played, every time, the first capturing square of its copy.
-  const reversi::SquareOrder order = reversi::RobotSquareOrder;
-  for (const RobotMove& move : player.robotMoves) {
-    const std::optional<reversi::Square> expected = reversi::ChooseRobotMove(move.before, order, mirror);
-    ASSERT_TRUE(expected.has_value());
-    EXPECT_EQ(*expected, move.square) << "robot at (" << move.square.column << "," << move.square.row << ")";
-  }
-  const reversi::DiscCounts counts = reversi::CountDiscs(player.played);
+  // The robot replied, every time, with the first capturing square of its copy.
+  std::vector<Square> robot;
+  for (const RobotMove& move : player.robotMoves) robot.push_back(move.square);
+  EXPECT_EQ(Written(robot), outcome.robot);
+  const reversi::DiscCounts drawn = reversi::CountDiscs(player.drawn);
+  EXPECT_EQ(drawn.red, outcome.red) << "red discs on the board";
+  EXPECT_EQ(drawn.blue, outcome.blue) << "blue discs on the board";
   const std::vector<Message> messages = Messages(run);
   int over = -1;
   for (std::size_t i = 0; i < messages.size(); ++i) {
@@ -83,17 +90,17 @@ void ExpectEnding(const scenario::ReplayRun& run, const MatchPlayer& player, int
   const std::vector<scenario::TraceLine> blues = run.Matching("text 35 6 1 ");
   ASSERT_EQ(reds.size(), 64U);
   ASSERT_EQ(blues.size(), 64U);
-  EXPECT_EQ(reds.back().event, "text 27 6 2 \"" + TwoDigits(counts.red) + "\"");
-  EXPECT_EQ(blues.back().event, "text 35 6 1 \"" + TwoDigits(counts.blue) + "\"");
+  EXPECT_EQ(reds.back().event, "text 27 6 2 \"" + TwoDigits(outcome.red) + "\"");
+  EXPECT_EQ(blues.back().event, "text 35 6 1 \"" + TwoDigits(outcome.blue) + "\"");
   EXPECT_EQ(run.Count("text 23 6 2 \" Ｒ:\""), 64);
   EXPECT_EQ(run.Count("text 29 6 1 \"   Ｂ:\""), 64);
   // After the last square's 6 hundredths the score stays 10 + 350 + 5, then the verdict.
   int verdict = -1;
-  const std::string_view expected = VerdictText(reversi::JudgeMatch(counts.red, counts.blue));
+  const std::string_view expected = VerdictText(outcome.verdict);
   for (std::size_t i = over; i < messages.size(); ++i) {
     if (messages[i].text == expected) verdict = static_cast<int>(i);
   }
-  ASSERT_GE(verdict, 0) << "the verdict \"" << expected << "\" for " << counts.red << " to " << counts.blue;
+  ASSERT_GE(verdict, 0) << "the verdict \"" << expected << "\" for " << outcome.red << " to " << outcome.blue;
   // Its faces, and after a crushing win the second text, each held 350 + 5 hundredths.
   std::vector<std::string> faces;
   for (const scenario::TraceLine& line : run.Matching("image sprite ")) {
@@ -101,7 +108,7 @@ void ExpectEnding(const scenario::ReplayRun& run, const MatchPlayer& player, int
       faces.push_back(line.event);
   }
   std::vector<std::string> wanted;
-  const reversi::Verdict judged = reversi::JudgeMatch(counts.red, counts.blue);
+  const reversi::Verdict judged = outcome.verdict;
   switch (judged) {
     case reversi::Verdict::UserCrushes:
       wanted = {FaceLine(art::FaceFromBehind), FaceLine(art::FaceCollapsed)};
@@ -171,19 +178,42 @@ struct MatchCase {
   int mirror;
   MatchPlayer::Begin begin;
   std::function<Strategy()> strategy;
-  std::optional<reversi::Verdict> verdict;  // what these moves come to
+  Outcome outcome;
 };
 
 void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
 
+using enum reversi::Verdict;
+
 const MatchCase MatchCases[] = {
-    {"GreedyUserBegins", 0, MatchPlayer::Begin::User, [] { return Strategy(Greedy); }, std::nullopt},
-    {"GreedyRobotBegins", 3, MatchPlayer::Begin::Robot, [] { return Strategy(Greedy); }, std::nullopt},
-    {"UserCrushes", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(37); }, reversi::Verdict::UserCrushes},
-    {"UserWins", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(6); }, reversi::Verdict::UserWins},
-    {"RobotCrushes", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(1); }, reversi::Verdict::RobotCrushes},
-    {"RobotWins", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(2); }, reversi::Verdict::RobotWins},
-    {"Draw", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(71); }, reversi::Verdict::Draw},
+    {"GreedyUserBegins", 0, MatchPlayer::Begin::User, [] { return Strategy(Greedy); },
+     {"65 33 46 64 86 43 11 31 66 13 88 24 37 16 38 18 56 68 67 74 83 76 62 52 15 48 84 72 81 78", 28, 36,
+      RobotWins}},
+    {"GreedyRobotBegins", 3, MatchPlayer::Begin::Robot, [] { return Strategy(Greedy); },
+     {"65 63 83 43 61 34 35 53 31 86 66 33 56 36 47 68 16 13 73 38 62 32 11 51 18 88 14 48 71 28 78", 20, 44,
+      RobotWins}},
+    {"UserCrushes", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(37); },
+     {"34 36 56 16 38 63 66 81 68 33 86 35 13 53 31 11 18 88 83 25 61 37 57 73 62 42 15 32 58", 49, 15,
+      UserCrushes}},
+    {"UserWins", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(6); },
+     {"34 36 24 46 66 16 65 88 86 68 64 53 23 25 11 31 61 37 73 62 48 85 47 14 18 38 41 72 82 71", 36, 28,
+      UserWins}},
+    {"RobotCrushes", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(1); },
+     {"65 33 66 86 88 68 36 35 11 13 63 53 23 16 57 18 61 43 31 37 83 38 81 74 52 14 48 84 41 72", 15, 49,
+      RobotCrushes}},
+    {"RobotWins", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(2); },
+     {"65 63 34 36 43 66 23 83 88 38 81 13 61 16 46 18 47 68 67 76 62 11 31 75 32 15 48 84 27 78", 25, 39,
+      RobotWins}},
+    {"Draw", 0, MatchPlayer::Begin::User, [] { return RandomPlayer(71); },
+     {"34 36 56 13 33 53 25 16 31 38 68 66 64 61 26 67 88 18 83 81 75 76 62 15 11 48 85 41 27", 32, 32, Draw}},
+};
+
+// What the lines that end by two passes come to, copy by copy.
+const Outcome TwoPassesOutcomes[reversi::MirrorCount] = {
+    {"65 33 43 34 46", 15, 0, UserCrushes},
+    {"63 65 56 36", 13, 0, UserCrushes},
+    {"43 63 34 36", 13, 0, UserCrushes},
+    {"65 43 33 64 34", 15, 0, UserCrushes},
 };
 
 class WholeMatch : public testing::TestWithParam<MatchCase> {};
@@ -197,11 +227,7 @@ TEST_P(WholeMatch, IsPlayedToTheVerdictAndTheMenu) {
   const scenario::ReplayRun run = scenario::Drive(player.AsDriver());
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_GE(player.userMoves.size() + player.robotMoves.size(), 50U);
-  if (c.verdict) {
-    const reversi::DiscCounts counts = reversi::CountDiscs(player.played);
-    ASSERT_EQ(reversi::JudgeMatch(counts.red, counts.blue), *c.verdict) << counts.red << " to " << counts.blue;
-  }
-  ExpectEnding(run, player, c.mirror);
+  ExpectEnding(run, player, c.outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(Match, WholeMatch, testing::ValuesIn(MatchCases),
@@ -210,8 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Match, WholeMatch, testing::ValuesIn(MatchCases),
 TEST(Match, TwoPassesInARowEndTheMatchBeforeTheBoardIsFull) {
   for (int mirror = 0; mirror < reversi::MirrorCount; ++mirror) {
     SCOPED_TRACE("copy " + std::to_string(mirror));
-    MatchPlayer player(ClockForMirror(mirror), MatchPlayer::Begin::User,
-                       [mirror](const ReversiBoard& board) { return TowardsTwoPasses(board, mirror); });
+    MatchPlayer player(ClockForMirror(mirror), MatchPlayer::Begin::User, Line(TwoPassesLines[mirror]));
     const scenario::ReplayRun run = scenario::Drive(player.AsDriver());
     ASSERT_EQ(run.status, 0) << run.errors;
     const int moves = static_cast<int>(player.userMoves.size() + player.robotMoves.size());
@@ -235,7 +260,8 @@ TEST(Match, TwoPassesInARowEndTheMatchBeforeTheBoardIsFull) {
     };
     EXPECT_TRUE(endsWith(userLast) || endsWith(robotLast)) << "\"" << tail.back() << "\" before the end";
     EXPECT_EQ(player.passRequests, 1) << "the user asked to pass once, with no move left";
-    ExpectEnding(run, player, mirror);
+    EXPECT_EQ(Written(player.userMoves), TwoPassesLines[mirror]);
+    ExpectEnding(run, player, TwoPassesOutcomes[mirror]);
   }
 }
 
@@ -253,8 +279,7 @@ TEST(InEnglish, EveryMatchShowsItsMessagesInTheirCellsAtTheirTimes) {
     compare(scenario::Drive(player.AsDriver()).script, c.name);
   }
   for (int mirror = 0; mirror < reversi::MirrorCount; ++mirror) {
-    MatchPlayer player(ClockForMirror(mirror), MatchPlayer::Begin::User,
-                       [mirror](const ReversiBoard& board) { return TowardsTwoPasses(board, mirror); });
+    MatchPlayer player(ClockForMirror(mirror), MatchPlayer::Begin::User, Line(TwoPassesLines[mirror]));
     compare(scenario::Drive(player.AsDriver()).script, "TwoPasses" + std::to_string(mirror));
   }
   // The user begins, asks to pass while a move is there, presses on a disc and on a square that

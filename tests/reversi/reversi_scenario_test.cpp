@@ -318,17 +318,19 @@ TEST(UserTurn, ALegalMoveBlinksSevenTimesThenTurnsTheCapturedDiscFrameByFrame) {
 }
 
 TEST(RobotTurn, ThinksPointsAndRepliesWithItsCopysFirstCapturingSquare) {
+  // After red's (5,3) blue captures at (4,3), (6,3) and (6,5), entries 28, 26 and 24 of copy 0:
+  // each copy's reply, and the one disc it turns.
+  struct Reply {
+    reversi::Square square, turned;
+  };
+  const Reply Replies[reversi::MirrorCount] = {{{6, 5}, {5, 5}}, {{6, 3}, {5, 4}}, {{4, 3}, {4, 4}}, {{6, 5}, {5, 5}}};
   for (int mirror = 0; mirror < reversi::MirrorCount; ++mirror) {
     SCOPED_TRACE("copy " + std::to_string(mirror));
     const int clock = reversi_test::ClockForMirror(mirror);
     const std::string clockLine = "clock 00:00:" + std::string(clock < 10 ? "0" : "") + std::to_string(clock) + "\n";
     const auto run = Replay(clockLine + UserBegins + Click(3000, {5, 3}) + "8000 close\n");
     ASSERT_EQ(run.status, 0) << run.errors;
-    reversi::ReversiBoard board;
-    board.Reset();
-    reversi::PlayMove(board, 5, 3, reversi::Red);
-    const std::optional<reversi::Square> reply = reversi::ChooseRobotMove(board, reversi::RobotSquareOrder, mirror);
-    ASSERT_TRUE(reply.has_value());
+    const Reply& reply = Replies[mirror];
     const std::vector<Message> messages = Messages(run);
     const int thinking = FindMessage(messages, text::Thinking.ja);
     ASSERT_GE(thinking, 0);
@@ -339,21 +341,17 @@ TEST(RobotTurn, ThinksPointsAndRepliesWithItsCopysFirstCapturingSquare) {
     EXPECT_EQ(messages[thinking + 1].text, Blank);
     EXPECT_EQ(messages[thinking + 2].text, text::PlacingHere.ja);
     EXPECT_NEAR(messages[thinking + 2].ms - messages[thinking].ms, 1250, 5);
-    const std::vector<scenario::TraceLine> blink = OnSquare(run, *reply);
+    const std::vector<scenario::TraceLine> blink = OnSquare(run, reply.square);
     ASSERT_EQ(blink.size(), 14U);
     EXPECT_LT(Ms(blink[0]) - messages[thinking + 2].ms, 1) << "the move follows the announcement at once";
     EXPECT_EQ(blink[1].event.substr(0, 19), "image sprite 36 48 ") << "a blue disc";
     // Then the user's turn again, with the board as the rules have it.
     const int prompt = FindMessage(messages, text::YourTurn.ja, messages[thinking].ms);
     ASSERT_GE(prompt, 0);
-    const reversi::TurnedDiscs turned = reversi::DiscsTurned(board, reply->column, reply->row, reversi::Blue);
-    ASSERT_FALSE(turned.empty());
-    for (const reversi::Square& s : turned) {
-      const std::vector<scenario::TraceLine> frames = OnSquare(run, s);
-      ASSERT_FALSE(frames.empty());
-      EXPECT_EQ(frames.back().event.substr(0, 19), "image sprite 36 48 ") << s.column << "," << s.row;
-      EXPECT_LT(Ms(frames.back()), messages[prompt].ms);
-    }
+    const std::vector<scenario::TraceLine> frames = OnSquare(run, reply.turned);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back().event.substr(0, 19), "image sprite 36 48 ") << "the turned disc";
+    EXPECT_LT(Ms(frames.back()), messages[prompt].ms);
   }
 }
 
