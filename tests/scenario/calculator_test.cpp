@@ -3,59 +3,44 @@
 
 #include "art/resources.h"
 #include "tests/scenario/harness.h"
+#include "tests/support/key_sequences.h"
 
 namespace {
 
 using scenario::Replay;
 
-// The display after each key of a sequence clicked one every 200 ms.
+// The display after each key of a sequence clicked one every 200 ms; G opens the game menu, whose
+// back button, where the game key was, is clicked 400 ms later, and the next key 400 ms after it
+// (the back button holds its cap 200 ms).
 std::vector<std::string> DisplaysAfterEachKey(std::string_view keys) {
-  std::vector<int> presses;
-  const std::string script = scenario::ClickKeys(keys, 500, 200, &presses);
-  const int end = presses.back() + 200;
-  const auto run = Replay(script + std::to_string(end) + " close\n");
+  std::string script;
+  std::vector<int> looked;  // when each key's display is read: as the next key comes
+  int time = 500;
+  for (const char key : keys) {
+    script += scenario::ClickKeys(std::string(1, key), time, 0);
+    if (key == 'G') {
+      time += 400;
+      script += scenario::ClickKeys("G", time, 0);
+      time += 200;
+    }
+    time += 200;
+    looked.push_back(time);
+  }
+  const auto run = Replay(script + std::to_string(time) + " close\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   std::vector<std::string> shown;
-  for (std::size_t i = 0; i < presses.size(); ++i) {
-    const int next = i + 1 < presses.size() ? presses[i + 1] : end;
-    shown.push_back(run.DisplayBefore(std::int64_t{next} * 1000));
-  }
+  for (const int at : looked) shown.push_back(run.DisplayBefore(std::int64_t{at} * 1000));
   return shown;
 }
 
-struct KeySequence {
-  const char* keys;  // as ClickKeys takes them; a space is a gap of the keypad
-  std::vector<std::string> displays;
-};
-
 TEST(KeySequences, ShowWhatTheCalculatorComputes) {
-  const std::string nines(40, '9');
-  const KeySequence cases[] = {
-      {"12+34*2=", {"1", "12", " 12", "3", "34", " 46", "2", " 92"}},
-      {"2*3===", {"2", " 2", "3", " 6", " 18", " 54"}},
-      {"-5==", {"0", "-5", "-5", "-10"}},
-      {"5=", {"5", "5"}},
-      {"1/3=*3=", {"1", " 1", "3", " .333333", " .333333", "3", " .999999"}},
-      {"5/0==", {"5", " 5", "0", "ERR", "ERR"}},
-      {"-.=", {"0", "-.", "ERR"}},
-      {"-.+", {"0", "-.", "ERR"}},
-      {"-.5=", {"0", "-.", "-.5", "-.5"}},
-      {"3+05=", {"3", " 3", "0", "5", " 8"}},
-      {"05", {"0", "5"}},
-      {".5.2", {".", ".5", ".5", ".52"}},
-      {"5+C4=", {"5", " 5", "0", "4", " 4"}},
-      {"5+3C4=", {"5", " 5", "3", "0", "4", " 9"}},
-      {"5+3=C", {"5", " 5", "3", " 8", "0"}},
-      {"12+=", {"1", "12", " 12", " 24"}},  // the shown number is the right operand
-      {"3+4= =", {"3", " 3", "4", " 7", " 7", " 0"}},
-      {"1234567+", {"1", "12", "123", "1234", "12345", "123456", "1234567", " 1.23457E+06"}},
-      {"12A3", {"1", "12", "0", "3"}},
-  };
-  for (const KeySequence& c : cases) {
-    EXPECT_EQ(DisplaysAfterEachKey(c.keys), c.displays) << c.keys;
+  for (const test_support::KeySequence& c : test_support::KeySequences()) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> all = DisplaysAfterEachKey(c.keys);
+    const std::vector<std::string> expected = test_support::LastDisplays(c);
+    ASSERT_LE(expected.size(), all.size());
+    EXPECT_EQ(std::vector<std::string>(all.end() - static_cast<std::ptrdiff_t>(expected.size()), all.end()), expected);
   }
-  EXPECT_EQ(DisplaysAfterEachKey("123456789+").back(), " 1.23457E+08");
-  EXPECT_EQ(DisplaysAfterEachKey(nines + "+").back(), "ERR");
 }
 
 TEST(Keypad, AHeldKeyActsOnceAndItsCapStaysUntilTheRelease) {
