@@ -62,12 +62,7 @@ class Watcher final : public screen::TraceSink {
   std::string formatted_;
 };
 
-std::string At(std::int64_t micros, const std::string& event) {
-  char time[32];
-  std::snprintf(time, sizeof time, "%lld.%02lld ", static_cast<long long>(micros / 1000),
-                static_cast<long long>(micros % 1000 / 10));
-  return time + event + "\n";
-}
+std::string At(std::int64_t micros, const std::string& event) { return screen::FormatTime(micros) + " " + event + "\n"; }
 
 // The jackpot player: bet 10, three sevens, the bonus seven, every time.
 class JackpotPlayer {

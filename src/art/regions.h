@@ -99,7 +99,11 @@ constexpr Rect BoardSquare(int column, int row) {
 }
 inline constexpr Rect ReversiBoard{.x = 216, .y = 7, .w = 97, .h = 97};  // with the closing frame lines
 inline constexpr Rect FaceBox{.x = 184, .y = 80, .w = 24, .h = 24};
-// The inside of the white box that holds the message line (text column 23, row 6).
+// The games' message line under the board and under the pairs table: 16 text cells from column 23
+// of row 6, over the inside of the white box that holds it.
+inline constexpr int MessageColumn = 23;
+inline constexpr int MessageRow = 6;
+inline constexpr int MessageWidth = 16;  // every message is as wide, so that each covers the one before it
 inline constexpr Rect MessageLine{.x = 184, .y = 108, .w = 128, .h = 16};
 
 // Reversi, sprites: disc of player p (1 red, 2 blue) in turning frame f

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "art/regions.h"
 #include "calculator/engine.h"
 #include "core/invariant.h"
 #include "pairs/cards.h"
@@ -118,7 +119,7 @@ std::array<std::string, 2> CountLine(shell::Language language, int moveCount) {
 
 void EndGame(shell::Program& program, const PairsGame& game) {
   screen::Services& screen = program.screen;
-  screen.Locate(shell::MessageColumn, shell::MessageRow);
+  screen.Locate(art::MessageColumn, art::MessageRow);
   const std::array<std::string, 2> line = CountLine(program.starting.language, game.moveCount);
   screen.PrintText(line[0], true);
   screen.PrintText(line[1]);

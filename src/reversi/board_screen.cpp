@@ -82,7 +82,7 @@ void ShowTheCount(Match& match) {
       // A white frame over the square's four grid lines; the frames stay.
       const art::Rect square = art::BoardSquare(column, row);
       screen.DrawBox(square.x, square.y, square.x + art::SquareSize, square.y + art::SquareSize, screen::White);
-      screen.Locate(shell::MessageColumn, shell::MessageRow);
+      screen.Locate(art::MessageColumn, art::MessageRow);
       screen.SetTextColors(screen::TextRed);
       screen.PrintText(match.program.In(text::RedScore), true);
       screen.PrintNumber(counted.red, text::ScoreDigits, true);

@@ -3,12 +3,12 @@
 
 #include <string_view>
 
-#include "art/window.h"
+#include "art/regions.h"
 
 namespace screen {
 
 // The row of cells the games write their messages on: what stands there is announced as a status.
-inline constexpr int StatusRow = 6;
+inline constexpr int StatusRow = art::MessageRow;
 
 // A front end's way to a screen reader. Each call is one change a person would see, given once:
 // the services call nothing when a text is written again as it was.

@@ -10,8 +10,8 @@
 namespace shell {
 
 void ShowMessage(Program& program, std::string_view text) {
-  QUIB_INVARIANT(screen::CellCount(text) == MessageWidth, "a message as wide as the message line");
-  program.screen.Locate(MessageColumn, MessageRow);
+  QUIB_INVARIANT(screen::CellCount(text) == art::MessageWidth, "a message as wide as the message line");
+  program.screen.Locate(art::MessageColumn, art::MessageRow);
   program.screen.PrintText(text);
 }
 
@@ -36,13 +36,13 @@ std::string_view Trimmed(std::string_view text) {
 }
 }  // namespace
 
-void ReadMessageAs(Program& program, std::string_view standIn) { program.screen.ReadRowAs(MessageRow, standIn); }
+void ReadMessageAs(Program& program, std::string_view standIn) { program.screen.ReadRowAs(art::MessageRow, standIn); }
 
 void ReadMessageAsEither(Program& program, const Text& one, const Text& other) {
   ReadMessageAs(program, std::string(Trimmed(program.In(one))) + ' ' + std::string(Trimmed(program.In(other))));
 }
 
-void ReadMessageAsShown(Program& program) { program.screen.ReadRowAsShown(MessageRow); }
+void ReadMessageAsShown(Program& program) { program.screen.ReadRowAsShown(art::MessageRow); }
 
 void HoldMessage(Program& program, int n) {
   screen::Services& screen = program.screen;

@@ -3,14 +3,16 @@
 
 #include <string_view>
 
+#include "art/regions.h"
+#include "screen/text_layer.h"
 #include "shell/program.h"
 
 namespace shell {
 
-// Every message is this many cells wide, so that each one covers the one before it.
-inline constexpr int MessageWidth = 16;
-inline constexpr int MessageColumn = 23;
-inline constexpr int MessageRow = 6;
+static_assert(art::MessageLine.x == art::MessageColumn * screen::CellWidth &&
+                  art::MessageLine.y == art::MessageRow * screen::CellHeight &&
+                  art::MessageLine.w == art::MessageWidth * screen::CellWidth,
+              "the message line's cells lie over its box");
 
 // Writes the text on the message line in the current text colour.
 void ShowMessage(Program& program, std::string_view text);

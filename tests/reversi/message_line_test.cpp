@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "art/regions.h"
 #include "reversi/messages.h"
 #include "tests/screen/fixture.h"
 
@@ -29,8 +30,8 @@ std::string ToCp932(std::string_view utf8) {
 
 std::string LineText(const screen::Services& services) {
   std::string text;
-  for (int column = shell::MessageColumn; column < shell::MessageColumn + shell::MessageWidth; ++column) {
-    const screen::Cell& cell = services.GetText().At(column, shell::MessageRow);
+  for (int column = art::MessageColumn; column < art::MessageColumn + art::MessageWidth; ++column) {
+    const screen::Cell& cell = services.GetText().At(column, art::MessageRow);
     if (cell.ch != 0) text += screen::EncodeUtf8(cell.ch);
   }
   return text;
@@ -45,7 +46,7 @@ TEST(MessageTexts, EachIsSixteenBytesInCodePage932AndSixteenCells) {
   for (const shell::Text& message : messages) {
     const std::string bytes = ToCp932(message.ja);
     EXPECT_EQ(bytes.size(), 16U) << "\"" << message.ja << "\"";
-    EXPECT_EQ(screen::CellCount(message.ja), shell::MessageWidth) << "\"" << message.ja << "\"";
+    EXPECT_EQ(screen::CellCount(message.ja), art::MessageWidth) << "\"" << message.ja << "\"";
   }
   // The count's score line: " Ｒ:", two digits, "   Ｂ:", two digits.
   EXPECT_EQ(ToCp932(RedScore.ja).size() + ScoreDigits.size() + ToCp932(BlueScore.ja).size() + ScoreDigits.size(), 14U);

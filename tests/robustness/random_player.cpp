@@ -35,7 +35,7 @@ struct MessageField {
   int column, row, width;
 };
 constexpr MessageField MessageFields[] = {
-    {23, 6, 16},  // the message line under the reversi board and the pairs table
+    {art::MessageColumn, art::MessageRow, art::MessageWidth},  // under the reversi board and the pairs table
     {29, 6, 10},  // the slot machine's message
     {30, 4, 3},   // its bet
     {30, 5, 8},   // its credits

@@ -21,10 +21,7 @@ namespace {
 
 TraceLine ParseTraceLine(const std::string& line) {
   const std::size_t space = line.find(' ');
-  const std::string time = line.substr(0, space);
-  const std::size_t point = time.find('.');
-  const std::int64_t micros = std::stoll(time.substr(0, point)) * 1000 + std::stoll(time.substr(point + 1)) * 10;
-  return {micros, line.substr(space + 1)};
+  return {test_support::ParseTime(std::string_view(line).substr(0, space)), line.substr(space + 1)};
 }
 
 // The trace as it is printed: kept whole, and read into lines as they come.

@@ -4,38 +4,19 @@
 #include <algorithm>
 #include <sstream>
 
+#include "driver/scripted_input.h"
+#include "tests/support/trace_text.h"
+
 namespace scenario {
-
-namespace {
-
-std::string Ms(std::int64_t micros) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(micros / 1000),
-                static_cast<long long>(micros % 1000 / 10));
-  return text;
-}
-
-std::int64_t ParseMs(const std::string& text) {
-  const std::size_t point = text.find('.');
-  std::int64_t micros = std::stoll(text.substr(0, point)) * 1000;
-  if (point != std::string::npos) {
-    std::string fraction = text.substr(point + 1);
-    fraction.resize(2, '0');
-    micros += std::stoll(fraction) * 10;
-  }
-  return micros;
-}
-
-}  // namespace
 
 void KeyTwins::Script::Emit(std::int64_t time, const std::string& event, std::string& out) {
   // The ups that come first go first, so that the times never go back.
   std::sort(ups.begin(), ups.end());
   while (!ups.empty() && ups.front().first <= time) {
-    out += Ms(ups.front().first) + ups.front().second + "\n";
+    out += screen::FormatTime(ups.front().first) + ups.front().second + "\n";
     ups.erase(ups.begin());
   }
-  out += Ms(time) + event + "\n";
+  out += screen::FormatTime(time) + event + "\n";
 }
 
 std::string KeyTwins::Keys(const std::string& lines) {
@@ -51,7 +32,7 @@ std::string KeyTwins::Keys(const std::string& lines) {
       clicked += line + "\n";
       continue;
     }
-    now_ = first[0] == '+' ? now_ + ParseMs(first.substr(1)) : ParseMs(first);
+    now_ = first[0] == '+' ? now_ + test_support::ParseTime(first.substr(1)) : test_support::ParseTime(first);
     std::string rest;
     std::getline(words, rest);
     std::istringstream event(rest);

@@ -9,11 +9,12 @@
 #include <set>
 #include <sstream>
 
+#include "art/regions.h"
+#include "driver/scripted_input.h"
 #include "pairs/opening.h"
 #include "pairs/turns.h"
 #include "reversi/messages.h"
 #include "screen/text_layer.h"
-#include "shell/message_line.h"
 #include "tests/support/trace_text.h"
 
 namespace scenario {
@@ -36,27 +37,10 @@ TextLine ParseText(const std::string& event) {
   return line;
 }
 
-std::int64_t ParseMicros(const std::string& text) {
-  const std::size_t point = text.find('.');
-  std::int64_t micros = std::stoll(text.substr(0, point)) * 1000;
-  if (point != std::string::npos) {
-    const std::string fraction = text.substr(point + 1);
-    micros += std::stoll(fraction) * (fraction.size() == 1 ? 100 : 10);
-  }
-  return micros;
-}
-
-std::string FormatMillis(std::int64_t micros) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(micros / 1000),
-                static_cast<long long>(micros % 1000 / 10));
-  return text;
-}
-
 // The message line's cells in pixels: the English may differ from the Japanese there alone.
 bool OnMessageLine(int x, int y) {
-  const int left = shell::MessageColumn * screen::CellWidth, top = shell::MessageRow * screen::CellHeight;
-  return x >= left && x < left + shell::MessageWidth * screen::CellWidth && y >= top && y < top + screen::CellHeight;
+  const int left = art::MessageColumn * screen::CellWidth, top = art::MessageRow * screen::CellHeight;
+  return x >= left && x < left + art::MessageWidth * screen::CellWidth && y >= top && y < top + screen::CellHeight;
 }
 
 std::string DifferenceOffTheMessageLine(const Picture& english, const Picture& japanese) {
@@ -132,11 +116,11 @@ std::string WithSnapshots(const std::string& script, const std::vector<std::pair
     }
     const std::size_t end = line.find_first_of(" \t", start);
     const std::string time = line.substr(start, end - start);
-    const std::int64_t at = time[0] == '+' ? last + ParseMicros(time.substr(1)) : ParseMicros(time);
+    const std::int64_t at = time[0] == '+' ? last + test_support::ParseTime(time.substr(1)) : test_support::ParseTime(time);
     for (; next < shots.size() && shots[next].first * 1000 < at; ++next) {
       out << shots[next].first << " snapshot " << shots[next].second << "\n";
     }
-    out << FormatMillis(at) << line.substr(end) << "\n";
+    out << screen::FormatTime(at) << line.substr(end) << "\n";
     last = at;
   }
   for (; next < shots.size(); ++next) out << shots[next].first << " snapshot " << shots[next].second << "\n";
@@ -152,7 +136,7 @@ LanguageRuns CompareLanguages(const std::string& script, const std::string& name
   std::set<std::string> seen;
   for (const TraceLine& line : plain.lines) {
     const TextLine text = ParseText(line.event);
-    if (text.row != shell::MessageRow || !Wordy(text.text) || !seen.insert(text.text).second) continue;
+    if (text.row != art::MessageRow || !Wordy(text.text) || !seen.insert(text.text).second) continue;
     const std::int64_t ms = line.time / 1000 + 3;
     if (moments.empty() || moments.back() != ms) moments.push_back(ms);
   }
@@ -177,7 +161,7 @@ LanguageRuns CompareLanguages(const std::string& script, const std::string& name
   std::set<std::string> shown;
   for (const TraceLine& line : runs.english.lines) {
     const TextLine text = ParseText(line.event);
-    if (text.row == shell::MessageRow && Wordy(text.text) && shown.insert(text.text).second) {
+    if (text.row == art::MessageRow && Wordy(text.text) && shown.insert(text.text).second) {
       runs.englishTexts.push_back(text.text);
     }
   }

@@ -4,11 +4,11 @@
 
 #include <set>
 
+#include "art/regions.h"
 #include "pairs/turns.h"
 #include "screen/fonts.h"
 #include "screen/text_layer.h"
 #include "shell/language.h"
-#include "shell/message_line.h"
 #include "tests/scenario/language_check.h"
 
 namespace {
@@ -42,7 +42,7 @@ TEST(EnglishTexts, ThePairsCountLineKeepsToTheMessageLineForEveryCount) {
     const std::array<std::string, 2> line = pairs::CountLine(shell::Language::English, c.turns);
     EXPECT_EQ(line[0], c.words) << c.turns;
     EXPECT_EQ(line[1], c.count) << c.turns;
-    EXPECT_LE(screen::CellCount(line[0] + line[1]), shell::MessageWidth) << c.turns;
+    EXPECT_LE(screen::CellCount(line[0] + line[1]), art::MessageWidth) << c.turns;
     // Japanese as it always was: the count, then the words.
     EXPECT_EQ(pairs::CountLine(shell::Language::Japanese, c.turns)[0], pairs::TurnCountText(c.turns));
     EXPECT_EQ(pairs::CountLine(shell::Language::Japanese, c.turns)[1], "手で終了");

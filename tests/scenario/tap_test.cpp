@@ -3,21 +3,15 @@
 // is made, never where the pointer was before it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "driver/scripted_input.h"
 #include "tests/scenario/harness.h"
 
 namespace {
 
-// Script time in microseconds as the script writes it: milliseconds with two decimals.
-std::string At(std::int64_t micros) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(micros / 1000),
-                static_cast<long long>(micros % 1000 / 10));
-  return text;
-}
+using screen::FormatTime;
 
 struct TapCase {
   std::int64_t moveBefore;  // microseconds from the move to the press
@@ -39,12 +33,12 @@ TEST_P(Taps, EachTapActsOnTheKeyUnderIt) {
   for (const char key : std::string("1937")) {
     const scenario::Point p = scenario::KeyCentre(key);
     const std::int64_t press = release + std::int64_t{c.quiet} * 1000;
-    script += At(press - c.moveBefore) + " move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    script += At(press) + " press left\n";
+    script += FormatTime(press - c.moveBefore) + " move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    script += FormatTime(press) + " press left\n";
     release = press + 30'000;
-    script += At(release) + " release left\n";
+    script += FormatTime(release) + " release left\n";
   }
-  const auto run = scenario::Replay(script + At(release + 500'000) + " close\n");
+  const auto run = scenario::Replay(script + FormatTime(release + 500'000) + " close\n");
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.Displays(), (std::vector<std::string>{"0", "1", "19", "193", "1937"})) << script;
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "driver/scripted_input.h"
 #include "tests/support/trace_text.h"
 
 namespace slots_test {
@@ -59,10 +60,7 @@ SlotPlayer& SlotPlayer::StartWithCredits(long credits) {
 }
 
 std::string SlotPlayer::At(std::int64_t micros, const std::string& event) {
-  char time[32];
-  std::snprintf(time, sizeof time, "%lld.%02lld", static_cast<long long>(micros / 1000),
-                static_cast<long long>(micros % 1000 / 10));
-  return std::string(time) + " " + event + "\n";
+  return screen::FormatTime(micros) + " " + event + "\n";
 }
 
 std::string SlotPlayer::SyncAfter(std::int64_t micros) {
