@@ -1,16 +1,22 @@
 // libFuzzer target: quib-replay's script reader, fed a line at a time as a pipe feeds it, must
 // take any text without crashing or hanging, and reject a malformed line by its number; read as
-// a file, a link's text must inflate within its bound to a script read the same way, or be refused.
+// a file, a link's text must inflate within its bound to a script read the same way, or be refused;
+// and every message it gives must print as a terminal can take it.
+#include <locale.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <cwctype>
 #include <istream>
 #include <streambuf>
 #include <string>
 #include <string_view>
 
+#include "core/quoted.h"
 #include "replay/script.h"
 #include "replay/script_file.h"
 
@@ -46,6 +52,28 @@ class LineByLine final : public std::streambuf {
   std::abort();
 }
 
+// A message as the programs print it reaches a terminal whole: it decodes as UTF-8 (C's own
+// decoder, in the C.UTF-8 locale) with no control character in it, and printing it again changes
+// nothing.
+void CheckPrintable(const std::string& message) {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+  if (utf8 == nullptr) Fault("no C.UTF-8 locale");
+  const std::string shown = quib::Printable(message);
+  if (quib::Printable(shown) != shown) Fault("\"" + shown + "\" is made printable again differently");
+  const locale_t previous = uselocale(utf8);
+  std::mbstate_t state{};
+  for (std::size_t at = 0; at < shown.size();) {
+    wchar_t character = 0;
+    const std::size_t length = std::mbrtowc(&character, shown.data() + at, shown.size() - at, &state);
+    if (length == 0 || length > shown.size() - at || std::iswcntrl(static_cast<wint_t>(character))) {
+      uselocale(previous);
+      Fault("the message \"" + shown + "\" holds a control character or is not UTF-8 at byte " + std::to_string(at));
+    }
+    at += length;
+  }
+  uselocale(previous);
+}
+
 void CheckScript(std::string_view text) {
   const std::size_t size = text.size();
   LineByLine lines(text);
@@ -66,6 +94,7 @@ void CheckScript(std::string_view text) {
     }
   } catch (const replay::ScriptError& error) {
     const std::string message = error.what();
+    CheckPrintable(message);
     const std::string expected = "line " + std::to_string(lines.LinesGiven()) + ": ";
     if (!message.starts_with(expected)) Fault("\"" + message + "\" does not name the last line read, " + expected);
   }
@@ -82,8 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string script = replay::ScriptOfFileText(std::string(text), "the file");
     if (script.size() > std::max(size, replay::MostLinkScript)) Fault("a link inflated past its bound");
     if (script != text) CheckScript(script);
-  } catch (const replay::ScriptError&) {
+  } catch (const replay::ScriptError& error) {
     // A link that does not inflate is refused, in one line.
+    CheckPrintable(error.what());
   }
   return 0;
 }
