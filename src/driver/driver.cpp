@@ -26,6 +26,15 @@ namespace {
 using screen::InputEvent;
 
 bool IsButton(const InputEvent& input) { return input.kind == InputEvent::Press || input.kind == InputEvent::Release; }
+// What the keys' line takes: the keys, and a paste's text, which goes with the key that reads it.
+bool IsKeyboard(const InputEvent& input) {
+  return input.kind == InputEvent::KeyDown || input.kind == InputEvent::KeyUp || input.kind == InputEvent::Clipboard;
+}
+// The desktop's keys for a right click, wherever the right button acts.
+bool IsRightClickKey(const screen::KeyStroke& stroke) {
+  return !stroke.ctrl && (stroke.key == screen::Key::Menu || stroke.key == screen::Key::ShiftF10);
+}
+std::size_t IndexOf(screen::Key key) { return static_cast<std::size_t>(key); }
 
 constexpr std::int64_t Never = std::numeric_limits<std::int64_t>::max();
 
@@ -50,6 +59,8 @@ std::optional<std::int64_t> Driver::HeadDue() const {
 
 std::int64_t Driver::NextDue() {
   std::int64_t due = HeadDue().value_or(Never);
+  // A key whose turn has come goes on at once.
+  if (NextKeyStep() != KeyStep::None) due = clock_.Now();
   if (script_ != nullptr && !scriptClosed_) due = std::min(due, script_->Peek().time);
   return due;
 }
@@ -136,6 +147,10 @@ void Driver::Hand(const InputEvent& input, bool fromKey) {
     pointerY_ = input.y;
     lastMove_ = now;
   }
+  if (fromKey && turn_) {
+    turn_->pressHanded = turn_->pressHanded || input.kind == InputEvent::Press;
+    turn_->releaseHanded = turn_->releaseHanded || input.kind == InputEvent::Release;
+  }
   held_.Take(input, now);
   // The program reads nothing after the close.
   if (!closed_ && !fromKey) Log(input);
@@ -150,24 +165,27 @@ void Driver::Log(const InputEvent& input) {
 bool Driver::Deliver() {
   bool handed = false;
   while (!closed_) {
+    if (MoveKeysOn()) handed = true;
     const std::optional<std::int64_t> due = HeadDue();
     if (!due || *due > clock_.Now()) break;
     Pending head = std::move(queue_.front());
     queue_.pop_front();
     if (head.input.kind == InputEvent::FocusLost) {
-      // Whatever the window held comes up, as its releases would.
-      const std::vector<InputEvent> releases = held_.Releases();
+      // Whatever the window held comes up, as its releases would: the buttons, then the keys.
+      std::vector<InputEvent> releases = held_.Releases();
+      for (int key = 0; key < screen::KeyCount; ++key) {
+        if (keyDown_[static_cast<std::size_t>(key)]) {
+          releases.push_back({.kind = InputEvent::KeyUp, .stroke = {.key = static_cast<screen::Key>(key), .ctrl = false}});
+        }
+      }
       for (auto release = releases.rbegin(); release != releases.rend(); ++release) {
         queue_.push_front({*release, head.due});
       }
-      keyPresses_ = {};
       continue;
     }
-    if (head.input.kind == InputEvent::KeyDown || head.input.kind == InputEvent::KeyUp) {
-      queue_.push_front(std::move(head));
-      if (TakeKey()) continue;
-      head = std::move(queue_.front());
-      queue_.pop_front();
+    if (!head.fromKey && IsKeyboard(head.input)) {
+      if (EnterKey(head.input)) handed = true;
+      continue;
     }
     if (IsButton(head.input) && (head.input.x != pointerX_ || head.input.y != pointerY_)) {
       // A button made somewhere else than the last move comes after a move there.
@@ -294,27 +312,117 @@ void Driver::WriteClipboard(std::string_view text) {
   if (!CatchingUp()) front_.WriteClipboard(text);
 }
 
-bool Driver::TakeKey() {
-  Pending& head = queue_.front();
-  const InputEvent key = head.input;
-  KeyPress& press = keyPresses_[static_cast<std::size_t>(key.stroke.key)];
-  const auto logKey = [&] { Log(key); };
-  if (key.kind == InputEvent::KeyUp) {
-    if (!press.taken) return false;
-    logKey();
-    if (press.pressed) {
-      head = {.input = {.kind = InputEvent::Release, .x = press.x, .y = press.y, .button = press.button},
-              .due = head.due,
-              .fromKey = true};
-    } else {
-      queue_.pop_front();
-    }
-    press = {};
-    return true;
+bool Driver::EnterKey(const InputEvent& input) {
+  if (input.kind == InputEvent::Clipboard) {
+    Log(input);
+    keyLine_.push_back({input});
+    return false;
   }
-  if (press.taken) {
-    // Held down already: a repeat presses nothing new.
-    queue_.pop_front();
+  const std::size_t key = IndexOf(input.stroke.key);
+  if (input.kind == InputEvent::KeyDown) {
+    if (keyDown_[key]) {
+      // Held down already: a repeat presses nothing new. A key the table took, or one still
+      // waiting its turn, reads nothing; the keypad's is read, without a new stroke.
+      const bool waiting = std::any_of(keyLine_.begin(), keyLine_.end(), [&](const WaitingKey& k) {
+        return k.input.kind == InputEvent::KeyDown && k.input.stroke.key == input.stroke.key && !k.up;
+      });
+      if (tableKey_[key] || waiting) return false;
+      Log(input);
+      return true;
+    }
+    keyDown_[key] = true;
+    Log(input);
+    keyLine_.push_back({input});
+    return false;
+  }
+  Log(input);
+  if (!keyDown_[key]) return true;
+  keyDown_[key] = false;
+  for (WaitingKey& waiting : keyLine_) {
+    if (waiting.input.kind == InputEvent::KeyDown && waiting.input.stroke.key == input.stroke.key && !waiting.up) {
+      waiting.up = true;
+      return false;
+    }
+  }
+  if (turn_ && turn_->stroke.key == input.stroke.key && !turn_->up) {
+    // Its release is handed over once the press has been read down.
+    turn_->up = true;
+    tableKey_[key] = false;
+    return false;
+  }
+  if (tableKey_[key]) {
+    tableKey_[key] = false;  // the cursor's key: its move was all it did
+    return false;
+  }
+  held_.Take(input, clock_.Now());
+  return true;
+}
+
+bool Driver::MovesCursorOnly(const screen::KeyStroke& stroke) const {
+  const screen::KeyAction* action = keys_ != nullptr && !stroke.ctrl ? keys_->Find(stroke.key) : nullptr;
+  if (action == nullptr) return false;
+  switch (action->kind) {
+    case screen::KeyAction::CursorLeft:
+    case screen::KeyAction::CursorRight:
+    case screen::KeyAction::CursorUp:
+    case screen::KeyAction::CursorDown:
+    case screen::KeyAction::CursorColumn:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Driver::KeyStep Driver::NextKeyStep() const {
+  if (turn_) {
+    if (!turn_->pressHanded) return KeyStep::None;
+    const bool read = !held_.Unread(turn_->button);
+    if (turn_->up && !turn_->releaseQueued && read) return KeyStep::Release;
+    if (turn_->releaseHanded && read) return KeyStep::EndTurn;
+    // While the release waits to be read, the cursor may move on: only the next press waits.
+    if (turn_->releaseHanded && !keyLine_.empty() && keyLine_.front().input.kind == InputEvent::KeyDown &&
+        MovesCursorOnly(keyLine_.front().input.stroke)) {
+      return KeyStep::Take;
+    }
+    return KeyStep::None;
+  }
+  if (keyLine_.empty() || held_.KeyInHand()) return KeyStep::None;
+  const InputEvent& next = keyLine_.front().input;
+  // Between screens no one takes keys: they wait for the next screen.
+  if (next.kind == InputEvent::Clipboard || IsRightClickKey(next.stroke) || keys_ != nullptr || held_.Listening()) {
+    return KeyStep::Take;
+  }
+  return KeyStep::None;
+}
+
+bool Driver::MoveKeysOn() {
+  bool handed = false;
+  for (;;) {
+    switch (NextKeyStep()) {
+      case KeyStep::None:
+        return handed;
+      case KeyStep::Release:
+        turn_->releaseQueued = true;
+        queue_.push_front({.input = {.kind = InputEvent::Release, .x = turn_->x, .y = turn_->y, .button = turn_->button},
+                           .due = clock_.Now(),
+                           .fromKey = true});
+        break;
+      case KeyStep::EndTurn:
+        turn_.reset();
+        break;
+      case KeyStep::Take:
+        if (TakeKey()) handed = true;
+        break;
+    }
+  }
+}
+
+bool Driver::TakeKey() {
+  const WaitingKey waiting = keyLine_.front();
+  keyLine_.pop_front();
+  const InputEvent& key = waiting.input;
+  if (key.kind == InputEvent::Clipboard) {
+    held_.Take(key, clock_.Now());
     return true;
   }
   // Where the key presses, and which button; nothing for a cursor move.
@@ -323,11 +431,15 @@ bool Driver::TakeKey() {
     return InputEvent{.kind = InputEvent::Press, .x = x, .y = y, .button = button};
   };
   const screen::KeyAction* action = keys_ != nullptr && !key.stroke.ctrl ? keys_->Find(key.stroke.key) : nullptr;
-  if (!key.stroke.ctrl && (key.stroke.key == screen::Key::Menu || key.stroke.key == screen::Key::ShiftF10)) {
-    // The desktop's keys for a right click, wherever the right button acts.
+  if (IsRightClickKey(key.stroke)) {
     made = at(held_.PointerX(), held_.PointerY(), 1);
+  } else if (keys_ == nullptr) {
+    // The keypad's: a stroke for its queue.
+    held_.Take(key, clock_.Now());
+    if (waiting.up) held_.Take({.kind = InputEvent::KeyUp, .stroke = key.stroke}, clock_.Now());
+    return true;
   } else if (action == nullptr) {
-    return false;
+    return true;  // a key the screen does not list does nothing
   } else {
     const screen::KeyGrid& grid = keys_->grid;
     const int column = cursorColumn_, row = cursorRow_;
@@ -357,7 +469,7 @@ bool Driver::TakeKey() {
         break;
       case screen::KeyAction::PressAtShownCursor:
         // Nothing is chosen yet.
-        if (!cursorShown_) return false;
+        if (!cursorShown_) return true;
         break;
     }
     const bool presses = action->kind == screen::KeyAction::CursorRowPress ||
@@ -379,21 +491,31 @@ bool Driver::TakeKey() {
                 grid.top + cursorRow_ * grid.pitchY + grid.height / 2);
     }
   }
-  logKey();
-  press = {.taken = true};
-  if (!made) {
-    queue_.pop_front();
-    return true;
-  }
-  press.pressed = true;
-  press.x = made->x;
-  press.y = made->y;
-  press.button = made->button;
+  tableKey_[IndexOf(key.stroke.key)] = !waiting.up;
+  if (!made) return false;
+  turn_ = KeyTurn{.stroke = key.stroke, .x = made->x, .y = made->y, .button = made->button, .up = waiting.up};
   // The press a mouse makes at a place: a move there, and the press once it has settled.
-  const std::int64_t due = head.due;
-  head = {.input = *made, .due = due, .fromKey = true};
-  queue_.push_front({.input = {.kind = InputEvent::Move, .x = made->x, .y = made->y}, .due = due, .fromKey = true});
-  return true;
+  queue_.push_front({.input = *made, .due = clock_.Now(), .fromKey = true});
+  queue_.push_front({.input = {.kind = InputEvent::Move, .x = made->x, .y = made->y}, .due = clock_.Now(), .fromKey = true});
+  return false;
+}
+
+void Driver::WithdrawKeyPress() {
+  // A press read down has been seen: it stays, and its release comes as ever.
+  if (!turn_ || turn_->releaseQueued || (turn_->pressHanded && !held_.Unread(turn_->button))) return;
+  std::erase_if(queue_, [](const Pending& pending) { return pending.fromKey; });
+  if (turn_->pressHanded) held_.Withdraw(turn_->button);
+  keyLine_.push_front({.input = {.kind = InputEvent::KeyDown, .stroke = turn_->stroke}, .up = turn_->up});
+  tableKey_[IndexOf(turn_->stroke.key)] = false;
+  turn_.reset();
+}
+
+void Driver::ListenToKeys(bool on) {
+  // What the keypad had not looked at yet waits for the next screen.
+  const std::vector<HeldInput::Stroke> unseen = held_.ListenToKeys(on);
+  for (auto stroke = unseen.rbegin(); stroke != unseen.rend(); ++stroke) {
+    keyLine_.push_front({.input = {.kind = InputEvent::KeyDown, .stroke = stroke->stroke}, .up = stroke->up});
+  }
 }
 
 std::optional<screen::Area> Driver::CursorCell() const {
@@ -423,6 +545,7 @@ std::optional<screen::Area> Driver::KeyCursor() const { return cursorShown_ ? Cu
 void Driver::SetKeys(const screen::KeyTable* table) {
   if (table == keys_) return;
   ShowCursor(false);
+  WithdrawKeyPress();
   keys_ = table;
   cursorColumn_ = 0;
   cursorRow_ = 0;

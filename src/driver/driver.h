@@ -59,7 +59,7 @@ class Driver : public screen::Backend {
   int PointerX() const override { return held_.PointerX(); }
   int PointerY() const override { return held_.PointerY(); }
   bool ReadButton(int button) override { return held_.ReadButton(button, clock_.Now()); }
-  void ListenToKeys(bool on) override { held_.ListenToKeys(on); }
+  void ListenToKeys(bool on) override;
   std::optional<screen::KeyStroke> NextKey() override { return held_.NextKey(); }
   bool KeyHeld() const override { return held_.KeyHeld(); }
   void DoneWithKey() override { held_.DoneWithKey(); }
@@ -91,10 +91,23 @@ class Driver : public screen::Backend {
   void Hand(const screen::InputEvent& input, bool fromKey = false);
   // The program has read the input: it goes to the input log, at the program time.
   void Log(const screen::InputEvent& input);
-  // Turns the key at the head of the queue into what the screen's table makes of it: a move and a
-  // press of the mouse, their release, or a move of the cursor. False for a key the table leaves
-  // to the keyboard's queue.
+  // A key's down or up, or a paste's text, read from the queue: it joins the keys' line, or, for
+  // a key whose turn has come already, goes on with it. True when it was handed over.
+  bool EnterKey(const screen::InputEvent& input);
+  // What the keys can do next: the release of the key whose turn it is, the end of its turn, or
+  // the next key's turn.
+  enum class KeyStep { None, Release, EndTurn, Take };
+  KeyStep NextKeyStep() const;
+  // Whether the screen's table makes the key a move of the cursor and nothing else.
+  bool MovesCursorOnly(const screen::KeyStroke& stroke) const;
+  // Does the key steps that can be done; true when anything was handed over.
+  bool MoveKeysOn();
+  // The key at the head of the line takes its turn: what the screen's table makes of it (a move
+  // and a press of the mouse, or a move of the cursor), or a stroke for the keypad's queue.
   bool TakeKey();
+  // The press of a key that the program has not read yet is taken back, for the next screen's
+  // table to make its own: the key goes back to the head of the line.
+  void WithdrawKeyPress();
   void ShowCursor(bool shown);
   std::optional<screen::Area> CursorCell() const;
   void PresentIfDue(std::int64_t wall);
@@ -132,17 +145,36 @@ class Driver : public screen::Backend {
   // How many inputs the program has read, each of them a line of a recording.
   std::int64_t inputsRead_ = 0;
 
-  // The screen's keys, the cursor over its grid, and the press each key down has made.
+  // The screen's keys and the cursor over its grid.
   const screen::KeyTable* keys_ = nullptr;
   int cursorColumn_ = 0;
   int cursorRow_ = 0;
   bool cursorShown_ = false;
-  struct KeyPress {
-    bool taken = false;    // the key's down was the table's: its up is too
-    bool pressed = false;  // and it pressed this button here
-    int x = 0, y = 0, button = 0;
+  // Every key press acts once, however fast the keys come: they wait in a line, in the order they
+  // went down, and each takes its turn once the press the key before made has been read down and
+  // its release read up, the keypad has looked at the key before, and a screen takes keys (keys
+  // typed while a screen is left or entered wait for the next one). A paste's text waits with
+  // the key that reads it.
+  struct WaitingKey {
+    screen::InputEvent input;  // KeyDown or Clipboard
+    bool up = false;           // the key has come up meanwhile
   };
-  std::array<KeyPress, screen::KeyCount> keyPresses_{};
+  std::deque<WaitingKey> keyLine_;
+  // The key whose turn it is, with the press it made; until that press is read down, a new table
+  // takes it back.
+  struct KeyTurn {
+    screen::KeyStroke stroke;
+    int x = 0, y = 0, button = 0;
+    bool up = false;              // the key has come up
+    bool pressHanded = false;
+    bool releaseQueued = false;
+    bool releaseHanded = false;
+  };
+  std::optional<KeyTurn> turn_;
+  std::array<bool, screen::KeyCount> keyDown_{};
+  // The key's down was the table's (a press, or a move of the cursor): a repeat presses nothing
+  // new, and its up hands nothing over but the press's release.
+  std::array<bool, screen::KeyCount> tableKey_{};
 
   // What changed since the last frame shown, in client pixels; the whole frame after a resize or
   // an exposure, or once too many pieces have changed.

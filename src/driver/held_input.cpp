@@ -33,24 +33,22 @@ void HeldInput::Take(const screen::InputEvent& input, std::int64_t now) {
           held_[button] = true;
           unseen_[button] = true;
           releaseDue_[button] = 0;
+          unread_[button] = true;
         } else if (held_[button] && unseen_[button]) {
           releaseDue_[button] = now + TapLatch;
-        } else {
+        } else if (held_[button]) {
           held_[button] = false;
+          unread_[button] = true;
         }
       }
       break;
     case InputEvent::Close:
       closeRequested_ = true;
       break;
-    case InputEvent::KeyDown: {
-      bool& down = keyDown_[static_cast<std::size_t>(input.stroke.key)];
-      if (!down && listening_) keys_.push_back({.stroke = input.stroke});
-      down = true;  // a key already down repeats: no new stroke
+    case InputEvent::KeyDown:
+      if (listening_) keys_.push_back({.stroke = input.stroke});
       break;
-    }
     case InputEvent::KeyUp:
-      keyDown_[static_cast<std::size_t>(input.stroke.key)] = false;
       for (QueuedKey& queued : keys_) {
         if (queued.stroke.key == input.stroke.key && !queued.up) {
           queued.up = true;
@@ -75,12 +73,14 @@ std::vector<screen::InputEvent> HeldInput::Releases() const {
       releases.push_back({.kind = InputEvent::Release, .x = mouseX_, .y = mouseY_, .button = button});
     }
   }
-  for (int key = 0; key < screen::KeyCount; ++key) {
-    if (keyDown_[static_cast<std::size_t>(key)]) {
-      releases.push_back({.kind = InputEvent::KeyUp, .stroke = {.key = static_cast<screen::Key>(key), .ctrl = false}});
-    }
-  }
   return releases;
+}
+
+void HeldInput::Withdraw(int button) {
+  held_[button] = false;
+  unseen_[button] = false;
+  releaseDue_[button] = 0;
+  unread_[button] = false;
 }
 
 bool HeldInput::ReadButton(int button, std::int64_t now) {
@@ -90,6 +90,7 @@ bool HeldInput::ReadButton(int button, std::int64_t now) {
   }
   const bool held = held_[button];
   unseen_[button] = false;
+  unread_[button] = false;
   if (latched) {
     held_[button] = false;
     releaseDue_[button] = 0;
@@ -97,9 +98,15 @@ bool HeldInput::ReadButton(int button, std::int64_t now) {
   return held;
 }
 
-void HeldInput::ListenToKeys(bool on) {
+std::vector<HeldInput::Stroke> HeldInput::ListenToKeys(bool on) {
   listening_ = on;
-  if (!on) keys_.clear();
+  std::vector<Stroke> unseen;
+  if (on) return unseen;
+  for (const QueuedKey& queued : keys_) {
+    if (!queued.seen) unseen.push_back({queued.stroke, queued.up});
+  }
+  keys_.clear();
+  return unseen;
 }
 
 std::optional<screen::KeyStroke> HeldInput::NextKey() {

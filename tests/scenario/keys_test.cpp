@@ -158,6 +158,56 @@ TEST(KeysAlone, ASlotMachineGameToGameOverIsTheSameGameClicked) {
   EXPECT_EQ(clicked.trace.find(" cursor "), std::string::npos);
 }
 
+// Keys typed faster than the screens read them: each acts once, in turn, and keys typed while a
+// screen is left or entered act on the next one.
+TEST(FastKeys, EachActsOnceHoweverQuicklyTheyCome) {
+  const std::string slots = "clock 00:00:00\n500 key g\n1000 key 1\n";
+  const std::string reversi = "clock 00:00:00\n500 key g\n1000 key 2\n1600 key space 100\n3000 key c 20\n3100 key 5 20\n";
+  const auto ups = [](int gap) {
+    std::string lines;
+    for (int i = 0; i < 5; ++i) lines += std::to_string(3000 + gap * i) + " key Up 10\n";
+    return lines;
+  };
+  const struct {
+    const char* name;
+    std::string script;
+    const char* after;  // what a person sees first, if anything
+    const char* shown;  // and then, once
+  } cases[] = {
+      {"five Up on the bet, 60 ms apart", slots + ups(60), "", "text 30 4 0 \"  5\""},
+      {"five Up on the bet, 120 ms apart", slots + ups(120), "", "text 30 4 0 \"  5\""},
+      {"five Up on the bet, 200 ms apart", slots + ups(200), "", "text 30 4 0 \"  5\""},
+      {"g then 1, 63 ms apart, as the menu opens: the slot machine",
+       "clock 00:00:00\n500 key g 20\n563 key 1 20\n", "image artwork 0 128 320 128 0 0",
+       "image artwork 320 0 144 128 176 0"},
+      {"g then 3 at once: pairs", "clock 00:00:00\n500 key g 20\n500 key 3 20\n", "image artwork 0 128 320 128 0 0",
+       "image artwork 320 256 144 128 176 0"},
+      // c5 played; d then 3 during the robot's reply: d3 once it is the player's turn again.
+      {"d then 3 during the robot's move", reversi + "3600 key d 20\n3663 key 3 20\n",
+       "text 23 6 0 \" ここに置きます \"", "cursor 252 31 264 43"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const scenario::ReplayRun run = scenario::Replay(c.script + "9000 close\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const int after = std::string(c.after).empty() ? 0 : run.Find(c.after);
+    ASSERT_GE(after, 0) << run.trace;
+    EXPECT_EQ(run.Count(c.shown), 1) << run.trace;
+    EXPECT_GT(run.Find(c.shown, after), after) << run.trace;
+  }
+  // The bet went up one by one, the way five clicks take it.
+  const scenario::ReplayRun bet = scenario::Replay(slots + ups(60) + "9000 close\n");
+  std::vector<std::string> bets;
+  for (const scenario::TraceLine& line : bet.Matching("text 30 4 0 ")) bets.push_back(line.event.substr(12));
+  EXPECT_EQ(bets, (std::vector<std::string>{"\"  0\"", "\"  1\"", "\"  2\"", "\"  3\"", "\"  4\"", "\"  5\""}));
+  // d3 is played: a red disc goes down there once the robot has moved and the player's turn is
+  // back.
+  const scenario::ReplayRun d3 = scenario::Replay(reversi + "3600 key d 20\n3663 key 3 20\n9000 close\n");
+  const int turn = d3.Find("text 23 6 0 \" あなたの番です \"", d3.Find("text 23 6 0 \" ここに置きます \""));
+  ASSERT_GT(turn, 0) << d3.trace;
+  EXPECT_GT(d3.Find("image sprite 24 48 12 12 252 31", turn), turn) << d3.trace;
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,7 @@
 // The driver's rules over a front end whose wall clock and events the test sets: the settle rule,
-// the releases when the focus is lost, standing still while hidden, catching up to a script, and
-// whole sessions paced to that clock that replay to their trace.
+// the releases when the focus is lost, standing still while hidden, catching up to a script, keys
+// that each press once however fast they come, and whole sessions paced to that clock that replay
+// to their trace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "driver/driver.h"
 #include "replay/replay.h"
 #include "replay/script.h"
+#include "shell/screen_keys.h"
 
 namespace {
 
@@ -177,6 +179,72 @@ TEST(Driver, AScriptThatHandsOverIsCaughtUpUnshownThenTheFrontEndsInputIsRead) {
   // later when the polling program has run ahead.
   EXPECT_GE(log.entries.back().time, 1'160'000 + 200'000);
   EXPECT_LE(log.entries.back().time, 1'160'000 + 200'000 + screen::Pacer::PollAhead);
+}
+
+RawEvent KeyEvent(InputEvent::Kind kind, screen::Key key) { return Raw({.kind = kind, .stroke = {.key = key}}); }
+
+// Taps of the key, each down for 1 ms, one every 2 ms from the wall time (in microseconds).
+void Taps(TimedFrontEnd& front, screen::Key key, int count, std::int64_t from) {
+  for (int i = 0; i < count; ++i) {
+    front.events.push_back({from + 2'000 * i, KeyEvent(InputEvent::KeyDown, key)});
+    front.events.push_back({from + 2'000 * i + 1'000, KeyEvent(InputEvent::KeyUp, key)});
+  }
+}
+
+// A screen's polling loop: reads the left button at every service point for 50 ms of program
+// time; the presses it saw.
+int PressesSeen(driver::Driver& driver) {
+  const std::int64_t until = driver.Now() + 50'000;
+  int presses = 0;
+  bool down = false;
+  while (driver.Now() < until) {
+    driver.Service();
+    const bool held = driver.ReadButton(0);
+    presses += held && !down;
+    down = held;
+  }
+  return presses;
+}
+
+TEST(Driver, EachKeyPressIsReadOnceHoweverQuicklyTheKeysCome) {
+  // Three taps of Up on the bet's arrow while the program reads nothing (a pause): each press is
+  // held until read down, and its release until read up, before the next key presses.
+  TimedFrontEnd front;
+  Taps(front, screen::Key::Up, 3, 1'000);
+  driver::Driver driver(front, {});
+  driver.SetClientSize(art::WideClientWidth, art::ClientHeight);
+  driver.ListenToKeys(false);
+  driver.SetKeys(&shell::keys::SlotWait);
+  WaitTill(driver, front, 50'000);
+  EXPECT_EQ(PressesSeen(driver), 3);
+  EXPECT_EQ(driver.PointerX(), shell::keys::SlotWait.Find(screen::Key::Up)->x);
+}
+
+TEST(Driver, KeysTypedBetweenScreensWaitForTheNextScreensTable) {
+  // 1 typed while no screen takes keys presses the menu's first title once the menu is there.
+  TimedFrontEnd front;
+  Taps(front, screen::Key::Digit1, 1, 1'000);
+  driver::Driver driver(front, {});
+  driver.SetClientSize(art::WideClientWidth, art::ClientHeight);
+  driver.ListenToKeys(false);
+  WaitTill(driver, front, 10'000);
+  EXPECT_EQ(PressesSeen(driver), 0);
+  driver.SetKeys(&shell::keys::Menu);
+  EXPECT_EQ(PressesSeen(driver), 1);
+  EXPECT_EQ(driver.PointerY(), shell::keys::Menu.Find(screen::Key::Digit1)->y);
+
+  // A press the slot machine's table made and nobody read is made anew by the next table: on
+  // the menu, Up shows the cursor and presses nothing.
+  TimedFrontEnd other;
+  Taps(other, screen::Key::Up, 1, 1'000);
+  driver::Driver next(other, {});
+  next.SetClientSize(art::WideClientWidth, art::ClientHeight);
+  next.ListenToKeys(false);
+  next.SetKeys(&shell::keys::SlotWait);
+  WaitTill(next, other, 10'000);
+  next.SetKeys(&shell::keys::Menu);
+  EXPECT_EQ(PressesSeen(next), 0);
+  EXPECT_TRUE(next.KeyCursor().has_value());
 }
 
 // A session typed at a window: each key at its wall time (ms), held so long, and then the close.

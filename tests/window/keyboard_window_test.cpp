@@ -1,5 +1,8 @@
 // The real window typed at with xdotool, its clipboard read and filled with xclip, against
-// quib-replay's snapshots of the same keys.
+// quib-replay's snapshots of the same keys; and keys typed faster than the screens read them.
+#include <algorithm>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,4 +159,79 @@ TEST_F(KeyboardWindowTest, ShiftF10TheMenuAndAReversiMoveByKeys) {
   EXPECT_TRUE(placed || refused) << "d3 pressed nothing:\n" << after;
 }
 
+
+namespace {
+
+// Keys typed faster than the screens read them, each acting once: what the trace shows last of a
+// kind of line, once, after what it shows first, and then one of what may follow. The session's
+// recording replays to its trace.
+struct FastKeys {
+  const char* name;
+  std::vector<std::vector<std::string>> typed;  // xdotool commands, one run each
+  std::string after;                            // a line the trace shows first, if any
+  std::string kind;                             // the lines' beginning
+  std::string last;                             // the last line of that kind, shown once
+  std::vector<std::string> then = {};           // one of these follows it, if any
+};
+
+void PrintTo(const FastKeys& keys, std::ostream* out) { *out << keys.name; }
+
+const std::vector<std::string> ToTheSlotMachine = {"key", "--delay", "300", "g", "1", "sleep", "2.5"};
+std::vector<std::string> FiveUps(const char* gap) { return {"key", "--delay", gap, "Up", "Up", "Up", "Up", "Up", "sleep", "1.5"}; }
+
+const FastKeys FastKeyCases[] = {
+    {"FiveUpsOnTheBet60msApart", {ToTheSlotMachine, FiveUps("60")}, "", "text 30 4 0 ", "text 30 4 0 \"  5\""},
+    {"FiveUpsOnTheBet120msApart", {ToTheSlotMachine, FiveUps("120")}, "", "text 30 4 0 ", "text 30 4 0 \"  5\""},
+    {"FiveUpsOnTheBet200msApart", {ToTheSlotMachine, FiveUps("200")}, "", "text 30 4 0 ", "text 30 4 0 \"  5\""},
+    // The 1 comes while the menu is still opening.
+    {"GThen1At63msIsTheSlotMachine", {{"key", "--delay", "63", "g", "1", "sleep", "2"}}, "", "image artwork 320 ",
+     "image artwork 320 0 144 128 176 0"},
+    // The user begins (2 held as the choice first looks) and plays c5; d then 3 come during the
+    // robot's reply, and 3 presses d3 once the turn is the user's again: a disc, or the refusal.
+    {"DThen3DuringTheRobotsMove",
+     {{"key", "g", "sleep", "1", "keydown", "2", "sleep", "2", "keyup", "2", "sleep", "1.5"},
+      {"key", "c", "5", "sleep", "0.5"},
+      {"key", "--delay", "63", "d", "3", "sleep", "5"}},
+     "text 23 6 0 \" ここに置きます \"", "cursor ", "cursor 252 31 264 43",
+     {"image sprite 24 48 12 12 252 31", "image sprite 24 204 24 24 184 80"}},
+};
+
+class FastKeysWindowTest : public KeyboardWindowTest, public testing::WithParamInterface<FastKeys> {};
+
+TEST_P(FastKeysWindowTest, EachKeyActsOnce) {
+  const FastKeys& keys = GetParam();
+  const std::string recording = Path("session.txt"), trace = Path("trace.txt");
+  ASSERT_NO_FATAL_FAILURE(Launch({}, {"--record", recording, "--trace", trace}));
+  ASSERT_NO_FATAL_FAILURE(Focus());
+  for (const std::vector<std::string>& typed : keys.typed) ASSERT_NO_FATAL_FAILURE(Xdotool(typed));
+  screen_->RequestClose(window_);
+  const std::optional<Exit> done = quib_.Wait(5s);
+  ASSERT_TRUE(done && done->normal && done->code == 0) << (done ? done->Describe() : "still runs");
+
+  std::vector<std::string> lines;
+  std::istringstream text(ReadFile(trace));
+  for (std::string line; std::getline(text, line);) lines.push_back(line.substr(line.find(' ') + 1));
+  const auto from = keys.after.empty() ? lines.begin() : std::find(lines.begin(), lines.end(), keys.after);
+  ASSERT_NE(from, lines.end()) << "no \"" << keys.after << "\" in " << trace;
+  const auto last = std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& l) { return l.starts_with(keys.kind); });
+  ASSERT_NE(last, lines.rend()) << trace;
+  EXPECT_EQ(*last, keys.last) << trace;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), keys.last), 1) << trace;
+  const auto shown = std::find(from, lines.end(), keys.last);
+  EXPECT_NE(shown, lines.end()) << "not after \"" << keys.after << "\": " << trace;
+  if (!keys.then.empty() && shown != lines.end()) {
+    const auto next = std::find_if(shown, lines.end(), [&](const std::string& l) {
+      return std::find(keys.then.begin(), keys.then.end(), l) != keys.then.end();
+    });
+    EXPECT_NE(next, lines.end()) << keys.last << " pressed nothing: " << trace;
+  }
+  // However the keys came, the recording replays to the session's trace.
+  EXPECT_EQ(FirstTraceDifference(RunReplayScript(ReadFile(recording), directory_, "replayed"), ReadFile(trace)), "")
+      << "quib-replay of " << recording;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FastKeysWindowTest, testing::ValuesIn(FastKeyCases),
+                         [](const testing::TestParamInfo<FastKeys>& info) { return std::string(info.param.name); });
+
+}  // namespace
 }  // namespace window_test
