@@ -1,5 +1,6 @@
-// Every screen by keys: each key presses where its screen's table says, and a whole slot machine
-// game played by keys alone gives the trace of the same game clicked.
+// Every screen by keys: each key presses where its screen's table says, a whole slot machine game
+// played by keys alone gives the trace of the same game clicked, and keys typed faster than the
+// screens read them each act once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,13 +183,19 @@ TEST(FastKeys, EachActsOnceHoweverQuicklyTheyCome) {
        "image artwork 320 0 144 128 176 0"},
       {"g then 3 at once: pairs", "clock 00:00:00\n500 key g 20\n500 key 3 20\n", "image artwork 0 128 320 128 0 0",
        "image artwork 320 256 144 128 176 0"},
+      // Three cards picked 50 ms apart, each pick while the card before turns: the first two
+      // match, and the third turns once the table asks for a new pair.
+      {"Right and Space three times on the cards",
+       "clock 00:00:00\n500 key g\n1000 key 3\n15000 key Right 10\n15050 key space 10\n15100 key Right 10\n"
+       "15150 key space 10\n15200 key Right 10\n15250 key space 10\n",
+       "text 23 6 0 \"    当たり！    \"", "image sprite 96 144 16 24 216 8"},
       // c5 played; d then 3 during the robot's reply: d3 once it is the player's turn again.
       {"d then 3 during the robot's move", reversi + "3600 key d 20\n3663 key 3 20\n",
        "text 23 6 0 \" ここに置きます \"", "cursor 252 31 264 43"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const scenario::ReplayRun run = scenario::Replay(c.script + "9000 close\n");
+    const scenario::ReplayRun run = scenario::Replay(c.script + "25000 close\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     const int after = std::string(c.after).empty() ? 0 : run.Find(c.after);
     ASSERT_GE(after, 0) << run.trace;
