@@ -68,6 +68,7 @@ TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
     std::string out;  // where standard output goes: a file of the test's own, or /dev/full
     int status;
     std::string err;
+    bool destroyed = false;  // the window is destroyed from outside once it shows, as xdotool windowclose does
   } cases[] = {
       {QUIB_EXECUTABLE, {"-h"}, {}, "", 0, ""},
       {QUIB_EXECUTABLE, {"-V"}, {}, "", 0, ""},
@@ -125,6 +126,7 @@ TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
        "quib: QUIB_SCALE must be a whole number from 1 to 8, not \"9\"; using the desktop's scale\n"},
       {QUIB_EXECUTABLE, {"--play=" + good}, {"QUIB_SCALE=abc"}, "", 0,
        "quib: QUIB_SCALE must be a whole number from 1 to 8, not \"abc\"; using the desktop's scale\n"},
+      {QUIB_EXECUTABLE, {}, {}, "", 0, "", true},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -135,8 +137,17 @@ TEST_F(WindowTest, EachCommandLineEndsWithItsStatusAndAtMostOneLineOfError) {
     std::vector<std::string> argv{c.program};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     const std::string err = Path("case-" + std::to_string(++n) + ".err");
-    const std::optional<Exit> done =
-        RunToEnd(argv, environment, c.out.empty() ? Path("case-" + std::to_string(n) + ".out") : c.out, err, 30s);
+    const std::string out = c.out.empty() ? Path("case-" + std::to_string(n) + ".out") : c.out;
+    std::optional<Exit> done;
+    if (c.destroyed) {
+      Child quib = Child::Start(argv, environment, out, err);
+      window_ = screen_->FindByTitle(Title, std::chrono::duration_cast<std::chrono::milliseconds>(StartTimeout));
+      ASSERT_NE(window_, 0UL) << call << ": no window; " << ReadFile(err);
+      Xdotool({"windowclose", std::to_string(window_)});
+      done = quib.Wait(30s);
+    } else {
+      done = RunToEnd(argv, environment, out, err, 30s);
+    }
     ASSERT_TRUE(done.has_value()) << call << " still runs";
     EXPECT_TRUE(done->normal && done->code == c.status) << call << ": " << done->Describe();
     EXPECT_EQ(ReadFile(err), c.err) << call;

@@ -1,6 +1,7 @@
 // The window on screens of 16 bits a pixel (RGB565, as VNC and remote desktops often give) and 30
-// (10 bits a channel) beside the rig's 24: the picture is the headless snapshot at the screen's
-// precision, and a played session goes on to its end with quib-replay's trace.
+// (10 bits a channel) beside the rig's 24, each offering a DirectColor visual too: the picture,
+// read through the window's colormap, is the headless snapshot at the screen's precision, and a
+// played session goes on to its end with quib-replay's trace.
 #include <string>
 
 #include "window_fixture.h"
@@ -26,6 +27,9 @@ class DepthTest : public WindowTest, public testing::WithParamInterface<int> {
     screen_ = std::make_unique<VirtualScreen>(XVFB_EXECUTABLE, directory_ + "/xvfb.log", GetParam());
     // A server that gives another depth than asked would test the wrong thing.
     ASSERT_EQ(screen_->Depth(), GetParam()) << "Xvfb gave another depth; see " << directory_ << "/xvfb.log";
+    // Xvfb offers a DirectColor visual beside TrueColor at every depth, which SDL would pick: a
+    // window shown through a colormap filled unevenly tints the picture.
+    ASSERT_TRUE(screen_->OffersVisual(GetParam(), DirectColor));
   }
 
   // The window equals the snapshot once both are cut to the screen's bits a channel.

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -186,11 +187,36 @@ Picture VirtualScreen::Screenshot(Window window) {
   if (image == nullptr) throw std::runtime_error("cannot read the window's pixels");
   Picture picture{.width = size->width, .height = size->height, .pixels = {}};
   picture.pixels.reserve(static_cast<std::size_t>(size->width) * size->height);
+  // A DirectColor window shows each channel through its colormap, as a screenshot tool reads it.
+  XWindowAttributes attributes{};
+  std::vector<std::uint32_t> mapped[3];
+  const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
+  if (XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.visual->c_class == DirectColor) {
+    const int entries = attributes.visual->map_entries;
+    std::vector<XColor> cells(static_cast<std::size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+      cells[static_cast<std::size_t>(i)].pixel = 0;
+      for (const unsigned long mask : masks) {
+        const unsigned long top = mask >> ChannelShift(mask);
+        cells[static_cast<std::size_t>(i)].pixel |= std::min<unsigned long>(i, top) << ChannelShift(mask);
+      }
+    }
+    XQueryColors(display_, attributes.colormap, cells.data(), entries);
+    for (int c = 0; c < 3; ++c) {
+      for (unsigned long i = 0; i <= masks[c] >> ChannelShift(masks[c]); ++i) {
+        const XColor& cell = cells[std::min<std::size_t>(i, cells.size() - 1)];
+        mapped[c].push_back((c == 0 ? cell.red : c == 1 ? cell.green : cell.blue) >> 8);
+      }
+    }
+  }
+  const auto channel = [&](unsigned long pixel, int c) {
+    if (mapped[c].empty()) return Channel(pixel, masks[c]);
+    return mapped[c][(pixel & masks[c]) >> ChannelShift(masks[c])];
+  };
   for (int y = 0; y < size->height; ++y) {
     for (int x = 0; x < size->width; ++x) {
       const unsigned long p = XGetPixel(image, x, y);
-      picture.pixels.push_back(Channel(p, image->red_mask) << 16 | Channel(p, image->green_mask) << 8 |
-                               Channel(p, image->blue_mask));
+      picture.pixels.push_back(channel(p, 0) << 16 | channel(p, 1) << 8 | channel(p, 2));
     }
   }
   XDestroyImage(image);
@@ -198,6 +224,11 @@ Picture VirtualScreen::Screenshot(Window window) {
 }
 
 int VirtualScreen::Depth() { return DefaultDepth(display_, DefaultScreen(display_)); }
+
+bool VirtualScreen::OffersVisual(int depth, int visualClass) {
+  XVisualInfo info{};
+  return XMatchVisualInfo(display_, DefaultScreen(display_), depth, visualClass, &info) != 0;
+}
 
 VirtualScreen::ChannelBits VirtualScreen::VisualBits() {
   const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));

@@ -53,7 +53,8 @@ class VirtualScreen {
   // Waits until the client area has that size; returns the last size seen.
   std::optional<Size> AwaitClientSize(Window window, Size wanted, std::chrono::milliseconds timeout);
   // The client area as it is on the screen now, each channel widened or narrowed to 8 bits by its top
-  // bits: on a 16-bit screen the low bits of red and blue (3) and green (2) are 0.
+  // bits: on a 16-bit screen the low bits of red and blue (3) and green (2) are 0. A DirectColor
+  // window's pixels are read through its colormap, as a screenshot tool reads them.
   Picture Screenshot(Window window);
   // The depth of the root window's visual, and the bits of its red, green and blue.
   int Depth();
@@ -61,6 +62,8 @@ class VirtualScreen {
     int red = 0, green = 0, blue = 0;
   };
   ChannelBits VisualBits();
+  // Whether the screen has a visual of that depth and class (TrueColor, DirectColor...).
+  bool OffersVisual(int depth, int visualClass);
   // What a window manager sends when the user closes the window: WM_PROTOCOLS / WM_DELETE_WINDOW.
   void RequestClose(Window window);
 

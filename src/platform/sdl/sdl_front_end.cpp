@@ -46,6 +46,22 @@ struct XConnection {
   int (*eventsQueued)(Display*, int) = nullptr;
 };
 
+// A window destroyed from outside (xdotool windowclose, a window manager that takes it down as it
+// dies) makes every later request on it an error, which Xlib's own handler reports in six lines
+// before it ends the program: that window's errors close quib instead, as its close box does.
+using XErrorHandler = int (*)(Display*, XErrorEvent*);
+XErrorHandler otherErrors = nullptr;
+XID watchedWindow = 0;
+bool windowGone = false;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (watchedWindow != 0 && error->resourceid == watchedWindow) {
+    windowGone = true;
+    return 0;
+  }
+  return otherErrors != nullptr ? otherErrors(display, error) : 0;
+}
+
 XConnection InspectX(SDL_Window* window) {
   XConnection connection;
   SDL_SysWMinfo info;
@@ -62,6 +78,11 @@ XConnection InspectX(SDL_Window* window) {
   const auto resources = reinterpret_cast<ResourceString>(dlsym(xlib, "XResourceManagerString"));
   const auto number = reinterpret_cast<ConnectionNumber>(dlsym(xlib, "XConnectionNumber"));
   connection.eventsQueued = reinterpret_cast<int (*)(Display*, int)>(dlsym(xlib, "XEventsQueued"));
+  using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+  if (const auto setHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"))) {
+    watchedWindow = info.info.x11.window;
+    otherErrors = setHandler(OnXError);
+  }
   connection.display = info.info.x11.display;
   const char* text = resources != nullptr ? resources(info.info.x11.display) : nullptr;
   connection.resources = text != nullptr ? text : "";
@@ -426,6 +447,10 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 != nullptr && *x11 != '\0' ? "x11" : "wayland");
   }
+  // A DirectColor visual, which SDL prefers where the server offers one, shows the window through
+  // a colormap that SDL fills unevenly below 8 bits a channel (black as (8, 0, 8) at 16 bits):
+  // TrueColor shows the pixels as they are.
+  setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string which = x11 != nullptr && *x11 != '\0' ? x11 : wayland != nullptr ? wayland : "";
     throw StartupError("cannot open the display \"" + which + "\": " + SDL_GetError());
@@ -442,6 +467,8 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
     dpi = 0;
   }
   impl_->x = InspectX(impl_->window);
+  // The window's destruction comes only as X's own event.
+  if (watchedWindow != 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   if (impl_->x.fd >= 0) {
     sigset_t ending;
     sigemptyset(&ending);
@@ -527,6 +554,10 @@ void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
       hand({.kind = InputEvent::Press, .x = x, .y = y, .button = 0});
     }
   }
+  if (windowGone) {
+    hand({.kind = InputEvent::Close});
+    return;
+  }
   if (!MayHaveEvents()) return;
   const int scale = impl_->scale;
   SDL_PumpEvents();
@@ -553,6 +584,13 @@ void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
             break;
           default:
             break;
+        }
+        break;
+      case SDL_SYSWMEVENT:
+        if (event.syswm.msg->subsystem == SDL_SYSWM_X11 && event.syswm.msg->msg.x11.event.type == DestroyNotify &&
+            event.syswm.msg->msg.x11.event.xdestroywindow.window == watchedWindow) {
+          windowGone = true;
+          hand({.kind = InputEvent::Close});
         }
         break;
       case SDL_MOUSEMOTION:
