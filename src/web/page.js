@@ -69,12 +69,37 @@
     storage = null;
   }
 
-  // One line below the canvas, for what the page has to say of the session.
+  // One line over the lines below the canvas, for what the page has to say, with a control where
+  // there is something to do about it. A sentence alone goes by itself after a while; one with a
+  // control stays until it is used. Either goes at a tap beside its control, or for the next.
+  var NoticeTime = 6000;  // ms
   var notice = document.getElementById('notice');
-  function Notice(sentence) {
+  var noticeTimer = null;
+  function HideNotice() {
+    clearTimeout(noticeTimer);
+    notice.hidden = true;
+    notice.textContent = '';
+  }
+  function Notice(sentence, label, action) {
+    HideNotice();
     notice.textContent = sentence;
+    if (label) {
+      var control = document.createElement('button');
+      control.type = 'button';
+      control.textContent = label;
+      control.addEventListener('click', function(event) {
+        HideNotice();
+        action(event);
+      });
+      notice.append(' ', control);
+    } else {
+      noticeTimer = setTimeout(HideNotice, NoticeTime);
+    }
     notice.hidden = false;
   }
+  notice.addEventListener('click', function(event) {
+    if (event.target === notice) HideNotice();
+  });
 
   // The session the program goes on from: a link's, a file's beside the page, or the one kept
   // from the last visit. Its lines come back to the page as the program reads them.
@@ -150,9 +175,11 @@
     if (document.activeElement !== canvas) canvas.focus({preventScroll: true});
   });
 
+  // Muted or not, in a sign beside the word as well as in the button's shade.
   var mute = document.getElementById('mute');
   function ShowMute() {
     mute.setAttribute('aria-pressed', window.Module.muted ? 'true' : 'false');
+    document.getElementById('mute-state').textContent = window.Module.muted ? '\u2611\u00a0' : '\u2610\u00a0';
   }
   mute.addEventListener('click', function() {
     window.Module.muted = !window.Module.muted;
@@ -166,22 +193,25 @@
   ShowMute();
 
   // Share copies a link that plays this game, then hands it over; where the clipboard cannot be
-  // written, the link is shown to be copied by hand.
+  // written, the link is shown to be copied by hand, until put away.
   var share = document.getElementById('share');
-  var link = document.getElementById('link');
   if (QuibSessions.Compresses()) {
     share.hidden = false;
     share.addEventListener('click', function() {
       sessions.Link(window.location.href).then(function(address) {
         var Show = function() {
+          Notice(QuibSessions.Sentences.shown, 'Done', function() {});
+          var link = document.createElement('input');
+          link.id = 'link';
+          link.type = 'text';
+          link.readOnly = true;
           link.value = address;
-          link.hidden = false;
+          link.setAttribute('aria-label', 'The link to this game');
+          notice.appendChild(link);
           link.select();
-          Notice(QuibSessions.Sentences.shown);
         };
         if (!navigator.clipboard || !navigator.clipboard.writeText) return Show();
         return navigator.clipboard.writeText(address).then(function() {
-          link.hidden = true;
           Notice(QuibSessions.Sentences.copied);
         }, Show);
       }).catch(function(error) {

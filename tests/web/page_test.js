@@ -252,8 +252,13 @@ async function Tap(tab, points, scale) {
   const box = await tab.CanvasBox();
   const width = await tab.Evaluate(() => document.getElementById('quib').width);
   const perPixel = box.width * scale / width;
-  const cdp = tab.cdp || (tab.cdp = await tab.context.newCDPSession(tab.page));
   const at = points.map(([x, y]) => ({x: box.x + (x + 0.5) * perPixel, y: box.y + (y + 0.5) * perPixel}));
+  await TapAt(tab, at);
+}
+
+// A tap of fingers at points of the viewport, in CSS pixels.
+async function TapAt(tab, at) {
+  const cdp = tab.cdp || (tab.cdp = await tab.context.newCDPSession(tab.page));
   await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at});
   await tab.Wait(80);
   await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
@@ -264,14 +269,7 @@ async function Main() {
   const served = await ServeFolder(webFolder);
   const engine = await StartEngine(engineName);
   console.log(`${engineName}: started in ${Date.now() - started} ms`);
-  // A check during which the browser's web process crashed is said so and made once more, in a
-  // new browser: the crash is one of the engine's own assertions, not a fault a page can show.
-  const checks = new Checks({again: async (error, name) => {
-    if (!engine.Crashed || !await engine.Crashed()) return false;
-    console.log(`${engineName}'s web process crashed during: ${name} (${error.message.split('\n')[0]}); made again in a new browser`);
-    await engine.Restart();
-    return true;
-  }});
+  const checks = new Checks();
   const Check = checks.Check;
   // A check this engine cannot make is said, never passed over.
   const NotHere = (name, reason) => console.log(`not in ${engineName}: ${name} (${reason})`);
@@ -291,6 +289,63 @@ async function Main() {
       for (const scale of Scales(run)) await Play(run, scale);
     }
 
+    // Each button of the page, focused, is pressed by Enter and by Space, and the program hears
+    // neither; from the canvas, Return is the calculator's =. Start afresh is pressed last.
+    await Check('Enter and Space press the focused button of the page, and reach the program only from the canvas', async () => {
+      const run = {name: 'controls', steps: [{clicks: ['7', '×'], snapshot: 'seven-times'},
+                                             {keys: ['Return'], snapshot: 'forty-nine'}]};
+      const files = Snapshots(run);
+      const tab = await Open(engine, `${served.address}?scale=1&clock=00:00:00`);
+      while (!await tab.Evaluate(() => performance.getEntriesByName('quib-first-frame').length > 0)) await tab.Wait(10);
+      await tab.Evaluate(() => {
+        window.quibKeysRead = [];
+        const Record = window.Module.quibRecord;
+        window.Module.quibRecord = (line) => {
+          if (/ key(down|up) /.test(line)) window.quibKeysRead.push(line.replace(/^\S+ /, ''));
+          Record(line);
+        };
+        window.quibPressed = {};
+        for (const button of document.querySelectorAll('footer button')) {
+          button.addEventListener('click', () => { window.quibPressed[button.id] = (window.quibPressed[button.id] || 0) + 1; });
+        }
+      });
+      for (const click of run.steps[0].clicks.map(Click)) {
+        await ClickCanvas(tab, click, 1);
+        await Settle(tab, 2, ClickGap - 60);
+      }
+      await AwaitPicture(tab, files['seven-times'], 1, 'controls-seven-times');
+      const buttons = await tab.Evaluate(() => [...document.querySelectorAll('footer button')]
+        .filter((button) => !button.hidden && button.id !== 'afresh').map((button) => button.id));
+      assert.ok(buttons.includes('mute') && buttons.includes('share'), `the buttons shown: ${buttons}`);
+      const muted = [];
+      for (const id of buttons) {
+        for (const key of ['Return', 'space']) {
+          await tab.Evaluate((id) => document.getElementById(id).focus(), id);
+          await Type(tab, key, KeyHold);
+          await Settle(tab, 2, ClickGap - KeyHold);
+          if (id === 'mute') muted.push(await tab.Evaluate(() => document.getElementById('mute').textContent));
+        }
+        assert.strictEqual(await tab.Evaluate((id) => window.quibPressed[id] || 0, id), 2, `${id}: pressed by Enter and Space`);
+      }
+      // Mute says which it is, in a sign as well as its shade.
+      assert.deepStrictEqual(muted, ['\u2611\u00a0Mute', '\u2610\u00a0Mute'], 'Mute, pressed twice');
+      assert.deepStrictEqual(await tab.Evaluate(() => window.quibKeysRead), [], 'keys the program read');
+      await AwaitPicture(tab, files['seven-times'], 1, 'controls-seven-times-after');
+      await tab.Evaluate(() => document.getElementById('quib').focus());
+      await Type(tab, 'Return', KeyHold);
+      await AwaitPicture(tab, files['forty-nine'], 1, 'controls-forty-nine');
+      // Start afresh: the page again, from the calculator's start.
+      await tab.Evaluate(() => { window.quibBefore = true; document.getElementById('afresh').focus(); });
+      await Type(tab, 'Return', KeyHold);
+      const end = Date.now() + 20000;
+      while (await tab.Evaluate(() => window.quibBefore === true).catch(() => true)) {
+        if (Date.now() > end) assert.fail('Enter on Start afresh left the page as it was');
+        await tab.Wait(50);
+      }
+      await AwaitPicture(tab, snapshots[0].start, 1, 'controls-afresh');
+      await tab.Close();
+    });
+
     await Check('the default scale in an 800x600 viewport is 2, and the canvas keeps no context menu', async () => {
       const tab = await Open(engine, served.address);
       await AwaitPicture(tab, snapshots[0].start, 2, 'default-scale');
@@ -302,9 +357,11 @@ async function Main() {
       await tab.Close();
     });
 
+    const controls = 'on a phone held sideways the page\'s controls take a finger, and a notice takes none of the game\'s room and goes by itself or at a tap';
     const touch = 'a finger presses the left button and a two-finger tap the right';
     const phone = 'taps on a phone (390x844, 3 device pixels to one) with 1.5 s between them type 1937';
     if (engine.name !== 'chromium') {
+      NotHere(controls, 'touch input is sent through Chromium\'s own protocol');
       NotHere(touch, 'touch input is sent through Chromium\'s own protocol');
       NotHere(phone, 'touch input is sent through Chromium\'s own protocol');
     } else {
@@ -322,6 +379,45 @@ async function Main() {
         await AwaitPicture(tab, snapshots[0].error, 1, 'touch-error');
         await Touch([[84, 64], [100, 64]]);
         await AwaitPicture(tab, snapshots[0].wide, 1, 'touch-wide');
+        await tab.Close();
+      });
+
+      await Check(controls, async () => {
+        const tab = await Open(engine, `${served.address}?clock=00:00:00`, {viewport: {width: 568, height: 320}, deviceScaleFactor: 2,
+                                                                            hasTouch: true, isMobile: true, permissions: ['clipboard-write']});
+        while (!await tab.Evaluate(() => performance.getEntriesByName('quib-first-frame').length > 0)) await tab.Wait(10);
+        const Boxes = () => tab.Evaluate(() => {
+          const Box = (element) => { const b = element.getBoundingClientRect(); return {x: b.x, y: b.y, width: b.width, height: b.height}; };
+          // The links lie in sentences: a finger has the sentence's line.
+          const shown = [...document.querySelectorAll('footer button')].filter((element) => element.getClientRects().length > 0);
+          return {stage: Box(document.getElementById('stage')), canvas: Box(document.getElementById('quib')),
+                  notice: document.getElementById('notice').hidden ? null : Box(document.getElementById('notice')),
+                  controls: shown.map((element) => ({name: element.textContent, ...Box(element)}))};
+        });
+        const before = await Boxes();
+        for (const control of before.controls) {
+          assert.ok(control.width >= 44 && control.height >= 44, `${control.name} is ${control.width}x${control.height} CSS px`);
+        }
+        const Middle = (box) => [{x: box.x + box.width / 2, y: box.y + box.height / 2}];
+        const share = before.controls.find((control) => control.name === 'Share');
+        for (const goes of ['by itself', 'at a tap']) {
+          await TapAt(tab, Middle(share));
+          await tab.Evaluate(() => new Promise((resolve) => {
+            const Look = () => (document.getElementById('notice').hidden ? setTimeout(Look, 20) : resolve());
+            Look();
+          }));
+          const shown = await Boxes();
+          assert.deepStrictEqual([shown.stage, shown.canvas], [before.stage, before.canvas], `a notice moved or shrank the game (${goes})`);
+          assert.ok(shown.notice.y >= shown.canvas.y + shown.canvas.height, 'the notice covers the game');
+          const started = Date.now();
+          if (goes === 'at a tap') await TapAt(tab, Middle(shown.notice));
+          while (!await tab.Evaluate(() => document.getElementById('notice').hidden)) {
+            assert.ok(Date.now() - started < 10000, `the notice did not go ${goes}`);
+            await tab.Wait(50);
+          }
+          if (goes === 'at a tap') assert.ok(Date.now() - started < 1000, 'the notice went, but not at the tap');
+        }
+        assert.deepStrictEqual(await tab.Errors(), []);
         await tab.Close();
       });
 

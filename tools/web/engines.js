@@ -10,7 +10,7 @@ const {Launch: LaunchChromium} = require('./chromium.js');
 
 // The browser's key for each X name the tests type.
 const BrowserKeys = {asterisk: '*', Return: 'Enter', KP_Divide: 'NumpadDivide', KP_Enter: 'NumpadEnter',
-                     period: '.', minus: '-', equal: '=', plus: '+', Control_L: 'Control'};
+                     period: '.', minus: '-', equal: '=', plus: '+', Control_L: 'Control', space: ' '};
 // Over WebDriver BiDi Playwright's Enter is WebDriver's, the keypad's, and it has no other: Return
 // and KP_Enter both come as KP_Enter.
 const FirefoxKeys = {...BrowserKeys, KP_Enter: 'Enter'};
@@ -258,25 +258,6 @@ class WebKitEngine {
       await tab.Wait(20);
     }
     throw new Error('the pointer moved over MiniBrowser, but its page saw no move');
-  }
-
-  // Whether the web process has crashed, and the session with it. WebKitGTK 2.50's web process
-  // stops at one of its own assertions now and then in a long animation (about one pairs opening
-  // in thirteen here, whatever its JIT tiers), and takes the session along.
-  async Crashed() {
-    try {
-      await this.driver.executeScript('return 1;');
-      return false;
-    } catch (error) {
-      return /crash|session deleted|invalid session/i.test(error.message);
-    }
-  }
-
-  // A new browser, on a new display, for the checks that follow.
-  async Restart() {
-    await this.Close().catch(() => {});
-    this.other = null;
-    await this.Start();
   }
 
   async Close() {

@@ -14,6 +14,8 @@ mergeInto(LibraryManager.library, {
     held: [false, false],
     touch: null,
     audio: null,
+    hush: null,
+    audioAllowed: false,  // the context has run, and the page may start it again by itself
     wake: null,
     channel: null,
     keysDown: {},  // the X name each key had as it went down, by its place
@@ -210,7 +212,21 @@ mergeInto(LibraryManager.library, {
           return;
         }
       }
-      if (P.audio.state === 'suspended') P.audio.resume();
+      if (P.audio.state === 'suspended') P.audio.resume().catch(function() {});
+      P.Hush();
+    },
+
+    // A running audio context keeps a thread of the browser awake even in silence: it sleeps from a
+    // moment after the last sound, and the next beep wakes it. Once a gesture has started it, the
+    // page may start it again by itself.
+    Hush: function() {
+      var P = QuibPage;
+      clearTimeout(P.hush);
+      P.hush = setTimeout(function() {
+        if (P.audio.state !== 'running') return;
+        P.audioAllowed = true;
+        P.audio.suspend().catch(function() {});
+      }, 1000);
     },
 
     // The X name of the key, for the keys the program knows; null for any other.
@@ -234,6 +250,16 @@ mergeInto(LibraryManager.library, {
       // With Ctrl held some layouts give no letter: the key's place does.
       if (event.ctrlKey && /^Key[A-Z]$/.test(code)) return code.charAt(3).toLowerCase();
       return null;
+    },
+
+    // Whether the key is for the page's control that has the focus, not for the program: Enter and
+    // Space on a button or a link, any key in a text field. The program has every key while the
+    // focus is on the canvas, on the reader's stand-ins beside it, or nowhere.
+    ControlsKey: function(event) {
+      var focused = document.activeElement;
+      if (focused === null || focused === document.body || QuibPage.canvas.parentElement.contains(focused)) return false;
+      if (focused.tagName === 'INPUT' || focused.tagName === 'TEXTAREA' || focused.isContentEditable) return true;
+      return event.key === 'Enter' || event.key === ' ';
     },
 
     // A string on the program's stack, for a call that only reads it.
@@ -334,7 +360,7 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', function(event) {
         P.StartAudio();
         var name = P.KeyName(event);
-        if (name === null || event.altKey || event.metaKey) return;
+        if (name === null || event.altKey || event.metaKey || P.ControlsKey(event)) return;
         // A key already down is the browser's repeat. One the page does not hold is a press, whatever
         // the browser says: WebKitGTK calls the next press of a key released in another tab a repeat.
         if (P.keysDown[event.code] !== undefined) {
@@ -422,7 +448,9 @@ mergeInto(LibraryManager.library, {
     var P = QuibPage;
     var address = new URLSearchParams(window.location.search);
     P.canvas = document.getElementById('quib');
-    P.context = P.canvas.getContext('2d');
+    // Read back by whoever checks what it shows: a context kept in memory, not drawn on the GPU,
+    // which some engines cannot read from while it is being drawn.
+    P.context = P.canvas.getContext('2d', {willReadFrequently: true});
     P.frame = document.createElement('canvas');
     P.asked = P.ReadScale(address.get('scale'));
     P.clockSeconds = P.ReadClock(address.get('clock'));
@@ -484,8 +512,11 @@ mergeInto(LibraryManager.library, {
 
   JsBeep__deps: ['$QuibPage'],
   JsBeep: function() {
-    var audio = QuibPage.audio;
-    if (audio === null || audio.state !== 'running' || Module['muted'] || document.hidden) return;
+    var P = QuibPage, audio = P.audio;
+    if (audio === null || !(audio.state === 'running' || P.audioAllowed) || Module['muted'] || document.hidden) return;
+    // Suspended, its clock stands still: the tone sounds from where it stands once it runs again.
+    if (audio.state !== 'running') audio.resume().catch(function() {});
+    P.Hush();
     var now = audio.currentTime;
     var tone = audio.createOscillator();
     var gain = audio.createGain();
