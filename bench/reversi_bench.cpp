@@ -12,7 +12,6 @@
 #include "reversi/messages.h"
 #include "reversi/reversi_rules.h"
 #include "platform/headless/headless_front_end.h"
-#include "screen/services.h"
 #include "top/run.h"
 #include "tests/screen/fixture.h"
 
@@ -181,14 +180,14 @@ void BM_WholeMatchHeadless(benchmark::State& state) {
     std::istringstream in(match.text);
     replay::Script script(in);
     MenuBack trace;
-    screen::HeadlessBackend backend(script, &trace);
-    screen::Services services(backend);
+    screen::HeadlessFrontEnd headless;
     const auto start = std::chrono::steady_clock::now();
-    try {
-      top::Run(services);
-    } catch (const screen::WindowClosed&) {
-    }
+    const top::Ending ending = top::RunProgram(headless, screen::HeadlessOptions(script, &trace));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (ending.status != 0) {
+      state.SkipWithError(ending.error.c_str());
+      return;
+    }
     if (trace.menuTime == 0) {
       state.SkipWithError("the match did not come back to the menu");
       return;

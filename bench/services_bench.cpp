@@ -78,11 +78,15 @@ class DoneTrace final : public screen::TraceSink {
       done = Clock::now();
       finished = true;
     }
+    // A display of digits and a point is quoted as it is.
+    constexpr std::string_view Display = "display \"";
+    if (text.starts_with(Display)) displayLength = text.size() - Display.size() - 1;
   }
   void Flush() override {}
 
   Clock::time_point done;
   bool finished = false;
+  std::size_t displayLength = 0;  // of the text the display shows last
 
  private:
   const TimedScript& script_;
@@ -148,11 +152,11 @@ void BM_KeyPress(benchmark::State& state, const KeyCase& c, bool byKeyboard) {
     replay::Script inner(in);
     TimedScript script(inner, pressTime * 1000);
     DoneTrace trace(script);
-    screen::HeadlessBackend backend(script, &trace);
-    screen::Services services(backend);
-    try {
-      top::Run(services);
-    } catch (const screen::WindowClosed&) {
+    screen::HeadlessFrontEnd headless;
+    const top::Ending ending = top::RunProgram(headless, screen::HeadlessOptions(script, &trace));
+    if (ending.status != 0) {
+      state.SkipWithError(ending.error.c_str());
+      return;
     }
     if (!trace.finished) {
       state.SkipWithError("the timed key was not seen through");
@@ -161,7 +165,7 @@ void BM_KeyPress(benchmark::State& state, const KeyCase& c, bool byKeyboard) {
     const double seconds = std::chrono::duration<double>(trace.done - script.pressed).count();
     state.SetIterationTime(seconds);
     samples.push_back(seconds * 1e6);
-    displayLength = services.DisplayText().size();
+    displayLength = trace.displayLength;
   }
   std::sort(samples.begin(), samples.end());
   state.counters["median_us"] = samples.empty() ? 0.0 : samples[samples.size() / 2];

@@ -15,7 +15,6 @@
 
 #include "replay/script.h"
 #include "platform/headless/headless_front_end.h"
-#include "screen/services.h"
 #include "top/run.h"
 
 namespace {
@@ -170,17 +169,14 @@ void BM_JackpotRunToGiveUp(benchmark::State& state) {
     PlayerScript buffer([&player] { return player.Next(); });
     std::istream in(&buffer);
     replay::Script script(in);
-    screen::HeadlessBackend backend(script, &seen);
+    screen::HeadlessFrontEnd headless;
     const Clock::time_point start = Clock::now();
-    try {
-      screen::Services services(backend);
-      top::Run(services);
-    } catch (const screen::WindowClosed&) {
-    }
+    const top::Ending ending = top::RunProgram(headless, screen::HeadlessOptions(script, &seen));
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(wall);
+    if (ending.status != 0) state.SkipWithError(ending.error.c_str());
     if (seen.message != "\" Give up! \"") state.SkipWithError("the bank was not broken");
-    const double virtualSeconds = static_cast<double>(backend.Now()) / 1e6;
+    const double virtualSeconds = static_cast<double>(ending.time) / 1e6;
     state.counters["virtual_s"] = virtualSeconds;
     state.counters["wall_s"] = wall;
     state.counters["speedup"] = virtualSeconds / wall;

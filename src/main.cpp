@@ -27,10 +27,9 @@
 #include "replay/recording.h"
 #include "replay/script.h"
 #include "replay/script_file.h"
-#include "driver/driver.h"
 #include "platform/sdl/sdl_front_end.h"
-#include "screen/services.h"
 #include "shell/language.h"
+#include "top/language_option.h"
 #include "top/run.h"
 
 namespace {
@@ -44,10 +43,6 @@ struct Options {
 // Why a value cannot be taken, or nothing when it can.
 using Refusal = std::optional<std::string> (*)(const std::string& value);
 std::optional<std::string> AnyFile(const std::string&) { return std::nullopt; }
-std::optional<std::string> ALanguage(const std::string& code) {
-  if (shell::LanguageNamed(code)) return std::nullopt;
-  return "--lang: unknown language '" + code + "' (ja or en)";
-}
 
 // The command line, an option a line: its long name, its letter (or 0), the value it takes as the
 // usage line and --help write it (or none), where that value goes (none for --help and --version,
@@ -71,7 +66,7 @@ constexpr OptionRow OptionTable[] = {
     {"play", 0, " SCRIPT", &Options::play, "a file", AnyFile,
      "play a quib-replay script in the window at the pace of its times; the\n"
      "mouse and keys are not read, and the run ends with the script"},
-    {"lang", 0, "=ja|en", &Options::lang, "ja or en", ALanguage,
+    {top::LanguageOption, 0, top::LanguageValue, &Options::lang, top::LanguageNeeds, top::RefusedLanguage,
      "show the games' messages in Japanese (the default) or in English"},
     {"help", 'h', nullptr, nullptr, nullptr, nullptr, "show this help and exit"},
     {"version", 'V', nullptr, nullptr, nullptr, nullptr, "show the version and exit"},
@@ -324,14 +319,10 @@ int RunWindow(const Options& options) {
     screen::SdlFrontEnd window(art::Resource("quib-icon.bmp"));
     int status = 0;
     try {
-      if (recorder) recorder->Start(play ? play->TimeOfDay() : window.LaunchTimeOfDay());
-      driver::Driver backend(window, {.script = play ? &*play : nullptr, .trace = trace.get(), .record = recorder.get()});
-      screen::Services services(backend);
-      try {
-        top::Run(services, starting);
-      } catch (const screen::WindowClosed&) {
-        if (trace) trace->Line(backend.Now(), "end");
-      }
+      if (recorder) recorder->Start(top::StartingTimeOfDay(window, play ? &*play : nullptr));
+      const top::Ending ending = top::RunProgram(
+          window, {.script = play ? &*play : nullptr, .trace = trace.get(), .record = recorder.get()}, starting);
+      if (ending.status != 0) status = quib::Report(Program, {ending.status, ending.error}, std::cerr);
     } catch (const std::exception& error) {
       status = quib::Report(Program, quib::EndingOf(error), std::cerr);
     }

@@ -1,5 +1,6 @@
 # Fails when an include points up the layers: a platform outside its front end, a front end in the driver or
-# the services, the driver in the services, a screen or the art in the rules, the top below it, or one game in another.
+# the services, the driver in the services, a screen or the art in the rules, the top below it, one game in
+# another, or a program that builds its own driver instead of the top's run.
 # Run with -DSOURCE_DIR=<tree>; the tree may be a fixture that breaks the rules on purpose.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp
@@ -47,6 +48,10 @@ foreach(relative ${sources})
     # Only the programs that run the whole of it may start it: quib, quib-replay, the page and the benchmarks.
     if(included STREQUAL "top/run.h" AND NOT relative MATCHES "^src/main\\.cpp$|^src/replay/|^src/web/|^src/top/|^bench/")
       list(APPEND failures "${relative} includes the program's entry table ${included}")
+    endif()
+    # A program runs the top's one assembly of a run over its front end; it builds no driver of its own.
+    if(relative MATCHES "^src/(web/|replay/)?main\\.cpp$" AND included STREQUAL "driver/driver.h")
+      list(APPEND failures "${relative} is a program but assembles a run of its own with ${included}")
     endif()
     if(relative MATCHES "^src/shell/"
        AND included MATCHES "^calculator/keypad|^(${games})/" AND NOT included MATCHES "_rules\\.h$")

@@ -15,23 +15,24 @@
 #include "replay/script.h"
 #include "replay/script_file.h"
 #include "shell/language.h"
+#include "top/language_option.h"
 
 namespace {
 
 constexpr std::string_view Program = "quib-replay";
-constexpr const char* Usage =
-    "usage: quib-replay [--lang=ja|en] SCRIPT    run Quib headless over a script (a file, or - for standard input)\n"
-    "       quib-replay --help | --version\n";
-constexpr const char* Help =
-    "usage: quib-replay [--lang=ja|en] SCRIPT    run Quib headless over a script (a file, or - for standard input)\n"
-    "       quib-replay --help | --version\n"
-    "\n"
-    "  --lang=ja|en  the program's texts in Japanese (the default) or in English, as quib --lang shows\n"
-    "                them: a session recorded in English replays with --lang=en\n"
-    "  -h, --help    show this help and exit\n"
-    "  -V, --version show the version and exit\n";
+const std::string LanguageWord = std::string("--") + top::LanguageOption;  // and "=CODE", or CODE as the next word
+const std::string Usage = "usage: quib-replay [" + LanguageWord + top::LanguageValue +
+                          "] SCRIPT    run Quib headless over a script (a file, or - for standard input)\n"
+                          "       quib-replay --help | --version\n";
+const std::string Help = Usage +
+                         "\n"
+                         "  " + LanguageWord + top::LanguageValue +
+                         "  the program's texts in Japanese (the default) or in English, as quib --lang shows\n"
+                         "                them: a session recorded in English replays with --lang=en\n"
+                         "  -h, --help    show this help and exit\n"
+                         "  -V, --version show the version and exit\n";
 
-bool IsLanguageOption(std::string_view word) { return word == "--lang" || word.starts_with("--lang="); }
+bool IsLanguageOption(std::string_view word) { return word == LanguageWord || word.starts_with(LanguageWord + "="); }
 bool IsOption(std::string_view word) {
   return quib::AsksForHelp(word) || quib::AsksForVersion(word) || IsLanguageOption(word);
 }
@@ -54,12 +55,13 @@ int main(int argc, char** argv) {
       words.emplace_back(argument);
       continue;
     }
-    if (language) return BadCommandLine("option '--lang' given twice");
-    if (argument == "--lang" && i + 1 == argc) return BadCommandLine("option '--lang' needs ja or en");
-    language = argument == "--lang" ? std::string(argv[++i]) : std::string(argument.substr(7));
-    const std::optional<shell::Language> named = shell::LanguageNamed(*language);
-    if (!named) return BadCommandLine("--lang: unknown language '" + *language + "' (ja or en)");
-    starting.language = *named;
+    if (language) return BadCommandLine("option '" + LanguageWord + "' given twice");
+    if (argument == LanguageWord && i + 1 == argc) {
+      return BadCommandLine("option '" + LanguageWord + "' needs " + top::LanguageNeeds);
+    }
+    language = argument == LanguageWord ? argv[++i] : std::string(argument.substr(LanguageWord.size() + 1));
+    if (const std::optional<std::string> refused = top::RefusedLanguage(*language)) return BadCommandLine(*refused);
+    starting.language = *shell::LanguageNamed(*language);
   }
   if (words.empty()) return BadCommandLine("no script named");
   const std::string& first = words[0];

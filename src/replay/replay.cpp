@@ -3,13 +3,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <utility>
 
 #include "replay/recording.h"
 #include "replay/script.h"
 #include "platform/headless/headless_front_end.h"
-#include "screen/services.h"
 #include "top/run.h"
 
 namespace replay {
@@ -42,32 +40,8 @@ class StreamTrace final : public screen::TraceSink {
 Ending Play(std::istream& in, screen::TraceSink& trace, const shell::StartingState& starting, screen::InputLog* record,
             screen::Reader* reader, const std::string& scriptName, std::vector<KeptFile> kept) {
   Script script(in, false, scriptName, std::move(kept));
-  screen::HeadlessBackend backend(script, &trace, record, reader);
-  return RunProgram(backend, trace, starting);
-}
-
-Ending RunProgram(screen::Backend& backend, screen::TraceSink& trace, const shell::StartingState& starting) {
-  Ending ending;
-  try {
-    screen::Services services(backend);
-    try {
-      top::Run(services, starting);
-    } catch (const screen::WindowClosed&) {
-      trace.Line(backend.Now(), "end");
-    }
-    trace.Flush();
-  } catch (const std::exception& error) {
-    const quib::RunEnding end = quib::EndingOf(error);
-    ending.status = end.status;
-    ending.error = end.message;
-    // What was traced before the error is shown, if it can be.
-    try {
-      trace.Flush();
-    } catch (const WriteError&) {
-    }
-  }
-  ending.time = backend.Now();
-  return ending;
+  screen::HeadlessFrontEnd headless(reader);
+  return top::RunProgram(headless, screen::HeadlessOptions(script, &trace, record), starting);
 }
 
 std::string CannotWriteOutput() {

@@ -1,7 +1,6 @@
 // Running the program headless over a script, printing what a person would see and hear.
 #pragma once
 
-#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -10,20 +9,13 @@
 #include "platform/headless/headless_front_end.h"
 #include "replay/script.h"
 #include "shell/program.h"
+#include "top/run.h"
 
 namespace replay {
 
-// How a headless run ended.
-struct Ending {
-  int status = 0;         // 0 when the window was closed, else the exit status of the error (core/run_ending.h)
-  std::string error;      // what went wrong, when status is not 0
-  std::int64_t time = 0;  // the virtual time at the end
-};
-
-// Runs the whole program from launch on the backend until the window is closed, each traced line
-// going to trace, the closing `end` line included. Any error that ends the run ends it here, as
-// the Ending.
-Ending RunProgram(screen::Backend& backend, screen::TraceSink& trace, const shell::StartingState& starting = {});
+// A whole run over any front end, and how it ended, as every program runs it (top/run.h).
+using top::Ending;
+using top::RunProgram;
 
 // Runs the whole program from launch over a script, each traced line going to trace, the
 // closing `end` line included; and each input the program reads to record, if given; and what a

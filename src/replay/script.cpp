@@ -109,8 +109,13 @@ int Script::TimeOfDay() {
 }
 
 void Script::Check() {
-  // The run ends at the close, so nothing after it is read.
-  while (Peek().kind != screen::ScriptEvent::Input || Peek().input.kind != screen::InputEvent::Close) {
+  // The run ends at the close, and a person goes on at the hand-over: nothing after either is read.
+  for (;;) {
+    const screen::ScriptEvent& next = Peek();
+    if (next.kind == screen::ScriptEvent::HandOver ||
+        (next.kind == screen::ScriptEvent::Input && next.input.kind == screen::InputEvent::Close)) {
+      return;
+    }
     Pop();
   }
 }

@@ -60,7 +60,8 @@ class Script final : public screen::ScriptSource {
   int ClockSeconds() override { return TimeOfDay() % 60; }
   // The clock line's time of day, in seconds since midnight.
   int TimeOfDay();
-  // Reads the whole script, as a run to its end would, throwing ScriptError at a malformed line.
+  // Reads the whole script, as a run to its close or its hand-over would, throwing ScriptError at a
+  // malformed line: what quib --play and the page check before they run a script.
   void Check();
 
  private:

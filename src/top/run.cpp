@@ -1,11 +1,17 @@
-// Start-up, the trampoline over the entry points, and the error trap: the top, which alone knows the games.
+// Start-up, the trampoline over the entry points, the error trap, and a whole run over a front end: the
+// top, which alone knows the games.
 #include "top/run.h"
+
+#include <exception>
+#include <optional>
 
 #include "art/regions.h"
 #include "art/resources.h"
 #include "calculator/keypad.h"
+#include "core/run_ending.h"
 #include "core/run_time_error.h"
 #include "pairs/pairs.h"
+#include "replay/recording.h"
 #include "reversi/reversi.h"
 #include "shell/game_menu.h"
 #include "shell/program.h"
@@ -70,6 +76,36 @@ void Run(screen::Services& services, const shell::StartingState& starting) {
       next = ErrorTrap(program);
     }
   }
+}
+
+Ending RunProgram(driver::FrontEnd& frontEnd, const driver::Options& options, const shell::StartingState& starting) {
+  Ending ending;
+  std::optional<driver::Driver> driver;
+  try {
+    driver.emplace(frontEnd, options);
+    screen::Services services(*driver);
+    try {
+      Run(services, starting);
+    } catch (const screen::WindowClosed&) {
+      if (options.trace != nullptr) options.trace->Line(driver->Now(), "end");
+    }
+    if (options.trace != nullptr) options.trace->Flush();
+  } catch (const std::exception& error) {
+    const quib::RunEnding end = quib::EndingOf(error);
+    ending.status = end.status;
+    ending.error = end.message;
+    // What was traced before the error is shown, if it can be.
+    try {
+      if (options.trace != nullptr) options.trace->Flush();
+    } catch (const replay::WriteError&) {
+    }
+  }
+  if (driver) ending.time = driver->Now();
+  return ending;
+}
+
+int StartingTimeOfDay(driver::FrontEnd& frontEnd, replay::Script* script) {
+  return script != nullptr ? script->TimeOfDay() : frontEnd.LaunchTimeOfDay();
 }
 
 }  // namespace top

@@ -1,6 +1,13 @@
-// The top of the program: start-up and the trampoline over the entry points, the only code that knows the games.
+// The top of the program: start-up and the trampoline over the entry points, the only code that
+// knows the games, and the one assembly of a run that every program starts.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "driver/driver.h"
+#include "driver/front_end.h"
+#include "replay/script.h"
 #include "screen/services.h"
 #include "shell/program.h"
 
@@ -8,5 +15,23 @@ namespace top {
 
 // Starts the program and runs it until the window is closed (screen::WindowClosed).
 [[noreturn]] void Run(screen::Services& services, const shell::StartingState& starting = {});
+
+// How a run ended.
+struct Ending {
+  int status = 0;         // 0 when the window was closed, else the exit status of the error (core/run_ending.h)
+  std::string error;      // what went wrong, when status is not 0
+  std::int64_t time = 0;  // the program time at the end
+};
+
+// A whole run: the driver over the front end with its options, the services over the driver, and
+// the program from start-up in its starting state until the window is closed. The trace, if any,
+// ends with the close's `end` line and is flushed. Any error that ends the run ends it here, as
+// the Ending, after what was traced before it is flushed if it can be.
+Ending RunProgram(driver::FrontEnd& frontEnd, const driver::Options& options,
+                  const shell::StartingState& starting = {});
+
+// The time of day a run starts at, in seconds since midnight, which its recording opens with: the
+// clock line of the script it plays, else the front end's at launch. The driver seeds from the same.
+int StartingTimeOfDay(driver::FrontEnd& frontEnd, replay::Script* script);
 
 }  // namespace top

@@ -8,10 +8,8 @@
 #include <string>
 
 #include "core/quoted.h"
-#include "driver/driver.h"
 #include "platform/web/web_front_end.h"
 #include "replay/script.h"
-#include "screen/services.h"
 #include "screen/startup_error.h"
 #include "shell/language.h"
 #include "top/run.h"
@@ -42,17 +40,19 @@ std::optional<std::string> SessionScript(bool& catchUp) {
   std::free(text);
   catchUp = mode != 0;
   std::istringstream in(script);
-  replay::Script check(in, true);
   try {
-    while (check.Peek().kind != screen::ScriptEvent::HandOver &&
-           !(check.Peek().kind == screen::ScriptEvent::Input && check.Peek().input.kind == screen::InputEvent::Close)) {
-      check.Pop();
-    }
+    replay::Script(in, true).Check();
   } catch (const replay::ScriptError& error) {
     JsSessionRefused(quib::Printable(error.what()).c_str());
     return std::nullopt;
   }
   return script;
+}
+
+// The page's console is its standard error; a script's bytes in the message are escaped there too.
+int Fail(const std::string& what) {
+  std::cerr << "quib: " << quib::Printable(what) << "\n";
+  return 1;
 }
 
 }  // namespace
@@ -66,15 +66,13 @@ int main() {
     std::optional<replay::Script> script;
     if (session) script.emplace(sessionInput, true);
     PageLog log;
-    JsSessionLine(replay::FormatClockLine(script ? script->TimeOfDay() : page.LaunchTimeOfDay()).c_str());
-    driver::Driver driver(page, {.script = script ? &*script : nullptr, .record = &log, .catchUp = catchUp});
-    screen::Services services(driver);
+    JsSessionLine(replay::FormatClockLine(top::StartingTimeOfDay(page, script ? &*script : nullptr)).c_str());
     shell::StartingState starting;
     starting.language = shell::LanguageNamed(page.Language()).value_or(shell::Language::Japanese);
-    top::Run(services, starting);
+    const top::Ending ending =
+        top::RunProgram(page, {.script = script ? &*script : nullptr, .record = &log, .catchUp = catchUp}, starting);
+    if (ending.status != 0) return Fail(ending.error);
   } catch (const std::exception& error) {
-    // The page's console is its standard error; a script's bytes in the message are escaped there too.
-    std::cerr << "quib: " << quib::Printable(error.what()) << "\n";
-    return 1;
+    return Fail(error.what());
   }
 }

@@ -1,5 +1,5 @@
-// Recordings: the script printer against the parser, a session recorded and replayed, a recording
-// cut short, and what quib refuses before it opens a window.
+// Recordings: the script printer against the parser, the check of a script before it runs, a
+// session recorded and replayed, a recording cut short, and what quib refuses before it opens a window.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -86,6 +86,37 @@ TEST(ScriptLines, WhatThePrinterWritesTheParserReadsBack) {
   }
   EXPECT_EQ(replay::FormatClockLine(0), "clock 00:00:00");
   EXPECT_EQ(replay::FormatScriptLine(12'340, {.kind = InputEvent::Release, .button = 1}), "12.34 release right");
+}
+
+// What quib --play and the page check before they run a script: every line up to where the run
+// stops reading, the close, or the hand-over of a script a person goes on from.
+TEST(ScriptCheck, EveryLineBeforeTheCloseOrTheHandOverIsReadAndNoneAfter) {
+  const struct {
+    const char* script;
+    bool handOver;
+    const char* error;  // "" when the script is accepted
+  } cases[] = {
+      {"100 click left 20 88\n200 close\n", false, ""},
+      {"", false, ""},
+      {"100 click left 20 88\n200 prss left\n300 close\n", false, "line 2: unknown event \"prss\""},
+      {"100 close\n200 prss left\n", false, ""},
+      {"100 click left 20 88\n200 key 7\n", true, ""},
+      {"", true, ""},
+      {"100 click left 20 88\n200 prss left\n", true, "line 2: unknown event \"prss\""},
+      {"clock 10:00:00\n100 key 7\nclock 11:00:00\n", true, "line 3: clock after the first timed line"},
+      {"100 click left 20 88\n+300 close\n400 prss\n", true, ""},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.script);
+    replay::Script script(in, c.handOver);
+    std::string error;
+    try {
+      script.Check();
+    } catch (const replay::ScriptError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error) << c.script << (c.handOver ? "(handing over)" : "");
+  }
 }
 
 // The calculator, the toggle, the menu and the first moves of reversi, clicked with the gaps a

@@ -276,8 +276,7 @@ std::string PlayPaced(const std::vector<TypedKey>& keys, int closeAt, std::strin
                    [](const TimedFrontEnd::Timed& a, const TimedFrontEnd::Timed& b) { return a.wall < b.wall; });
   StringTrace trace;
   Log log;
-  driver::Driver driver(front, {.trace = &trace, .record = &log});
-  const replay::Ending ending = replay::RunProgram(driver, trace);
+  const replay::Ending ending = replay::RunProgram(front, {.trace = &trace, .record = &log});
   EXPECT_EQ(ending.status, 0) << ending.error;
   recording = replay::FormatClockLine(0) + "\n";
   for (const Log::Entry& entry : log.entries) recording += replay::FormatScriptLine(entry.time, entry.input) + "\n";

@@ -14,6 +14,8 @@ namespace screen {
 // to the script's next input. What it would show is what the services compose for a snapshot.
 class HeadlessFrontEnd : public driver::FrontEnd {
  public:
+  // A test may listen as a screen reader would.
+  explicit HeadlessFrontEnd(Reader* reader = nullptr) : reader_(reader) {}
   bool Paced() const override { return false; }
   std::int64_t WallClock() override { return 0; }
   bool SleepUntil(std::int64_t) override { return true; }
@@ -24,24 +26,24 @@ class HeadlessFrontEnd : public driver::FrontEnd {
   // There is no desktop: the driver keeps what was copied, for a later paste.
   void WriteClipboard(std::string_view) override {}
   int LaunchTimeOfDay() override { return 0; }
-  // A test may listen as a screen reader would.
   Reader* ScreenReader() override { return reader_; }
 
- protected:
-  Reader* reader_ = nullptr;
+ private:
+  Reader* reader_;
 };
 
-// The driver over the headless front end and a script: what quib-replay, the tests and the
-// benchmarks run the program on.
+// The driver's options for a run over a script on the headless front end, which writes its
+// snapshots as PNG files: what quib-replay, the tests and the benchmarks run the program with.
+inline driver::Options HeadlessOptions(ScriptSource& script, TraceSink* trace, InputLog* record = nullptr) {
+  return {.script = &script, .snapshots = WritePng, .trace = trace, .record = record};
+}
+
+// The driver over the headless front end and a script, for a test that calls the services itself.
 class HeadlessBackend final : private HeadlessFrontEnd, public driver::Driver {
  public:
   HeadlessBackend(ScriptSource& script, TraceSink* trace, InputLog* record = nullptr, Reader* reader = nullptr)
-      : Driver(static_cast<HeadlessFrontEnd&>(*this), {.script = &script,
-                                                        .snapshots = WritePng,
-                                                        .trace = trace,
-                                                        .record = record}) {
-    reader_ = reader;
-  }
+      : HeadlessFrontEnd(reader),
+        Driver(static_cast<HeadlessFrontEnd&>(*this), HeadlessOptions(script, trace, record)) {}
 };
 
 }  // namespace screen
