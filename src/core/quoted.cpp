@@ -111,9 +111,11 @@ std::string Printable(std::string_view text) {
   while (!text.empty()) {
     const std::size_t length = SequenceLength(text);
     const auto lead = static_cast<unsigned char>(text[0]);
-    // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
-    const bool control = length == 0 || lead < 0x20 || lead == 0x7F ||
-                         (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0);
+    // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F; the line and paragraph separators,
+    // U+2028 and U+2029 (E2 80 A8 and A9), break a terminal's line as a newline would.
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const bool control = length == 0 || lead < 0x20 || lead == 0x7F || (length == 2 && lead == 0xC2 && at(1) < 0xA0) ||
+                         (length == 3 && lead == 0xE2 && at(1) == 0x80 && (at(2) == 0xA8 || at(2) == 0xA9));
     if (!control) {
       out += text.substr(0, length);
     } else if (lead == 0x1B) {

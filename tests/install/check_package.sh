@@ -3,9 +3,14 @@
 # the programs hardened as Debian builds them, which readelf shows too; the AppStream metadata
 # validates without a warning.
 #
-#   check_package.sh BUILD_DIR
+#   check_package.sh BUILD_DIR [full|unfortified|none]
+#
+# full (the default) is the package as Debian's compiler builds it; unfortified leaves out libc's
+# fortified calls, which clang does not make; none leaves out every hardening check, for the
+# sanitizer and Debug builds.
 set -eu
 build=$1
+hardening=${2:-full}
 out=$build/test-output/package
 rm -rf "$out"
 mkdir -p "$out"
@@ -36,12 +41,16 @@ if grep -q "example.com" "$copyright"; then
 fi
 # Hardened: the global offset table read-only before main (BIND_NOW and a RELRO segment), libc's
 # fortified calls (a __*_chk function) and the stack protector (__stack_chk_fail).
-for program in quib quib-replay; do
+hardened_programs="quib quib-replay"
+[ "$hardening" = none ] && hardened_programs=""
+for program in $hardened_programs; do
   binary=$out/tree/usr/bin/$program
   readelf -dW "$binary" | grep -q 'BIND_NOW' || { echo "FAIL: $program is not linked with -z now"; exit 1; }
   readelf -lW "$binary" | grep -q 'GNU_RELRO' || { echo "FAIL: $program has no RELRO segment"; exit 1; }
   symbols=$(readelf -sW --dyn-syms "$binary")
-  echo "$symbols" | grep -q ' __[a-z_]*_chk@' || { echo "FAIL: $program calls no fortified function"; exit 1; }
+  if [ "$hardening" = full ]; then
+    echo "$symbols" | grep -q ' __[a-z_]*_chk@' || { echo "FAIL: $program calls no fortified function"; exit 1; }
+  fi
   echo "$symbols" | grep -q ' __stack_chk_fail@' || { echo "FAIL: $program has no stack protector"; exit 1; }
 done
 appstreamcli validate --no-net "$out/tree/usr/share/metainfo/"*.metainfo.xml >"$out/appstream.txt" 2>&1 ||
@@ -54,7 +63,12 @@ fi
 # lintian's hardening tags are of its informational kind, shown with -I alone.
 lintian -I --fail-on error "$deb" >"$out/lintian.txt" 2>&1 || { cat "$out/lintian.txt"; exit 1; }
 cat "$out/lintian.txt"
-if grep -q 'hardening-' "$out/lintian.txt"; then
+case $hardening in
+  full) unhardened='hardening-' ;;
+  unfortified) unhardened='hardening-no-\(relro\|bindnow\|pie\|stackprotector\)' ;;
+  *) unhardened='' ;;
+esac
+if [ -n "$unhardened" ] && grep -q "$unhardened" "$out/lintian.txt"; then
   echo "FAIL: lintian finds the programs not hardened"
   exit 1
 fi

@@ -168,9 +168,11 @@ TEST(ReplayTool, AMalformedLineIsNamedAndNothingRunsPastIt) {
       {"100 clipboard \"42\n", "quib-replay: line 1: clipboard: expected \"TEXT\"\n"},
       {"100 clipboard \"4\\2\"\n", "quib-replay: line 1: clipboard: expected \"TEXT\"\n"},
       {"100 clipboard \"42\" 7\n", "quib-replay: line 1: clipboard: expected \"TEXT\"\n"},
-      // A word is quoted as a terminal may show it: the C0 and C1 controls, DEL and what is not
-      // UTF-8 (an overlong form, a surrogate, past U+10FFFF, a sequence cut short) as bytes.
+      // A word is quoted as a terminal may show it: the C0 and C1 controls, DEL, the line and
+      // paragraph separators and what is not UTF-8 (an overlong form, a surrogate, past U+10FFFF, a sequence cut short) as bytes.
       {"100 \x1b[2J\x01\x7f\xc2\x85 1 1\n", "quib-replay: line 1: unknown event \"\\e[2J\\x01\\x7f\\xc2\\x85\"\n"},
+      {"100 a\xe2\x80\xa8" "b\xe2\x80\xa9" "c 1 1\n",
+       "quib-replay: line 1: unknown event \"a\\xe2\\x80\\xa8b\\xe2\\x80\\xa9c\"\n"},
       {"100 \xc3\xa9\xe6\x97\xa5\xc2\xa0\xf0\x9f\x8e\xb0 1 1\n",
        "quib-replay: line 1: unknown event \"\xc3\xa9\xe6\x97\xa5\xc2\xa0\xf0\x9f\x8e\xb0\"\n"},
       {"100 \xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe3\x81" "a 1 1\n",
