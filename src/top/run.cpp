@@ -13,6 +13,7 @@
 #include "pairs/pairs.h"
 #include "replay/recording.h"
 #include "reversi/reversi.h"
+#include "screen/services.h"
 #include "shell/game_menu.h"
 #include "shell/program.h"
 #include "slots/slot_machine.h"
@@ -63,9 +64,8 @@ Entry Enter(Program& program, Entry entry) {
   return Entry::ShowCalculator;
 }
 
-}  // namespace
-
-void Run(screen::Services& services, const shell::StartingState& starting) {
+// Starts the program and runs it until the window is closed (screen::WindowClosed).
+[[noreturn]] void Run(screen::Services& services, const shell::StartingState& starting) {
   Program program(services, starting);
   Entry next = Entry::StartUp;
   for (;;) {
@@ -77,6 +77,8 @@ void Run(screen::Services& services, const shell::StartingState& starting) {
     }
   }
 }
+
+}  // namespace
 
 Ending RunProgram(driver::FrontEnd& frontEnd, const driver::Options& options, const shell::StartingState& starting) {
   Ending ending;

@@ -8,13 +8,9 @@
 #include "driver/driver.h"
 #include "driver/front_end.h"
 #include "replay/script.h"
-#include "screen/services.h"
 #include "shell/program.h"
 
 namespace top {
-
-// Starts the program and runs it until the window is closed (screen::WindowClosed).
-[[noreturn]] void Run(screen::Services& services, const shell::StartingState& starting = {});
 
 // How a run ended.
 struct Ending {
