@@ -9,7 +9,7 @@ run_packages="g++ clang make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl
 web_packages="$run_packages emscripten nodejs imagemagick mandoc"
 test_packages="$web_packages chromium firefox-esr webkit2gtk-driver libgtest-dev libbenchmark-dev xvfb xdotool xclip x11-utils x11-xserver-utils imagemagick libx11-dev libxtst-dev
   x11-apps desktop-file-utils appstream lintian dpkg-dev man-db fakeroot libclang-rt-14-dev locales
-  at-spi2-core python3-pyatspi dbus"
+  at-spi2-core python3-pyatspi dbus orca openbox"
 
 case "${1:-run}" in
   run) wanted=$run_packages ;;

@@ -59,10 +59,11 @@ inline std::span<const Button> PanelButtons(Panel panel) {
 }
 
 // The rows of text a panel names: the slot machine's bet and credits.
+inline constexpr int BetRow = 4, CreditsRow = 5;
 inline std::string_view RowName(Panel panel, int row) {
   if (panel != Panel::SlotMachine) return {};
-  if (row == 4) return "bet";
-  if (row == 5) return "credits";
+  if (row == BetRow) return "bet";
+  if (row == CreditsRow) return "credits";
   return {};
 }
 
@@ -70,6 +71,18 @@ inline std::string_view RowName(Panel panel, int row) {
 inline constexpr std::string_view ReelSymbolNames[ReelSymbolCount] = {
     "seven", "BAR",   "apple",  "watermelon", "plum", "lemon", "cherries", "apple",
     "watermelon", "plum", "lemon", "cherries", "plum", "lemon", "cherries", "cherries"};
+
+// The pay table's rows as the picture shows them, from the bottom row (1) up.
+struct PayLine {
+  std::string_view wins, pays;
+};
+inline constexpr PayLine PayLines[PayTableRows] = {
+    {"cherries on reel 1", "2 times the bet"},   {"cherries on reels 1 and 2", "3 times the bet"},
+    {"three cherries", "5 times the bet"},       {"three lemons", "5 times the bet"},
+    {"three plums", "10 times the bet"},         {"three watermelons", "20 times the bet"},
+    {"three apples", "30 times the bet"},        {"three BARs", "50 times the bet"},
+    {"three sevens", "100 times the bet"},
+};
 
 // The words under each card kind's face, kind 1 first.
 inline constexpr std::string_view CardKindNames[CardKindCount] = {"STAR",  "MOON",   "SUN",   "EARTH",
@@ -92,18 +105,48 @@ inline constexpr std::string_view RedDisc = "red";
 inline constexpr std::string_view BlueDisc = "blue";
 
 // The changes a person notices without looking for them: a reel that comes to rest, a disc laid
-// or turned. The rest (a card turned by a pick, the board as it is first shown) is read where it is.
+// or turned, a card turned face up. The rest (the board as it is first shown, the cards dealt,
+// turned back or taken) is read where it is.
 inline bool Noticed(Panel panel, std::string_view was, std::string_view shows) {
   if (panel == Panel::SlotMachine) return was == Spinning && shows != Spinning;
   if (panel == Panel::Reversi) return shows == RedDisc || shows == BlueDisc;
+  if (panel == Panel::Pairs) return was == FaceDown && shows != NoCard && shows != FaceDown;
   return false;
 }
 
-// A piece and what it shows.
+// A piece, what it shows and where: its place in the window, and its cell in the panel's table
+// (none for a reel).
 struct PieceState {
   std::string name;
   std::string shows;
+  Rect place{};
+  int row = -1, column = -1;
 };
+
+// A panel's pieces as a table a reader walks by rows and columns, with the headers of each.
+struct Table {
+  std::string_view name;
+  int rows = 0, columns = 0;
+  std::string (*rowHeader)(int row) = nullptr;
+  std::string (*columnHeader)(int column) = nullptr;
+};
+inline constexpr Table ReversiTable{"board", 8, 8, [](int row) { return std::to_string(row + 1); },
+                                    [](int column) { return std::string(1, static_cast<char>('a' + column)); }};
+inline constexpr Table PairsTable{"table", sizes::TableRows, sizes::TableColumns,
+                                  [](int row) { return "row " + std::to_string(row + 1); },
+                                  [](int column) { return "card " + std::to_string(column + 1); }};
+inline const Table* PanelTable(Panel panel) {
+  if (panel == Panel::Reversi) return &ReversiTable;
+  if (panel == Panel::Pairs) return &PairsTable;
+  return nullptr;
+}
+
+inline PieceState Square(int column, int row, std::string_view shows) {
+  return {SquareName(column, row), std::string(shows), BoardSquare(column, row), row - 1, column - 1};
+}
+inline PieceState Card(int column, int row, std::string_view shows) {
+  return {CardName(column, row), std::string(shows), CardCell(column, row), row, column};
+}
 
 // The piece a copy of `source` from `bitmap` to (x, y) sets, if any, in the panel shown.
 inline std::optional<PieceState> PieceDrawn(Panel panel, BitmapId bitmap, const Rect& source, int x, int y) {
@@ -114,7 +157,7 @@ inline std::optional<PieceState> PieceDrawn(Panel panel, BitmapId bitmap, const 
       for (int column = 1; column <= 8; ++column) {
         for (int row = 1; row <= 8; ++row) {
           const Rect square = BoardSquare(column, row);
-          if (square.x == x && square.y == y) return PieceState{SquareName(column, row), std::string(player == 1 ? RedDisc : BlueDisc)};
+          if (square.x == x && square.y == y) return Square(column, row, player == 1 ? RedDisc : BlueDisc);
         }
       }
     }
@@ -123,10 +166,10 @@ inline std::optional<PieceState> PieceDrawn(Panel panel, BitmapId bitmap, const 
   if (panel == Panel::Pairs && bitmap == BitmapId::Sprite && source.w == CardWidth && source.h == CardHeight &&
       CardTable.Contains(x, y) && (x - CardTable.x) % CardWidth == 0 && (y - CardTable.y) % CardHeight == 0) {
     const int column = (x - CardTable.x) / CardWidth, row = (y - CardTable.y) / CardHeight;
-    if (source.x == CardBack.x && source.y % CardHeight == 0) return PieceState{CardName(column, row), std::string(FaceDown)};
+    if (source.x == CardBack.x && source.y % CardHeight == 0) return Card(column, row, FaceDown);
     const Rect face = CardPicture(1, 0);
     if (source.x == face.x && source.y % CardHeight == 0 && source.y / CardHeight < CardKindCount) {
-      return PieceState{CardName(column, row), std::string(CardKindNames[source.y / CardHeight])};
+      return Card(column, row, CardKindNames[source.y / CardHeight]);
     }
     return std::nullopt;
   }
@@ -154,7 +197,7 @@ inline std::optional<PieceState> PieceFilledBlack(Panel panel, int x1, int y1, i
       (y1 - CardTable.y) % CardHeight != 0 || x2 - x1 < CardWidth - 2 || y2 - y1 < CardHeight - 2) {
     return std::nullopt;
   }
-  return PieceState{CardName((x1 - CardTable.x) / CardWidth, (y1 - CardTable.y) / CardHeight), std::string(NoCard)};
+  return Card((x1 - CardTable.x) / CardWidth, (y1 - CardTable.y) / CardHeight, NoCard);
 }
 
 }  // namespace art
@@ -167,11 +210,16 @@ template <typename Each>
 void PanelPieces(Panel panel, Each each) {
   if (panel == Panel::Reversi) {
     for (int row = 1; row <= 8; ++row) {
-      for (int column = 1; column <= 8; ++column) each(SquareName(column, row), std::string(EmptySquare));
+      for (int column = 1; column <= 8; ++column) each(Square(column, row, EmptySquare));
     }
   } else if (panel == Panel::Pairs) {
     for (int row = 0; row < sizes::TableRows; ++row) {
-      for (int column = 0; column < sizes::TableColumns; ++column) each(CardName(column, row), std::string(NoCard));
+      for (int column = 0; column < sizes::TableColumns; ++column) each(Card(column, row, NoCard));
+    }
+  } else if (panel == Panel::SlotMachine) {
+    // The pay table, a line of text a row, from the top row down as it is read.
+    for (int order = PayTableRows; order >= 1; --order) {
+      each(PieceState{std::string(PayLines[order - 1].wins), std::string(PayLines[order - 1].pays), PayRowBox(order)});
     }
   }
 }

@@ -471,6 +471,9 @@ bool Driver::TakeKey() {
         // Nothing is chosen yet.
         if (!cursorShown_) return true;
         break;
+      case screen::KeyAction::TellState:
+        stateAsked_ = true;
+        break;
     }
     const bool presses = action->kind == screen::KeyAction::CursorRowPress ||
                          action->kind == screen::KeyAction::PressAtCursor ||
@@ -485,7 +488,9 @@ bool Driver::TakeKey() {
       FrameChanged(old);
       cursorShown_ = false;
     }
-    if (moved || (action->kind != screen::KeyAction::Press && !presses)) ShowCursor(true);
+    if (moved || (action->kind != screen::KeyAction::Press && action->kind != screen::KeyAction::TellState && !presses)) {
+      ShowCursor(true);
+    }
     if (presses) {
       made = at(grid.left + cursorColumn_ * grid.pitchX + grid.width / 2,
                 grid.top + cursorRow_ * grid.pitchY + grid.height / 2);

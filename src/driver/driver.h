@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver/front_end.h"
@@ -68,6 +69,7 @@ class Driver : public screen::Backend {
   void SetKeys(const screen::KeyTable* table) override;
   void HomeKeyCursor(int column, int row) override;
   std::optional<screen::Area> KeyCursor() const override;
+  bool TakeStateAsked() override { return std::exchange(stateAsked_, false); }
   screen::Reader* ScreenReader() override { return front_.ScreenReader(); }
 
  private:
@@ -150,6 +152,7 @@ class Driver : public screen::Backend {
   int cursorColumn_ = 0;
   int cursorRow_ = 0;
   bool cursorShown_ = false;
+  bool stateAsked_ = false;
   // Every key press acts once, however fast the keys come: they wait in a line, in the order they
   // went down, and each takes its turn once the press the key before made has been read down and
   // its release read up, the keypad has looked at the key before, and a screen takes keys (keys

@@ -81,6 +81,8 @@ class Backend {
   virtual void SetKeys(const KeyTable* /*table*/) {}
   virtual void HomeKeyCursor(int /*column*/, int /*row*/) {}
   virtual std::optional<Area> KeyCursor() const { return std::nullopt; }
+  // Whether a key asked a screen reader for the state of the game since the last call.
+  virtual bool TakeStateAsked() { return false; }
   // Where the texts on screen go for a screen reader; none where nobody could listen.
   virtual Reader* ScreenReader() { return nullptr; }
 };

@@ -49,6 +49,7 @@ struct KeyAction {
     PressAtShownCursor,  // the same once a key has shown the cursor; nothing before
     CursorColumn,   // the cursor to column x of its row
     CursorRowPress, // the cursor to row y of its column, and a press there
+    TellState,      // nothing on screen: a screen reader says the state of the game
   };
   Key key;
   Kind kind;

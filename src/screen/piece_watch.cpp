@@ -14,7 +14,7 @@ void PieceWatch::Copied(art::BitmapId bitmap, const art::Rect& source, int x, in
       (source.y == art::CalculatorPicture.y || source.y == art::MenuPicture.y) && source.x == 0 &&
       source.w >= art::NarrowClientWidth) {
     capsShown_ = true;
-    for (const art::Button& button : art::CapButtons) reader_.ButtonChanged(button.label, &button.place);
+    TellCaps();
   }
   if (panel != art::Panel::None) {
     Show(panel);
@@ -35,7 +35,7 @@ void PieceWatch::Copied(art::BitmapId bitmap, const art::Rect& source, int x, in
   if (bitmap != art::BitmapId::Sprite || source.x != art::StopPressedSprite.x || source.y != art::StopPressedSprite.y) {
     Settle();
   }
-  if (std::optional<art::PieceState> piece = art::PieceDrawn(panel_, bitmap, source, x, y)) Tell(piece->name, piece->shows);
+  if (std::optional<art::PieceState> piece = art::PieceDrawn(panel_, bitmap, source, x, y)) Tell(*piece);
 }
 
 void PieceWatch::Reel(int reel, int top) {
@@ -45,10 +45,10 @@ void PieceWatch::Reel(int reel, int top) {
   reelTop_[i] = top;
   if (symbol.empty()) {
     resting_[i] = {};
-    Tell(art::ReelName(reel), std::string(art::Spinning));
+    Tell({art::ReelName(reel), std::string(art::Spinning), art::ReelWindow(reel)});
   } else if (again) {
     resting_[i] = {};
-    Tell(art::ReelName(reel), std::string(symbol));
+    Tell({art::ReelName(reel), std::string(symbol), art::ReelWindow(reel)});
   } else {
     resting_[i] = symbol;
   }
@@ -58,7 +58,7 @@ void PieceWatch::Settle() {
   for (int reel = 0; reel < art::ReelCount; ++reel) {
     std::string_view& symbol = resting_[static_cast<std::size_t>(reel)];
     if (symbol.empty()) continue;
-    Tell(art::ReelName(reel), std::string(symbol));
+    Tell({art::ReelName(reel), std::string(symbol), art::ReelWindow(reel)});
     symbol = {};
   }
 }
@@ -66,9 +66,7 @@ void PieceWatch::Settle() {
 void PieceWatch::Boxed(bool filled, int x1, int y1, int x2, int y2, int colour) {
   Settle();
   if (!filled || colour != Black) return;
-  if (std::optional<art::PieceState> piece = art::PieceFilledBlack(panel_, x1, y1, x2, y2)) {
-    Tell(piece->name, piece->shows);
-  }
+  if (std::optional<art::PieceState> piece = art::PieceFilledBlack(panel_, x1, y1, x2, y2)) Tell(*piece);
 }
 
 void PieceWatch::Show(art::Panel panel) {
@@ -77,9 +75,12 @@ void PieceWatch::Show(art::Panel panel) {
   reelTop_ = {};
   resting_ = {};
   offered_ = {};
+  cardsTaken_ = 0;
   panel_ = panel;
+  if (capsShown_) TellCaps();
+  reader_.TableChanged(art::PanelTable(panel));
   if (wide_) TellButtons(art::PanelButtons(panel), true);
-  art::PanelPieces(panel, [&](const std::string& name, const std::string& shows) { Tell(name, shows); });
+  art::PanelPieces(panel, [&](const art::PieceState& piece) { Tell(piece); });
   // The cursor's place is read again against the new pieces.
   cursor_.reset();
   if (!focus_.empty()) {
@@ -95,7 +96,17 @@ void PieceWatch::Offer(std::span<const art::Button> buttons) {
 }
 
 void PieceWatch::TellButtons(std::span<const art::Button> buttons, bool shown) {
-  for (const art::Button& button : buttons) reader_.ButtonChanged(button.label, shown ? &button.place : nullptr);
+  for (const art::Button& button : buttons) reader_.ButtonChanged(button.label, shown ? &button.place : nullptr, true);
+}
+
+// The caps work on the calculator alone; on the menu, the game key takes the window back to it.
+void PieceWatch::TellCaps() {
+  for (const art::Button& button : art::CapButtons) {
+    const bool usable = panel_ == art::Panel::None ||
+                        (panel_ == art::Panel::Menu &&
+                         art::BackButton.Contains(button.place.x + button.place.w / 2, button.place.y + button.place.h / 2));
+    reader_.ButtonChanged(button.label, &button.place, usable);
+  }
 }
 
 void PieceWatch::Widened(bool wide) {
@@ -108,24 +119,25 @@ void PieceWatch::Widened(bool wide) {
 // Every piece and button of the game area comes into sight, or goes out of it.
 void PieceWatch::TellAll(bool shown) {
   if (!wide_) return;
-  for (const auto& [name, shows] : told_) {
-    reader_.PieceChanged(name, !shown ? std::string() : shows.empty() ? name : name + ", " + shows);
+  for (const auto& [name, piece] : told_) {
+    reader_.PieceChanged(piece, !shown ? std::string() : piece.shows.empty() ? name : name + ", " + piece.shows);
   }
   TellButtons(art::PanelButtons(panel_), shown);
   TellButtons(offered_, shown);
 }
 
-void PieceWatch::Tell(const std::string& name, const std::string& shows) {
-  auto [at, added] = told_.try_emplace(name, shows);
+void PieceWatch::Tell(const art::PieceState& piece) {
+  auto [at, added] = told_.try_emplace(piece.name, piece);
   std::string was;
   if (!added) {
-    if (at->second == shows) return;
-    was = std::exchange(at->second, shows);
+    if (at->second.shows == piece.shows) return;
+    was = std::exchange(at->second.shows, piece.shows);
   }
+  if (!added && was != art::NoCard && piece.shows == art::NoCard) ++cardsTaken_;
   if (!wide_) return;
-  const std::string text = shows.empty() ? name : name + ", " + shows;
-  reader_.PieceChanged(name, text);
-  if (!added && name != focus_ && art::Noticed(panel_, was, shows)) reader_.Announce(text);
+  const std::string text = piece.shows.empty() ? piece.name : piece.name + ", " + piece.shows;
+  reader_.PieceChanged(piece, text);
+  if (!added && art::Noticed(panel_, was, piece.shows)) reader_.Announce(text);
 }
 
 void PieceWatch::Cursor(const std::optional<Area>& cursor) {
@@ -139,6 +151,23 @@ void PieceWatch::Cursor(const std::optional<Area>& cursor) {
   if (focus == focus_) return;
   focus_ = std::move(focus);
   reader_.FocusChanged(focus_);
+}
+
+std::string PieceWatch::State(std::span<const std::string> rows) const {
+  if (panel_ == art::Panel::SlotMachine) {
+    return Named(art::CreditsRow, rows[art::CreditsRow]) + ", " + Named(art::BetRow, rows[art::BetRow]);
+  }
+  if (panel_ == art::Panel::Reversi) {
+    int red = 0, blue = 0;
+    for (const auto& [name, piece] : told_) {
+      red += piece.shows == art::RedDisc;
+      blue += piece.shows == art::BlueDisc;
+    }
+    return std::string(art::RedDisc) + ' ' + std::to_string(red) + ", " + std::string(art::BlueDisc) + ' ' +
+           std::to_string(blue);
+  }
+  if (panel_ == art::Panel::Pairs) return "pairs found " + std::to_string(cardsTaken_ / 2);
+  return {};
 }
 
 std::string PieceWatch::Named(int row, const std::string& text) const {

@@ -34,19 +34,23 @@ class PieceWatch {
   void Offer(std::span<const art::Button> buttons);
   // A row of text as the panel names it ("bet 1"), or as it reads when the panel names none.
   std::string Named(int row, const std::string& text) const;
+  // The game's state in a few words, as the pieces and the named rows show it ("red 2, blue 2");
+  // empty where no game is shown.
+  std::string State(std::span<const std::string> rows) const;
 
  private:
   void Show(art::Panel panel);
-  void Tell(const std::string& name, const std::string& shows);
+  void Tell(const art::PieceState& piece);
   void TellAll(bool shown);
   void TellButtons(std::span<const art::Button> buttons, bool shown);
+  void TellCaps();
   void Reel(int reel, int top);
   // Anything drawn but the reels ends their spin: what they show is at rest.
   void Settle();
 
   Reader& reader_;
   art::Panel panel_ = art::Panel::None;
-  std::map<std::string, std::string> told_;  // each piece shown, with what it was last told to show
+  std::map<std::string, art::PieceState> told_;  // each piece shown, as it was last told
   // Each reel's last strip row, and the symbol it stopped on if that is not told yet: a reel that
   // shows a symbol whole may only be passing it.
   std::array<std::optional<int>, art::ReelCount> reelTop_;
@@ -56,6 +60,7 @@ class PieceWatch {
   bool wide_ = false;
   std::optional<Area> cursor_;
   std::string focus_;
+  int cardsTaken_ = 0;  // in this game of pairs
 };
 
 }  // namespace screen

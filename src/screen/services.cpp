@@ -101,7 +101,13 @@ void Services::CheckClosed() {
 void Services::ServiceEvents() {
   // Whatever comes after a text shows it: the reader hears it now.
   if (rowsWritten_ != 0) TellReader();
-  if (pieces_) pieces_->Cursor(backend_.KeyCursor());
+  if (pieces_) {
+    pieces_->Cursor(backend_.KeyCursor());
+    if (backend_.TakeStateAsked()) {
+      const std::string state = pieces_->State(rowsTold_);
+      if (!state.empty()) reader_->Announce(state);
+    }
+  }
   ServiceText();
 }
 

@@ -22,6 +22,9 @@ constexpr KeyAction PressOn(Key key, const art::Rect& button) {
 constexpr KeyAction Do(Key key, KeyAction::Kind kind, int x = 0, int y = 0) {
   return {.key = key, .kind = kind, .x = x, .y = y};
 }
+// In every game, s has a screen reader say the state of the game (the score, the credits and bet,
+// the pairs found).
+inline constexpr KeyAction TellState = Do(Key::LetterS, KeyAction::TellState);
 
 // The game menu: the titles by number or by the cursor, and the calculator's game key. Return
 // chooses only once an arrow has shown what it chooses.
@@ -44,20 +47,20 @@ inline constexpr KeyTable Menu{MenuActions,
 inline constexpr KeyAction SlotWaitActions[] = {
     PressOn(Key::Up, art::BetUpArrow),        PressOn(Key::Down, art::BetDownArrow),
     PressOn(Key::Space, art::StartButton),    PressOn(Key::Return, art::StartButton),
-    PressOn(Key::PadEnter, art::StartButton),
+    PressOn(Key::PadEnter, art::StartButton), TellState,
 };
 inline constexpr KeyTable SlotWait{SlotWaitActions};
 
 // The reels spinning: the STOP buttons by number, and Space on the first reel from the left that
 // still spins (one table for each).
 constexpr KeyAction StopOn(Key key, int reel) { return PressOn(key, art::StopButton(reel)); }
-inline constexpr KeyAction SlotSpinActions[3][7] = {
+inline constexpr KeyAction SlotSpinActions[3][8] = {
     {StopOn(Key::Space, 0), StopOn(Key::Digit1, 0), StopOn(Key::Digit2, 1), StopOn(Key::Digit3, 2),
-     StopOn(Key::Pad1, 0), StopOn(Key::Pad2, 1), StopOn(Key::Pad3, 2)},
+     StopOn(Key::Pad1, 0), StopOn(Key::Pad2, 1), StopOn(Key::Pad3, 2), TellState},
     {StopOn(Key::Space, 1), StopOn(Key::Digit1, 0), StopOn(Key::Digit2, 1), StopOn(Key::Digit3, 2),
-     StopOn(Key::Pad1, 0), StopOn(Key::Pad2, 1), StopOn(Key::Pad3, 2)},
+     StopOn(Key::Pad1, 0), StopOn(Key::Pad2, 1), StopOn(Key::Pad3, 2), TellState},
     {StopOn(Key::Space, 2), StopOn(Key::Digit1, 0), StopOn(Key::Digit2, 1), StopOn(Key::Digit3, 2),
-     StopOn(Key::Pad1, 0), StopOn(Key::Pad2, 1), StopOn(Key::Pad3, 2)},
+     StopOn(Key::Pad1, 0), StopOn(Key::Pad2, 1), StopOn(Key::Pad3, 2), TellState},
 };
 inline constexpr KeyTable SlotSpin[3] = {KeyTable{SlotSpinActions[0]}, KeyTable{SlotSpinActions[1]},
                                           KeyTable{SlotSpinActions[2]}};
@@ -66,7 +69,7 @@ inline constexpr KeyTable SlotSpin[3] = {KeyTable{SlotSpinActions[0]}, KeyTable{
 // credits).
 inline constexpr KeyAction SlotOfferActions[] = {
     PressOn(Key::Space, art::StartButton),    PressOn(Key::Return, art::StartButton),
-    PressOn(Key::PadEnter, art::StartButton), PressOn(Key::Escape, art::SlotCreditBox),
+    PressOn(Key::PadEnter, art::StartButton), PressOn(Key::Escape, art::SlotCreditBox), TellState,
 };
 inline constexpr KeyTable SlotOffer{SlotOfferActions};
 // A screen reader's button for what Escape does there; START takes the offer as ever.
@@ -85,7 +88,7 @@ inline constexpr KeyAction ReversiActions[] = {
     Do(Key::Left, KeyAction::CursorLeft),        Do(Key::Right, KeyAction::CursorRight),
     Do(Key::Up, KeyAction::CursorUp),            Do(Key::Down, KeyAction::CursorDown),
     Do(Key::Space, KeyAction::PressAtCursor),    Do(Key::Return, KeyAction::PressAtCursor),
-    Do(Key::PadEnter, KeyAction::PressAtCursor), PressOn(Key::LetterP, OffTheBoard),
+    Do(Key::PadEnter, KeyAction::PressAtCursor), PressOn(Key::LetterP, OffTheBoard), TellState,
     ColumnKey(0), ColumnKey(1), ColumnKey(2), ColumnKey(3), ColumnKey(4), ColumnKey(5), ColumnKey(6), ColumnKey(7),
     RowKey(0),    RowKey(1),    RowKey(2),    RowKey(3),    RowKey(4),    RowKey(5),    RowKey(6),    RowKey(7),
 };
@@ -106,7 +109,7 @@ inline constexpr KeyAction PairsActions[] = {
     Do(Key::Left, KeyAction::CursorLeft),        Do(Key::Right, KeyAction::CursorRight),
     Do(Key::Up, KeyAction::CursorUp),            Do(Key::Down, KeyAction::CursorDown),
     Do(Key::Space, KeyAction::PressAtShownCursor),    Do(Key::Return, KeyAction::PressAtShownCursor),
-    Do(Key::PadEnter, KeyAction::PressAtShownCursor),
+    Do(Key::PadEnter, KeyAction::PressAtShownCursor), TellState,
 };
 // The outline two pixels deep on the seam around the card, its edge and its neighbours', so that it
 // stands out from the striped backs and hides none of a card's picture.

@@ -76,13 +76,31 @@ def buttons_of(frame):
     return {child.name: child for child in children(frame) if child.getRole() == pyatspi.ROLE_PUSH_BUTTON}
 
 
+def cells_of(frame):
+    """The cells of the game's table (reversi's squares, the pairs cards), row by row."""
+    table = find(frame, pyatspi.ROLE_TABLE)
+    return children(table) if table is not None else []
+
+
 def pieces_of(frame):
-    """The list items by their names' first part ("reel 1", "d3"), as they read whole."""
+    """The list items and cells by their names' first part ("reel 1", "d3"), as they read whole."""
     found = {}
-    for child in children(frame):
-        if child.getRole() == pyatspi.ROLE_LIST_ITEM:
+    for child in children(frame) + cells_of(frame):
+        if child.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL):
             found[child.name.rsplit(", ", 1)[0]] = child.name
     return found
+
+
+def sensitive(accessible):
+    states = accessible.getState()
+    return states.contains(pyatspi.STATE_SENSITIVE) and states.contains(pyatspi.STATE_ENABLED)
+
+
+def headers(table):
+    """A table's size and its row and column headers, as a reader's table navigation reads them."""
+    t = table.queryTable()
+    return (t.nRows, t.nColumns, [t.getRowHeader(r).name for r in range(t.nRows)],
+            [t.getColumnHeader(c).name for c in range(t.nColumns)])
 
 
 def press(button, what):
@@ -172,9 +190,16 @@ def main():
     settle(0.5)  # for any second announcement to arrive
     check(events == ["56"], "one change event for the display, not " + repr(events))
 
-    # Every cap a button with its label; its action presses it.
+    # Every cap a button with its label, usable on the calculator; its action presses it.
     buttons = {child.name: child for child in children(frame) if child.getRole() == pyatspi.ROLE_PUSH_BUTTON}
     check(set(buttons) == set("0123456789.=+−×÷") | {"AC", "C", "D⇔G"}, "the 19 caps as buttons: " + repr(sorted(buttons)))
+    check(all(sensitive(button) for button in buttons.values()), "every cap is sensitive and enabled on the calculator")
+    # Each object has its place on the screen: the display's box inside the frame's.
+    frame_box = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    box = display.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check((box.width, box.height) == (152, 16) and frame_box.x <= box.x and box.x + box.width <= frame_box.x + frame_box.width
+          and frame_box.width == 168, "the display's place on screen within the frame's: %s in %s" % (box, frame_box))
+    check(display.getState().contains(pyatspi.STATE_FOCUSED), "the display has the focus on the calculator")
     if "AC" in buttons:
         action = buttons["AC"].queryAction()
         check(action.nActions == 1 and action.getName(0) == "click", "a cap's one action is click")
@@ -205,12 +230,19 @@ def main():
     # The table: every card a list item, face down; the first arrow shows the cursor on the first
     # card, which takes the focus, and Space turns it to its kind.
     def pieces():
-        return {child.name: child for child in children(frame) if child.getRole() == pyatspi.ROLE_LIST_ITEM}
+        return {child.name: child for child in cells_of(frame) if child.getRole() == pyatspi.ROLE_TABLE_CELL}
 
     cards = pieces()
     expected = {"row %d, card %d" % (r, c) for r in range(1, 5) for c in range(1, 9)}
     check({name.rsplit(", ", 1)[0] for name in cards} == expected, "32 cards in the frame: " + repr(sorted(cards)))
     check(all(name.endswith(", face down") for name in cards), "every card face down: " + repr(sorted(cards)))
+    table = find(frame, pyatspi.ROLE_TABLE)
+    check(table is not None and headers(table) == (4, 8, ["row %d" % r for r in range(1, 5)],
+                                                   ["card %d" % c for c in range(1, 9)]),
+          "the cards as a table of 4 rows of 8, with their headers")
+    caps = buttons_of(frame)
+    check("7" in caps and not sensitive(caps["7"]) and not sensitive(caps["D⇔G"]),
+          "the caps are not usable while the game has the window")
     focused = []
 
     def focus(event):
@@ -229,6 +261,13 @@ def main():
     turned = until(lambda: first is not None and first.name.rsplit(", ", 1)[-1] in kinds and first.name,
                    "the picked card reads as its kind")
     print("picked:", turned, flush=True)
+    # The second card by its own action, as a reader presses it: the press at its middle.
+    second = pieces().get("row 2, card 3, face down")
+    if second is not None:
+        press(second, "a card")
+        turned = until(lambda: second.name.rsplit(", ", 1)[-1] in kinds and second.name,
+                       "the card pressed through its action reads as its kind")
+        print("pressed:", turned, flush=True)
 
     # Reversi, in a second run, by the reader's own presses: g opens the menu, whose titles are
     # buttons; R vs B's action opens the board.
@@ -239,9 +278,11 @@ def main():
     announced = []
 
     def announcement(event):
-        announced.append(str(event.any_data))
+        # Each message and each change a person notices is a notification shown.
+        if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            announced.append(event.source.name)
 
-    pyatspi.Registry.registerEventListener(announcement, "object:announcement")
+    pyatspi.Registry.registerEventListener(announcement, "object:state-changed:showing")
     del messages[:]
     del focused[:]
     xdotool("key", "--window", window, "g")
@@ -256,6 +297,12 @@ def main():
     if squares:
         for square in ["d4, red", "e5, red", "d5, blue", "e4, blue", "d3, empty", "h8, empty"]:
             check(square in squares, square + " on the board: " + repr(sorted(squares)))
+    board = find(frame, pyatspi.ROLE_TABLE)
+    check(board is not None and headers(board) == (8, 8, [str(r) for r in range(1, 9)], list("abcdefgh")),
+          "the board as a table of 8 by 8, its rows 1 to 8 and its columns a to h")
+    if board is not None:
+        cell = board.queryTable().getAccessibleAt(2, 3)
+        check(cell is not None and cell.name == "d3, empty", "the cell at row 3, column d is d3")
     check(not {"SLOT", "R vs B", "PAIRS"} & set(buttons_of(frame)), "the titles left with the menu")
     # The prompt flickers every 50 ms: a reader hears it once, and then what its button chose.
     prompt = "［あなたが先攻］ ［ ボクが先攻 ］"
@@ -281,7 +328,18 @@ def main():
     # Every disc laid is announced: the start's four, and the robot's move if it began.
     print("announced:", announced, flush=True)
     check(announced[:4] == ["d4, red", "e5, red", "d5, blue", "e4, blue"], "the start's discs announced: " + repr(announced))
-    check(chosen != "［ ボクが先攻 ］" or len(announced) >= 6, "the robot's move announced, and what it turned")
+    discs = [text for text in announced if text.endswith((", red", ", blue"))]
+    check(chosen != "［ ボクが先攻 ］" or len(discs) >= 6, "the robot's move announced, and what it turned")
+    # A square's own action lays the disc there, on a square where the user can play.
+    until(lambda: text(status) == "あなたの番です", "the user's turn comes again", 20)
+    legal = next((square for name, square in pieces().items()
+                  if name.endswith(", empty") and name.split(",")[0] in ("d3", "c4", "f5", "e6", "c3", "c5", "e3", "f3",
+                                                                            "f4", "f6", "d6", "e6")), None)
+    if legal is not None:
+        where = legal.name.split(",")[0]
+        press(legal, where)
+        until(lambda: where + ", red" in announced or where + ", red" == legal.name or
+              text(status) == "そこは置けません", "the square's action plays there (" + where + ")")
 
     # The slot machine, in a third run: SLOT, the bet, START and the three STOPs all pressed
     # through the reader; each reel's rest is announced once.
@@ -295,6 +353,9 @@ def main():
         return
     press(slot, "SLOT")
     start_button = until(lambda: buttons_of(frame).get("START"), "START is a button of the slot machine")
+    lines = [child.name for child in children(frame) if child.getRole() == pyatspi.ROLE_LIST_ITEM and "times the bet" in child.name]
+    check(len(lines) == 9 and lines[0] == "three sevens, 100 times the bet" and lines[-1] == "cherries on reel 1, 2 times the bet",
+          "the pay table a line of text a row, from the top: " + repr(lines))
     settle(0.5)
     del announced[:]
     # The bet starts at 0: one up, then START.
@@ -307,10 +368,11 @@ def main():
     settle(1)
     for n in (1, 2, 3):
         press(buttons_of(frame)["STOP %d" % n], "STOP %d" % n)
-        until(lambda: len(announced) >= n, "reel %d's rest is announced" % n)
+        until(lambda: sum(said.startswith("reel ") for said in announced) >= n, "reel %d's rest is announced" % n)
     settle(1)
     print("reels:", announced, flush=True)
     reels = pieces_of(frame)
+    announced[:] = [said for said in announced if said.startswith("reel ")]
     check(announced == [reels.get("reel %d" % n) for n in (1, 2, 3)],
           "each reel's rest once, as it reads: " + repr(announced) + " " + repr(reels))
 

@@ -22,8 +22,9 @@ struct Listener final : screen::Reader {
   void RowChanged(int row, std::string_view text) override {
     if (row == screen::StatusRow) status.push_back({std::string(text), trace.texts.size()});
   }
-  void PieceChanged(std::string_view, std::string_view) override {}
-  void ButtonChanged(std::string_view, const art::Rect*) override {}
+  void TableChanged(const art::Table*) override {}
+  void PieceChanged(const art::PieceState&, std::string_view) override {}
+  void ButtonChanged(std::string_view, const art::Rect*, bool) override {}
   void FocusChanged(std::string_view) override {}
   void Announce(std::string_view text) override { announced.emplace_back(text); }
 

@@ -29,8 +29,11 @@ struct Heard final : screen::Reader {
   void RowChanged(int row, std::string_view text) override {
     told.push_back({row, std::string(text), trace.lines.size()});
   }
-  void PieceChanged(std::string_view name, std::string_view text) override {
-    pieces.push_back({std::string(name), std::string(text), trace.lines.size()});
+  void TableChanged(const art::Table* table) override { tables.push_back(table == nullptr ? "" : std::string(table->name)); }
+  void PieceChanged(const art::PieceState& piece, std::string_view text) override {
+    const std::string& name = piece.name;
+    pieces.push_back({name, std::string(text), trace.lines.size()});
+    places[name] = {piece.place, piece.row, piece.column};
     if (text.empty()) {
       shown.erase(std::string(name));
     } else {
@@ -39,11 +42,17 @@ struct Heard final : screen::Reader {
   }
   void FocusChanged(std::string_view name) override { focus.emplace_back(name); }
   void Announce(std::string_view text) override { announced.push_back({std::string(text), trace.lines.size()}); }
-  void ButtonChanged(std::string_view label, const art::Rect* place) override {
+  void ButtonChanged(std::string_view label, const art::Rect* place, bool usable) override {
     if (place == nullptr) {
       buttons.erase(std::string(label));
+      usableButtons.erase(std::string(label));
     } else {
       buttons[std::string(label)] = *place;
+      if (usable) {
+        usableButtons.insert(std::string(label));
+      } else {
+        usableButtons.erase(std::string(label));
+      }
     }
   }
   std::vector<std::string> Texts(int row) const {
@@ -69,6 +78,13 @@ struct Heard final : screen::Reader {
   };
   std::vector<Said> announced;
   std::map<std::string, art::Rect> buttons;  // on screen now
+  std::set<std::string> usableButtons;        // of those, the ones a press works on now
+  struct Place {
+    art::Rect place;
+    int row, column;
+  };
+  std::map<std::string, Place> places;  // each piece's place, as last told
+  std::vector<std::string> tables;      // each table the pieces came to stand in, "" for none
 };
 
 std::unique_ptr<Heard> Play(const std::string& script) {
@@ -150,8 +166,12 @@ TEST(ScreenReader, ReadsEachReelAtRestAndNotTheSymbolsItPasses) {
   // Each stop is announced once, in the order the keys stopped them, as the piece is told: the
   // entry's symbols and the spin are not.
   std::vector<std::string> stops;
+  std::size_t entry = 0;  // when the third reel was told on entry
+  for (int told = 0; const Heard::Piece& piece : run->pieces) {
+    if (piece.text.starts_with("reel ") && ++told == 3) entry = piece.traced;
+  }
   for (const Heard::Piece& piece : run->pieces) {
-    if (piece.text.starts_with("reel ") && !piece.text.ends_with("spinning") && piece.traced > run->pieces[3].traced) {
+    if (piece.text.starts_with("reel ") && !piece.text.ends_with("spinning") && piece.traced > entry) {
       stops.push_back(piece.text);
       ASSERT_LE(stops.size(), run->announced.size());
       EXPECT_EQ(run->announced[stops.size() - 1].traced, piece.traced) << piece.text;
@@ -391,7 +411,9 @@ TEST(ScreenReader, ThePassButtonIsThePressThatPDoes) {
 
 namespace {
 
-TEST(ScreenReader, ADiscLaidUnderTheCursorIsToldByTheFocusNotAnnounced) {
+// Readers say nothing of a focused cell whose name changes: the disc under the cursor is
+// announced as every other is.
+TEST(ScreenReader, ADiscLaidUnderTheCursorIsAnnouncedOnceAsAnyOther) {
   const auto run = Play(std::string(Games) +
                         "1500 click left 248 52\n2980 keydown space\n3100 keyup space\n4500 key e\n4700 key 3\n"
                         "9000 close\n");
@@ -399,8 +421,44 @@ TEST(ScreenReader, ADiscLaidUnderTheCursorIsToldByTheFocusNotAnnounced) {
   EXPECT_EQ(run->shown.at("e3"), "e3, red");
   std::vector<std::string> announced;
   for (const Heard::Said& said : run->announced) announced.push_back(said.text);
-  EXPECT_EQ(std::count(announced.begin(), announced.end(), "e3, red"), 0);
+  EXPECT_EQ(std::count(announced.begin(), announced.end(), "e3, red"), 1);
   EXPECT_EQ(std::count(announced.begin(), announced.end(), "e4, red"), 1);
+}
+
+// s says the state of the game as the screen shows it, for the reader alone: the trace is the
+// trace without it.
+TEST(ScreenReader, TheStateKeySaysTheScoreOfTheBoardAndLeavesTheTraceAsItWas) {
+  const std::string start = std::string(Games) + "1500 click left 248 52\n2980 keydown space\n3100 keyup space\n";
+  const auto asked = Play(start + "4500 key s\n9000 close\n");
+  const auto plain = Play(start + "9000 close\n");
+  std::vector<std::string> announced;
+  for (const Heard::Said& said : asked->announced) announced.push_back(said.text);
+  const auto states = std::count_if(announced.begin(), announced.end(),
+                                    [](const std::string& text) { return text.starts_with("red "); });
+  EXPECT_EQ(states, 1);
+  EXPECT_EQ(std::count(announced.begin(), announced.end(), "red 2, blue 2") +
+                std::count(announced.begin(), announced.end(), "red 1, blue 4"),
+            1)
+      << "the score before or after the robot's first move";
+  EXPECT_EQ(asked->trace.lines.size(), plain->trace.lines.size());
+}
+
+// The caps work on the calculator alone; the pieces of a game stand in its table, each at its
+// square's place.
+TEST(ScreenReader, TheCapsAreUsableOnTheCalculatorAloneAndTheSquaresStandInTheirTable) {
+  const auto calculator = Play("500 close\n");
+  EXPECT_EQ(calculator->usableButtons.size(), 19U);
+  const auto board = Play(std::string(Games) + "1500 click left 248 52\n2800 close\n");
+  EXPECT_FALSE(board->usableButtons.contains("7"));
+  EXPECT_FALSE(board->usableButtons.contains("D⇔G"));
+  ASSERT_FALSE(board->tables.empty());
+  EXPECT_EQ(board->tables.back(), "board");
+  ASSERT_TRUE(board->places.contains("d3"));
+  const Heard::Place& d3 = board->places.at("d3");
+  EXPECT_EQ(d3.row, 2);
+  EXPECT_EQ(d3.column, 3);
+  EXPECT_EQ(d3.place.x, art::BoardSquare(4, 3).x);
+  EXPECT_EQ(d3.place.y, art::BoardSquare(4, 3).y);
 }
 
 }  // namespace

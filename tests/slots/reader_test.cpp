@@ -24,8 +24,9 @@ constexpr int Plum = 4;
 struct Listener final : screen::Reader {
   void DisplayChanged(std::string_view) override {}
   void RowChanged(int row, std::string_view text) override { rows.push_back({row, std::string(text)}); }
-  void PieceChanged(std::string_view, std::string_view) override {}
-  void ButtonChanged(std::string_view label, const art::Rect* place) override {
+  void TableChanged(const art::Table*) override {}
+  void PieceChanged(const art::PieceState&, std::string_view) override {}
+  void ButtonChanged(std::string_view label, const art::Rect* place, bool) override {
     // Each time "collect" comes or goes, with the number of row changes before it.
     if (label == "collect") collect.push_back({place != nullptr, rows.size()});
     if (place != nullptr) buttons[std::string(label)] = *place;

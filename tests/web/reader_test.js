@@ -136,16 +136,28 @@ async function Main() {
                              ['８種類のカード', 'シャフル中です', 'では始めましょう', '２枚選んで下さい']);
       assert.ok(heard.every((text, i) => i === 0 || text !== heard[i - 1]), `twice in a row: ${heard}`);
     });
-    // The table's cards, each an item; the first arrow shows the cursor on the first card, which
-    // takes the focus, and Space turns it to its kind.
-    const Items = (tree) => TextsWithin(tree, (node) => tree.value(node.role) === 'listitem');
-    await check('the table holds its 32 cards face down', async () => {
-      const cards = Items(await Tree(client));
+    // The table's cards, each a cell of a grid; the first arrow shows the cursor on the first card,
+    // which takes the focus, and Space turns it to its kind.
+    const Items = (tree) => TextsWithin(tree, (node) => tree.value(node.role) === 'gridcell');
+    await check('the table holds its 32 cards face down, in a grid of 4 rows of 8 with their headers', async () => {
+      const tree = await Tree(client);
+      const cards = Items(tree);
       const expected = [];
       for (let r = 1; r <= 4; ++r) {
         for (let c = 1; c <= 8; ++c) expected.push(`row ${r}, card ${c}, face down`);
       }
       assert.deepStrictEqual(cards, expected);
+      const grid = tree.nodes.find((node) => tree.value(node.role) === 'grid');
+      assert.ok(grid, 'a grid');
+      assert.strictEqual(tree.value(grid.name), 'table');
+      assert.deepStrictEqual(TextsWithin(tree, (node) => tree.value(node.role) === 'rowheader'),
+                             ['row 1', 'row 2', 'row 3', 'row 4']);
+      assert.deepStrictEqual(TextsWithin(tree, (node) => tree.value(node.role) === 'columnheader'),
+                             [1, 2, 3, 4, 5, 6, 7, 8].map((c) => `card ${c}`));
+      const caps = await page.evaluate(() => ['7', 'D⇔G'].map((label) =>
+        [...document.querySelectorAll('#quib-buttons button')].find((b) => b.textContent === label)
+          .getAttribute('aria-disabled')));
+      assert.deepStrictEqual(caps, ['true', 'true'], 'the caps do nothing while the game has the window');
     });
     await page.keyboard.press('ArrowRight');
     await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.piece === 'row 1, card 1',
@@ -156,11 +168,25 @@ async function Main() {
       assert.deepStrictEqual(TextsWithin(tree, focused), ['row 1, card 1, face down']);
     });
     await page.keyboard.press('Space');
-    await check('the picked card reads as its kind', async () => {
+    await check('the picked card reads as its kind, and is announced so', async () => {
       await page.waitForFunction(() => !document.activeElement.textContent.endsWith('face down'), null,
                                  {timeout: 5000});
       const cards = Items(await Tree(client));
       assert.match(cards[0], /^row 1, card 1, (STAR|MOON|SUN|EARTH|PLANT|ANIMAL|HUMAN|LOVE)$/);
+      await page.waitForFunction((card) => window.quibHeard.announced.includes(card), cards[0], {timeout: 5000});
+    });
+    await check('a card\'s own click turns it, as a reader\'s press does', async () => {
+      await page.waitForTimeout(500);
+      await page.locator('[data-piece="row 2, card 3"]').evaluate((cell) => cell.click());
+      await page.waitForFunction(() => /(STAR|MOON|SUN|EARTH|PLANT|ANIMAL|HUMAN|LOVE)$/.test(
+        document.querySelector('[data-piece="row 2, card 3"]').textContent), null, {timeout: 5000});
+      await page.waitForFunction(() => window.quibHeard.announced.some((text) => text.startsWith('row 2, card 3, ')),
+                                 null, {timeout: 5000});
+    });
+    await check('s says the pairs found', async () => {
+      await page.keyboard.press('s');
+      await page.waitForFunction(() => window.quibHeard.announced.includes('pairs found 0') ||
+                                 window.quibHeard.announced.includes('pairs found 1'), null, {timeout: 5000});
     });
 
     // Reversi in a fresh page, by the tree's own buttons once g has opened the menu: the board's
@@ -182,7 +208,7 @@ async function Main() {
       assert.deepStrictEqual(TextsWithin(after, focused), ['SLOT']);
     });
     await PressButton(page, 'R vs B');
-    await page.waitForFunction(() => document.querySelectorAll('#quib-pieces [role=listitem]').length === 64 &&
+    await page.waitForFunction(() => document.querySelectorAll('#quib-grid [role=gridcell]').length === 64 &&
                                document.querySelector('[data-piece=d4]').textContent === 'd4, red', null,
                                {timeout: 10000});
     await check('R vs B\'s click opens the board: 64 squares, the start\'s discs on d4, e5, d5 and e4', async () => {
@@ -192,6 +218,10 @@ async function Main() {
       for (const square of ['d4, red', 'e5, red', 'd5, blue', 'e4, blue', 'd3, empty']) {
         assert.ok(squares.includes(square), `${square} in ${squares}`);
       }
+      assert.strictEqual(squares[2 * 8 + 3], 'd3, empty', 'row 3, column d');
+      assert.deepStrictEqual(TextsWithin(tree, (node) => tree.value(node.role) === 'rowheader'),
+                             ['1', '2', '3', '4', '5', '6', '7', '8']);
+      assert.deepStrictEqual(TextsWithin(tree, (node) => tree.value(node.role) === 'columnheader'), [...'abcdefgh']);
       const labels = TextsWithin(tree, (node) => tree.value(node.role) === 'button');
       assert.ok(!labels.includes('R vs B'), `the titles left with the menu: ${labels}`);
     });
@@ -256,11 +286,18 @@ async function Main() {
       const announced = await page.evaluate(() => window.quibHeard.announced);
       const reels = await page.evaluate(() => [1, 2, 3].map((n) => document.querySelector(`[data-piece="reel ${n}"]`).textContent));
       assert.ok(reels.every((reel) => !reel.endsWith('spinning')), `${reels}`);
-      assert.deepStrictEqual(announced, reels);
+      assert.deepStrictEqual(announced.filter((text) => text.startsWith('reel ')), reels);
     });
-    await check('the canvas is hidden from readers, and the page reported no errors', async () => {
-      assert.strictEqual(await page.evaluate(() => document.getElementById('quib').getAttribute('aria-hidden')),
-                         'true');
+    await check('the slot machine\'s pay table is a line of text a row', async () => {
+      const lines = await page.evaluate(() => [...document.querySelectorAll('#quib-pieces [role=listitem]')]
+        .map((item) => item.textContent).filter((text) => text.includes('times the bet')));
+      assert.strictEqual(lines.length, 9);
+      assert.strictEqual(lines[0], 'three sevens, 100 times the bet');
+    });
+    await check('the canvas, which takes the keys, is in the tree by its name, and the page reported no errors', async () => {
+      const tree = await Tree(client);
+      const canvas = tree.nodes.filter((node) => tree.value(node.role) === 'application').map((node) => tree.value(node.name));
+      assert.deepStrictEqual(canvas, ['Ｑｕｉｂ']);
       assert.deepStrictEqual(errors, []);
     });
     fs.writeFileSync(path.join(output, 'tree.json'), JSON.stringify((await Tree(client)).nodes, null, 1));

@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -13,20 +14,29 @@
 
 namespace screen {
 
+// Where the window's client area stands on the screen, and how many screen pixels a window pixel takes.
+struct WindowPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+  int scale = 1;
+};
+
 class AtkReader final : public Reader {
  public:
   // Nothing where no accessibility bus can be reached: the program runs as if there were no reader.
-  static std::unique_ptr<AtkReader> Open();
+  static std::unique_ptr<AtkReader> Open(std::function<WindowPlace()> place);
   ~AtkReader();
   AtkReader(const AtkReader&) = delete;
   AtkReader& operator=(const AtkReader&) = delete;
 
   void DisplayChanged(std::string_view text) override;
   void RowChanged(int row, std::string_view text) override;
-  void PieceChanged(std::string_view name, std::string_view text) override;
+  void TableChanged(const art::Table* table) override;
+  void PieceChanged(const art::PieceState& piece, std::string_view text) override;
   void FocusChanged(std::string_view name) override;
-  void ButtonChanged(std::string_view label, const art::Rect* place) override;
+  void ButtonChanged(std::string_view label, const art::Rect* place, bool usable) override;
   void Announce(std::string_view text) override;
+  // The window has the keyboard's focus, or has lost it.
+  void Activated(bool active);
   // The presses of buttons that readers asked for, as window points, one at a time, and their
   // releases 60 ms later.
   // When TakePresses next has something: a wall clock time, -1 for never.

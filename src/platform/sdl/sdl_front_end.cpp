@@ -509,7 +509,12 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
     refreshInterval_ = 1'000'000 / mode.refresh_rate;
   }
-  reader_ = AtkReader::Open();
+  reader_ = AtkReader::Open([this] {
+    WindowPlace place{.scale = impl_->scale};
+    SDL_GetWindowPosition(impl_->window, &place.x, &place.y);
+    SDL_GetWindowSize(impl_->window, &place.width, &place.height);
+    return place;
+  });
 }
 
 Reader* SdlFrontEnd::ScreenReader() { return reader_.get(); }
@@ -576,6 +581,10 @@ void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             hand({.kind = InputEvent::FocusLost});
+            if (reader_ != nullptr) reader_->Activated(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (reader_ != nullptr) reader_->Activated(true);
             break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:

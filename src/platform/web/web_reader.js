@@ -1,7 +1,9 @@
 // What a screen reader finds in the page: a small tree beside the canvas, kept out of sight, whose
 // ARIA roles say what each text is. The display is a polite live region, the message line a
-// status; every other row of text a game shows is a line of its own.
+// status; every other row of text a game shows is a line of its own; reversi's board and the pairs
+// cards are a grid of rows with their headers.
 mergeInto(LibraryManager.library, {
+  $QuibReader__deps: ['$QuibPage'],
   $QuibReader: {
     display: null,
     status: null,
@@ -9,6 +11,8 @@ mergeInto(LibraryManager.library, {
     lines: [],
     pieces: null,
     buttons: null,
+    grid: null,
+    gridRows: [],
     announcer: null,
     piece: {},
 
@@ -67,8 +71,21 @@ mergeInto(LibraryManager.library, {
       root.appendChild(R.pieces);
       root.appendChild(R.buttons);
       root.appendChild(R.announcer);
-      canvas.setAttribute('aria-hidden', 'true');
+      // The canvas takes the keys: an application to readers, which then leave the keys to it.
+      canvas.setAttribute('role', 'application');
       canvas.parentNode.insertBefore(root, canvas.nextSibling);
+    },
+
+    // A press at a window point, held as a click is, so that the screen's next look sees it down.
+    PressAt: function(x, y) {
+      var at = [x, y];
+      QuibPage.Send(0, at, 0);
+      QuibPage.Send(1, at, 0);
+      QuibPage.WakeProgram();
+      setTimeout(function() {
+        QuibPage.Send(2, at, 0);
+        QuibPage.WakeProgram();
+      }, 60);
     },
 
     // One change is one replacement of the element's text: a live region then speaks once.
@@ -108,19 +125,70 @@ mergeInto(LibraryManager.library, {
     R.Set(line, value);
   },
 
-  // A game's pieces, in the order they first showed: a square, a card, a reel, a menu title. The
-  // keyboard's cursor is the focus among them; keys still reach the window, where the page listens.
+  // The game area's grid, made afresh for each game that has one: a row of column headers, then
+  // each row with its header.
+  JsReaderTable__deps: ['$QuibReader'],
+  JsReaderTable: function(name, rowHeaders, columnHeaders) {
+    var R = QuibReader;
+    R.Make();
+    if (R.grid !== null) R.grid.remove();
+    R.grid = null;
+    R.gridRows = [];
+    var label = UTF8ToString(name);
+    if (label === '') return;
+    R.grid = document.createElement('div');
+    R.grid.id = 'quib-grid';
+    R.grid.setAttribute('role', 'grid');
+    R.grid.setAttribute('aria-label', label);
+    var head = document.createElement('div');
+    head.setAttribute('role', 'row');
+    head.appendChild(document.createElement('div')).setAttribute('role', 'columnheader');
+    UTF8ToString(columnHeaders).split('\n').forEach(function(text) {
+      var header = head.appendChild(document.createElement('div'));
+      header.setAttribute('role', 'columnheader');
+      header.textContent = text;
+    });
+    R.grid.appendChild(head);
+    UTF8ToString(rowHeaders).split('\n').forEach(function(text) {
+      var row = R.grid.appendChild(document.createElement('div'));
+      row.setAttribute('role', 'row');
+      var header = row.appendChild(document.createElement('div'));
+      header.setAttribute('role', 'rowheader');
+      header.textContent = text;
+      R.gridRows.push(row);
+    });
+    R.pieces.parentNode.insertBefore(R.grid, R.pieces);
+  },
+
+  // A game's pieces: a square or a card a cell of the grid, whose click is the press at its middle;
+  // a reel or a line of the pay table an item of the list. The keyboard's cursor is the focus
+  // among them; keys still reach the window, where the page listens.
   JsReaderPiece__deps: ['$QuibReader'],
-  JsReaderPiece: function(name, text) {
+  JsReaderPiece: function(name, text, x, y, row, column) {
     var R = QuibReader;
     R.Make();
     var key = UTF8ToString(name), value = UTF8ToString(text);
+    var inGrid = row >= 0 && R.gridRows[row] !== undefined;
     var item = R.Kept(key, value !== '', function() {
       var made = document.createElement('div');
-      made.setAttribute('role', 'listitem');
+      made.setAttribute('role', inGrid ? 'gridcell' : 'listitem');
       made.tabIndex = -1;
       made.dataset.piece = key;
-      R.pieces.appendChild(made);
+      if (inGrid) {
+        made.dataset.column = column;
+        made.addEventListener('click', function(event) {
+          event.preventDefault();
+          R.PressAt(x, y);
+        });
+        // In the order of the columns, after the row's header.
+        var cells = R.gridRows[row].children, after = null;
+        for (var i = 1; i < cells.length && after === null; ++i) {
+          if (Number(cells[i].dataset.column) > column) after = cells[i];
+        }
+        R.gridRows[row].insertBefore(made, after);
+      } else {
+        R.pieces.appendChild(made);
+      }
       return made;
     });
     if (item !== null) R.Set(item, value);
@@ -135,7 +203,8 @@ mergeInto(LibraryManager.library, {
     var item = key === '' ? undefined : R.piece[key] || R.piece['button ' + key];
     if (item !== undefined) {
       item.focus({preventScroll: true});
-    } else if (R.pieces.contains(document.activeElement) || R.buttons.contains(document.activeElement)) {
+    } else if (R.pieces.contains(document.activeElement) || R.buttons.contains(document.activeElement) ||
+               (R.grid !== null && R.grid.contains(document.activeElement))) {
       document.activeElement.blur();
     }
   },
@@ -153,7 +222,7 @@ mergeInto(LibraryManager.library, {
 
   // Each button a button element of the tree, whose click is the click at the button's middle.
   JsReaderButton__deps: ['$QuibReader', '$QuibPage'],
-  JsReaderButton: function(label, shown, x, y) {
+  JsReaderButton: function(label, shown, x, y, usable) {
     var R = QuibReader;
     R.Make();
     var button = R.Kept('button ' + UTF8ToString(label), shown, function() {
@@ -162,15 +231,7 @@ mergeInto(LibraryManager.library, {
       made.textContent = UTF8ToString(label);
       made.addEventListener('click', function(event) {
         event.preventDefault();
-        var at = [Number(made.dataset.x), Number(made.dataset.y)];
-        // Held as a click is, so that the screen's next look sees it down.
-        QuibPage.Send(0, at, 0);
-        QuibPage.Send(1, at, 0);
-        QuibPage.WakeProgram();
-        setTimeout(function() {
-          QuibPage.Send(2, at, 0);
-          QuibPage.WakeProgram();
-        }, 60);
+        R.PressAt(Number(made.dataset.x), Number(made.dataset.y));
       });
       R.buttons.appendChild(made);
       return made;
@@ -178,5 +239,11 @@ mergeInto(LibraryManager.library, {
     if (button === null) return;
     button.dataset.x = x;
     button.dataset.y = y;
+    // A cap does nothing while a game has the window.
+    if (usable) {
+      button.removeAttribute('aria-disabled');
+    } else {
+      button.setAttribute('aria-disabled', 'true');
+    }
   },
 });
