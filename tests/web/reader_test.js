@@ -164,7 +164,7 @@ async function Main() {
                                null, {timeout: 5000});
     await check('the cursor\'s card is the focused element', async () => {
       const tree = await Tree(client);
-      const focused = (node) => tree.value(node.role) === 'listitem' && tree.property(node, 'focused') === 'true';
+      const focused = (node) => tree.value(node.role) === 'gridcell' && tree.property(node, 'focused') === 'true';
       assert.deepStrictEqual(TextsWithin(tree, focused), ['row 1, card 1, face down']);
     });
     await page.keyboard.press('Space');
