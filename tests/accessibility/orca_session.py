@@ -153,7 +153,7 @@ class Session:
         orca_log = os.path.join(output, "orca.log")
         if os.path.exists(orca_log):
             os.remove(orca_log)
-        start([sys.executable, os.path.join(HERE, "orca_logging.py"), orca_log, "--replace"],
+        start([sys.executable, os.path.join(HERE, "orca_logging.py"), orca_log],
               stdout=open(os.path.join(output, "orca.out"), "w"), stderr=subprocess.STDOUT)
         self.speech = Speech(orca_log)
         if self.speech.wait(lambda heard: "Screen reader on." in heard, "Orca starts and says so", seconds=60) is None:
