@@ -54,6 +54,11 @@ std::optional<std::int64_t> Driver::HeadDue() const {
   if (queue_.empty()) return std::nullopt;
   const Pending& head = queue_.front();
   if (IsButton(head.input) && lastMove_) return std::max(head.due, *lastMove_ + screen::SettleTime);
+  // A key that comes after a move that did not count is a step later than one that came with the
+  // move, so that its script tells the two apart.
+  if (head.input.kind == InputEvent::KeyDown && lastMove_ && !lastMoveCounted_) {
+    return std::max(head.due, *lastMove_ + screen::SettleTime + screen::ProgramClock::StepTime);
+  }
   return head.due;
 }
 
@@ -138,7 +143,18 @@ void Driver::PollFrontEnd() {
   }
 }
 
-void Driver::Hand(const InputEvent& input, bool fromKey) {
+bool Driver::MoveCounts(const Pending& move) {
+  if (move.fromKey || held_.ButtonHeld() || cursorShown_) return true;
+  const auto presses = [](const InputEvent& next) {
+    return next.kind == InputEvent::Press || next.kind == InputEvent::KeyDown;
+  };
+  if (!queue_.empty()) return presses(queue_.front().input);
+  if (script_ == nullptr || scriptClosed_) return false;
+  const screen::ScriptEvent& next = script_->Peek();
+  return next.kind == screen::ScriptEvent::Input && presses(next.input) && next.time <= clock_.Now() + screen::SettleTime;
+}
+
+void Driver::Hand(const InputEvent& input, bool fromKey, bool counts) {
   const std::int64_t now = clock_.Now();
   // The mouse takes over from the keyboard's cursor.
   if (!fromKey && (input.kind == InputEvent::Move || input.kind == InputEvent::Press)) ShowCursor(false);
@@ -146,6 +162,7 @@ void Driver::Hand(const InputEvent& input, bool fromKey) {
     pointerX_ = input.x;
     pointerY_ = input.y;
     lastMove_ = now;
+    lastMoveCounted_ = counts;
   }
   if (fromKey && turn_) {
     turn_->pressHanded = turn_->pressHanded || input.kind == InputEvent::Press;
@@ -153,17 +170,28 @@ void Driver::Hand(const InputEvent& input, bool fromKey) {
   }
   held_.Take(input, now);
   // The program reads nothing after the close.
-  if (!closed_ && !fromKey) Log(input);
+  if (!closed_ && !fromKey) {
+    if (counts) {
+      Log(input);
+    } else {
+      unloggedMove_.emplace(now, input);
+    }
+  }
   closed_ = closed_ || input.kind == InputEvent::Close;
 }
 
 void Driver::Log(const InputEvent& input) {
   ++inputsRead_;
+  if (record_ != nullptr && unloggedMove_ && input.kind != InputEvent::Move) {
+    record_->Input(unloggedMove_->first, unloggedMove_->second);
+  }
+  unloggedMove_.reset();
   if (record_ != nullptr) record_->Input(clock_.Now(), input);
 }
 
 bool Driver::Deliver() {
   bool handed = false;
+  quietlyHanded_ = false;
   while (!closed_) {
     if (MoveKeysOn()) handed = true;
     const std::optional<std::int64_t> due = HeadDue();
@@ -187,16 +215,24 @@ bool Driver::Deliver() {
       if (EnterKey(head.input)) handed = true;
       continue;
     }
-    if (IsButton(head.input) && (head.input.x != pointerX_ || head.input.y != pointerY_)) {
-      // A button made somewhere else than the last move comes after a move there.
+    if (IsButton(head.input) && (head.input.x != pointerX_ || head.input.y != pointerY_ ||
+                                 (head.input.kind == InputEvent::Press && !lastMoveCounted_))) {
+      // A button made somewhere else than the last move comes after a move there, and so does a
+      // press whose move did not count: the program wakes for the move and reads the place anew.
       queue_.push_front(head);
       Hand({.kind = InputEvent::Move, .x = head.input.x, .y = head.input.y}, head.fromKey);
       handed = true;
       continue;
     }
+    if (head.input.kind == InputEvent::Move && !MoveCounts(head)) {
+      Hand(head.input, head.fromKey, false);
+      quietlyHanded_ = true;
+      continue;
+    }
     Hand(head.input, head.fromKey);
     handed = true;
   }
+  if (handed) quietlyHanded_ = false;
   return handed;
 }
 
@@ -237,17 +273,26 @@ void Driver::StandStill() {
 }
 
 bool Driver::WaitUntil(std::int64_t deadline) {
-  if (!paced_) {
-    // Nothing to sleep through: the clock goes straight to the deadline or the next input.
+  while (!paced_) {
+    // Nothing to sleep through: the clock goes straight to the deadline or the next input. A move
+    // that does not count ends no wait.
     clock_.WaitEnded(std::min(deadline, NextDue()));
     ReadScript(clock_.Now());
-    return Deliver();
+    const std::int64_t read = inputsRead_;
+    const bool handed = Deliver();
+    if (handed || inputsRead_ != read || !quietlyHanded_ || clock_.Now() >= deadline) return handed;
   }
   for (;;) {
     const std::int64_t end = std::min(deadline, NextDue());
     const std::int64_t wall = front_.WallClock();
     PresentIfDue(wall);
-    if (pacer_.WaitOver(end, wall)) break;
+    if (pacer_.WaitOver(end, wall)) {
+      ReadScript(clock_.Now());
+      const std::int64_t read = inputsRead_;
+      const bool handed = Deliver();
+      if (handed || inputsRead_ != read || !quietlyHanded_ || clock_.Now() >= deadline) return handed;
+      continue;
+    }
     // A frame still to show wakes us at its refresh; otherwise only input or the end.
     const std::int64_t wake = dirty_ ? std::min(pacer_.WallTime(end), nextPresent_) : pacer_.WallTime(end);
     const bool mayHaveInput = front_.SleepUntil(wake);
@@ -270,8 +315,6 @@ bool Driver::WaitUntil(std::int64_t deadline) {
       if (handed || inputsRead_ != read) return handed;
     }
   }
-  ReadScript(clock_.Now());
-  return Deliver();
 }
 
 void Driver::FrameChanged(const screen::Area& area) {

@@ -90,8 +90,15 @@ class Driver : public screen::Backend {
   void PollFrontEnd();
   // Hands the inputs that are due over to the held state; true when any was.
   bool Deliver();
-  void Hand(const screen::InputEvent& input, bool fromKey = false);
-  // The program has read the input: it goes to the input log, at the program time.
+  void Hand(const screen::InputEvent& input, bool fromKey = false, bool counts = true);
+  // Whether a move about to be handed over changes what the program does: made with a button held,
+  // hiding the keyboard's cursor, or just before a press or a key (the press a mouse makes at a
+  // place). Any other move only moves the pointer, which the program reads but acts on only with
+  // a button down: it wakes nothing, and is logged only before the next input, so that a
+  // session's script holds the moves that count.
+  bool MoveCounts(const Pending& move);
+  // The program has read the input: it goes to the input log, at the program time, after the
+  // last move that did not count if another input follows it.
   void Log(const screen::InputEvent& input);
   // A key's down or up, or a paste's text, read from the queue: it joins the keys' line, or, for
   // a key whose turn has come already, goes on with it. True when it was handed over.
@@ -143,6 +150,10 @@ class Driver : public screen::Backend {
   int pointerX_ = 0;
   int pointerY_ = 0;
   std::optional<std::int64_t> lastMove_;
+  bool lastMoveCounted_ = true;
+  // The last move that did not count, logged only once another input follows it.
+  std::optional<std::pair<std::int64_t, screen::InputEvent>> unloggedMove_;
+  bool quietlyHanded_ = false;  // the last Deliver handed over moves that did not count, and nothing else
   std::int64_t nextPoll_ = 0;
   // How many inputs the program has read, each of them a line of a recording.
   std::int64_t inputsRead_ = 0;

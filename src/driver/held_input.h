@@ -31,6 +31,7 @@ class HeldInput {
   int PointerX() const { return mouseX_; }
   int PointerY() const { return mouseY_; }
   bool ReadButton(int button, std::int64_t now);
+  bool ButtonHeld() const { return held_[0] || held_[1]; }
   // A stroke of the keyboard's queue: the key, and whether it has come up.
   struct Stroke {
     screen::KeyStroke stroke;

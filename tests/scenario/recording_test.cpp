@@ -151,6 +151,73 @@ TEST(Recording, ASessionRecordedAsItIsReadReplaysToTheSameTrace) {
   EXPECT_EQ(Trace(recorded), trace);
 }
 
+// A hand that never rests: the pointer moves every 16.67 ms (as a browser reports it) over the
+// calculator, the menu and reversi, with a click every two seconds, a drag, and the keyboard's
+// cursor shown and then hidden by the mouse.
+std::string RestlessSession() {
+  std::string script = "clock 00:00:05\n";
+  const auto at = [](std::int64_t micros) { return screen::FormatTime(micros); };
+  const struct {
+    int x, y;
+  } clicks[] = {{20, 88}, {116, 112}, {52, 88}, {84, 112}, {148, 112}, {999, 0}, {248, 52}, {258, 73}, {282, 49}};
+  std::int64_t time = 300'000;
+  int x = 60, y = 60, step = 0;
+  for (const auto& click : clicks) {
+    const std::int64_t due = time + 2'000'000;
+    for (; time < due - 20'000; time += 16'670 + (step % 3) * 10) {
+      ++step;
+      x = std::clamp(x + (step * 7 % 11) - 5, -4, 330);
+      y = std::clamp(y + (step * 5 % 9) - 4, -4, 130);
+      script += at(time) + " move " + std::to_string(x) + ' ' + std::to_string(y) + '\n';
+    }
+    if (click.x == 999) {
+      // On the menu: the cursor shown by a key, hidden by the next move; a drag off a title.
+      script += at(time) + " key Down\n";
+      time += 300'000;
+      script += at(time) + " move 100 100\n" + at(time + 20'000) + " press left 210 52\n";
+      for (int i = 1; i <= 5; ++i) script += at(time + 20'000 + i * 16'670) + " move " + std::to_string(210 - i * 20) + " 52\n";
+      script += at(time + 200'000) + " release left\n";
+      time += 400'000;
+      continue;
+    }
+    script += at(time) + " click left " + std::to_string(click.x) + ' ' + std::to_string(click.y) + '\n';
+    time += 100'000;
+  }
+  return script + at(time + 3'000'000) + " close\n";
+}
+
+TEST(Recording, MovesThatChangeNothingAreLeftOutAndTheRecordingReplaysToTheSameTrace) {
+  const std::string session = RestlessSession();
+  LinesLog record;
+  replay::Ending ending;
+  const std::string trace = Trace(session, &ending, &record);
+  ASSERT_EQ(ending.status, 0) << ending.error;
+  const std::string recorded = "clock 00:00:05\n" + record.out;
+  EXPECT_EQ(Trace(recorded), trace) << recorded;
+  const auto count = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  // Kept: the move of each click and of the press, the last before the key (a key may press at
+  // the pointer), the one that hid the cursor, the five of the drag.
+  EXPECT_GT(count(session, " move "), 800U);
+  EXPECT_EQ(count(recorded, " move "), 8U + 1 + 1 + 1 + 5) << recorded;
+  const std::size_t off = trace.find(" cursor off\n");
+  ASSERT_NE(off, std::string::npos) << trace;
+  const std::string offTime = trace.substr(trace.rfind('\n', off) + 1, off - trace.rfind('\n', off) - 1);
+  EXPECT_NE(recorded.find("\n" + offTime + " move 100 100\n"), std::string::npos) << offTime << "\n" << recorded;
+  // A move kept just before a press at another place, and one left out before a key: the press
+  // and the key act where and when they did.
+  for (const std::string& tail : {std::string("+800 move 30 30\n+900 click left 20 40\n+500 close\n"),
+                                  std::string("+800 move 30 30\n+900 key 7\n+500 close\n")}) {
+    LinesLog again;
+    const std::string script = session.substr(0, session.rfind('\n', session.size() - 2) + 1) + tail;
+    const std::string played = Trace(script, nullptr, &again);
+    EXPECT_EQ(Trace("clock 00:00:05\n" + again.out), played) << tail;
+  }
+}
+
 TEST(Recording, ARecordingCutShortMidLineReplaysUpToItsLastWholeLine) {
   LinesLog record;
   Trace(Session, nullptr, &record);
