@@ -1,7 +1,7 @@
 // The page's figures in Chromium: its files' sizes, the time to its first frame, the main thread's
 // time while it rests on the calculator, the whole browser's while the page waits on each kind of
-// screen, how long the pairs opening lasts beside the replay's, and what resuming an hour of play
-// costs.
+// screen, how long the pairs opening lasts beside the replay's, what resuming an hour of play
+// costs, the bytes a first visit moves, and how long the link of a restless hand's game is.
 // usage: node bench/web_page.js WEB_FOLDER QUIB_REPLAY   (NODE_PATH names playwright-core's folder)
 'use strict';
 const childProcess = require('child_process');
@@ -136,6 +136,8 @@ async function Main() {
     await page.reload();
     await page.waitForFunction(() => performance.getEntriesByName('quib-first-frame').length > 0, null, {timeout: 120000});
     Row('resuming an hour of play: reload to first frame (ms)', Date.now() - reloaded, '');
+    await FirstVisit(browser);
+    await RestlessLinks(browser);
   } finally {
     await browser.close();
     served.server.close();
@@ -216,6 +218,80 @@ async function WaitingCpu(browser, address) {
     const goal = screen === Screens[0] ? '' : `at most ${(calculator + 0.3).toFixed(2)}, the calculator's + 0.3`;
     Row(`  on ${screen.name}`, figure.toFixed(2), goal);
   }
+}
+
+
+// A first visit in a browser that has never seen the page, up to its worker's install: every
+// byte the server sends for it, headers and all.
+async function FirstVisit(browser) {
+  const served = await ServeFolder(webFolder);
+  const sockets = [];
+  served.server.on('connection', (socket) => sockets.push(socket));
+  const context = await browser.newContext({viewport: {width: 800, height: 600}});
+  try {
+    const page = await context.newPage();
+    await page.goto(`${served.address}?clock=00:00:00`);
+    await page.waitForFunction(() => performance.getEntriesByName('quib-first-frame').length > 0);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (navigator.serviceWorker.controller === null) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+      }
+    });
+    await page.waitForTimeout(1000);
+    const sent = sockets.reduce((sum, socket) => sum + socket.bytesWritten, 0);
+    Row('a first visit, the worker\'s install included, on the wire (kB)', (sent / 1000).toFixed(1), 'at most 400 kB');
+  } finally {
+    await context.close();
+    served.server.close();
+  }
+}
+
+// The links of a hand that never rests, as the page shares them: a script of the pointer moving
+// every 16.67 ms over the calculator and a click every two seconds, played beside the page and
+// skipped to its end; the link then holds what the program read of it.
+async function RestlessLinks(browser) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quib-links-'));
+  fs.cpSync(webFolder, folder, {recursive: true});
+  const served = await ServeFolder(folder);
+  const context = await browser.newContext({viewport: {width: 800, height: 600}, permissions: ['clipboard-read', 'clipboard-write']});
+  try {
+    for (const [what, minutes] of [['30 s', 0.5], ['5 minutes', 5]]) {
+      fs.writeFileSync(path.join(folder, 'restless.txt'), RestlessPlay(minutes * 60000));
+      const page = await context.newPage();
+      await page.goto(`${served.address}?play=restless.txt&clock=00:00:00`);
+      await page.getByRole('button', {name: Sessions.Sentences.skip}).click();
+      await page.waitForFunction((sentence) => document.getElementById('notice').innerText === sentence, Sessions.Sentences.handed);
+      await page.getByRole('button', {name: 'Share'}).click();
+      await page.waitForFunction((sentence) => document.getElementById('notice').innerText === sentence, Sessions.Sentences.copied);
+      const link = await page.evaluate(() => navigator.clipboard.readText());
+      Row(`the link of ${what} of restless play (characters)`, link.length, minutes === 0.5 ? 'at most 2000' : '');
+      await page.close();
+    }
+  } finally {
+    await context.close();
+    served.server.close();
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+// The pointer wandering over the calculator, a move each 16.67 ms, and a click on a key every two seconds.
+function RestlessPlay(milliseconds) {
+  const keys = [[20, 40], [116, 64], [52, 40], [84, 112], [20, 88], [116, 40], [20, 112], [84, 112]];
+  const lines = ['clock 00:00:00'];
+  let x = 80, y = 70, next = 2000;
+  for (let step = 1, t = 1000; t < milliseconds; ++step, t += 16.67) {
+    x = Math.min(160, Math.max(4, x + ((step * 7) % 11) - 5));
+    y = Math.min(124, Math.max(4, y + ((step * 5) % 9) - 4));
+    lines.push(`${t.toFixed(2)} move ${x} ${y}`);
+    if (t >= next) {
+      const [kx, ky] = keys[(next / 2000) % keys.length];
+      lines.push(`${(t + 5).toFixed(2)} click left ${kx} ${ky}`);
+      next += 2000;
+      t += 100;
+    }
+  }
+  return lines.join('\n') + '\n';
 }
 
 // A script of an hour of steady play, as the page records it: the pointer sweeping from key to

@@ -46,7 +46,9 @@ Driver::Driver(FrontEnd& frontEnd, const Options& options)
       snapshots_(options.snapshots),
       trace_(options.trace),
       record_(options.record),
-      paced_(frontEnd.Paced() && !(options.catchUp && options.script != nullptr)) {}
+      paced_(frontEnd.Paced() && !(options.catchUp && options.script != nullptr)) {
+  front_.WatchClock(clock_);
+}
 
 int Driver::ClockSeconds() { return script_ != nullptr ? script_->ClockSeconds() : front_.LaunchTimeOfDay() % 60; }
 
@@ -108,6 +110,7 @@ void Driver::ReadScript(std::int64_t now) {
 
 void Driver::HandOver() {
   script_ = nullptr;
+  front_.HandedOver();
   if (!paced_ && front_.Paced()) {
     paced_ = true;
     pacer_.OnTime(front_.WallClock());
@@ -130,6 +133,9 @@ void Driver::PollFrontEnd() {
       dirty_ = true;
       wholeFrame_ = true;
       nextPresent_ = 0;
+    } else if (event.kind == RawEvent::Skip) {
+      // The rest of the script runs unshown, as a catch-up does, to where it hands over.
+      if (script_ != nullptr) paced_ = false;
     } else if (event.kind == RawEvent::Exposed) {
       dirty_ = true;
       wholeFrame_ = true;
@@ -305,6 +311,7 @@ bool Driver::WaitUntil(std::int64_t deadline) {
       StandStill();
       continue;
     }
+    if (!paced_) return WaitUntil(deadline);
     if (queue_.size() > queued) {
       // The input is given the program time at which it was read. An input that is read ends the
       // wait, as its line in a recording ends the wait of the replay, even when it hands nothing

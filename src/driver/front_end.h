@@ -6,15 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/program_clock.h"
 #include "screen/backend.h"
 #include "screen/compositor.h"
 
 namespace driver {
 
 // A raw event: an input, or one of the front end's own happenings that is none. While the
-// front end is hidden (a page in a background tab, or frozen) the program stands still.
+// front end is hidden (a page in a background tab, or frozen) the program stands still. Skip: the
+// person asks to see where a script being played hands over, at once (a shared game).
 struct RawEvent {
-  enum Kind { Input, Exposed, Hidden, Shown };
+  enum Kind { Input, Exposed, Hidden, Shown, Skip };
   Kind kind = Input;
   screen::InputEvent input = {};
 };
@@ -45,6 +47,11 @@ class FrontEnd {
   virtual void WriteClipboard(std::string_view text) = 0;
   // The time of day at launch, in seconds since midnight.
   virtual int LaunchTimeOfDay() = 0;
+  // A script played or caught up has handed over: the person's input is read from now on.
+  virtual void HandedOver() {}
+  // The program's clock, which the driver keeps for the whole run: a front end may read how far
+  // the program has gone (the page keeps it as the place to resume from).
+  virtual void WatchClock(const screen::ProgramClock&) {}
   // The desktop's or the page's way to a screen reader, if it has one.
   virtual screen::Reader* ScreenReader() { return nullptr; }
 };

@@ -1,4 +1,6 @@
 // The page: the calculator and its games in a browser's canvas, going on from a kept or shared session.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -16,11 +18,33 @@
 
 extern "C" {
 char* JsSessionScript(int* catchUp);
+// The program time (ms) the session hands over no sooner than: where the page was left, or where
+// a link was shared.
+double JsSessionUntil();
 void JsSessionLine(const char* line);
 void JsSessionRefused(const char* why);
 }
 
 namespace {
+
+// A script that hands over no sooner than a time: the page goes on from where the program had
+// gone when it was left, or from where a link was shared, not from the session's last input.
+class HandOverAt final : public screen::ScriptSource {
+ public:
+  HandOverAt(screen::ScriptSource& script, std::int64_t time) : script_(script), time_(time) {}
+  const screen::ScriptEvent& Peek() override {
+    head_ = script_.Peek();
+    if (head_.kind == screen::ScriptEvent::HandOver) head_.time = std::max(head_.time, time_);
+    return head_;
+  }
+  void Pop() override { script_.Pop(); }
+  int ClockSeconds() override { return script_.ClockSeconds(); }
+
+ private:
+  screen::ScriptSource& script_;
+  std::int64_t time_;
+  screen::ScriptEvent head_;
+};
 
 // Hands each input the program reads to the page, which keeps the session.
 class PageLog final : public screen::InputLog {
@@ -65,12 +89,15 @@ int main() {
     std::istringstream sessionInput(session.value_or(""));
     std::optional<replay::Script> script;
     if (session) script.emplace(sessionInput, true);
+    std::optional<HandOverAt> handOver;
+    // In whole 10 us steps, as every program time is.
+    if (script) handOver.emplace(*script, std::llround(std::max(0.0, JsSessionUntil()) * 100) * 10);
     PageLog log;
     JsSessionLine(replay::FormatClockLine(top::StartingTimeOfDay(page, script ? &*script : nullptr)).c_str());
     shell::StartingState starting;
     starting.language = shell::LanguageNamed(page.Language()).value_or(shell::Language::Japanese);
     const top::Ending ending =
-        top::RunProgram(page, {.script = script ? &*script : nullptr, .record = &log, .catchUp = catchUp}, starting);
+        top::RunProgram(page, {.script = handOver ? &*handOver : nullptr, .record = &log, .catchUp = catchUp}, starting);
     if (ending.status != 0) return Fail(ending.error);
   } catch (const std::exception& error) {
     return Fail(error.what());

@@ -100,6 +100,8 @@
   notice.addEventListener('click', function(event) {
     if (event.target === notice) HideNotice();
   });
+  // How far the program has gone, in ms of program time; null before it runs.
+  var ProgramTime = function() { return window.Module._WebProgramTime ? window.Module._WebProgramTime() : null; };
 
   // The session the program goes on from: a link's, a file's beside the page, or the one kept
   // from the last visit. Its lines come back to the page as the program reads them.
@@ -123,10 +125,14 @@
   window.addEventListener('hashchange', function() {
     if (window.location.hash.length > 1) window.location.reload();
   });
-  // The last events a page is sure to get.
-  window.addEventListener('pagehide', function() { sessions.Flush(); });
+  // The last events a page is sure to get: the session is kept with how far the program had gone.
+  var Left = function() {
+    if (ProgramTime() !== null) sessions.Reached(ProgramTime());
+    sessions.Flush();
+  };
+  window.addEventListener('pagehide', Left);
   document.addEventListener('visibilitychange', function() {
-    if (document.visibilityState === 'hidden') sessions.Flush();
+    if (document.visibilityState === 'hidden') Left();
   });
 
   window.Module = {
@@ -134,6 +140,10 @@
     quibSession: null,
     quibRecord: function(line) { sessions.Record(line); },
     quibSessionRefused: function(why) { sessions.Refused(why); },
+    // A shared game is played until where it was shared, or skipped there; then it is the person's.
+    quibHandedOver: function() {
+      if (window.Module.quibSession && !window.Module.quibSession.catchUp) Notice(QuibSessions.Sentences.handed);
+    },
     instantiateWasm: function(imports, receive) {
       session.then(function(found) {
         window.Module.quibSession = found;
@@ -148,14 +158,31 @@
     },
     onRuntimeInitialized: function() {
       document.body.classList.remove('loading');
+      var found = window.Module.quibSession;
+      if (found && !found.catchUp) {
+        Notice(QuibSessions.Sentences.playing, QuibSessions.Sentences.skip, function() { window.Module.quibSkip(); });
+      }
       // Only once the program runs: the worker's own download of the page must not slow the first.
       if ('serviceWorker' in navigator) {
         window.setTimeout(function() {
           var returning = navigator.serviceWorker.controller !== null;
           navigator.serviceWorker.register('sw.js').then(function(registration) {
-            // A returning player asks at once whether the build changed, for the next load to
-            // bring it; without the network the build kept goes on.
-            if (returning) registration.update().catch(function() {});
+            // A new build, kept whole by its worker, is the next load's: the page says so.
+            registration.addEventListener('updatefound', function() {
+              var worker = registration.installing;
+              if (registration.active === null || worker === null) return;
+              worker.addEventListener('statechange', function() {
+                if (worker.state !== 'activated') return;
+                Notice(QuibSessions.Sentences.update, QuibSessions.Sentences.reload, function() { window.location.reload(); });
+              });
+            });
+            // A returning player asks at once whether the build changed, and again each time the
+            // page is shown; without the network the build kept goes on.
+            var Ask = function() { registration.update().catch(function() {}); };
+            if (returning) Ask();
+            document.addEventListener('visibilitychange', function() {
+              if (document.visibilityState === 'visible') Ask();
+            });
           }, function(error) {
             console.warn('Quib: the page will not open offline: ' + error.message);
           });
@@ -198,7 +225,7 @@
   if (QuibSessions.Compresses()) {
     share.hidden = false;
     share.addEventListener('click', function() {
-      sessions.Link(window.location.href).then(function(address) {
+      sessions.Link(window.location.href, ProgramTime()).then(function(address) {
         var Show = function() {
           Notice(QuibSessions.Sentences.shown, 'Done', function() {});
           var link = document.createElement('input');

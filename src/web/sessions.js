@@ -4,11 +4,15 @@
 // in the link's fragment, played at its own pace in anyone's browser.
 //
 // The link's fragment is base64url (without padding) of the script's raw DEFLATE stream: the
-// desktop's quib --play reads the same text from a file.
+// desktop's quib --play reads the same text from a file. The script ends in a comment that says
+// where it was shared ("# shared at MS", in program time), which the page plays it to, or skips
+// to; anything else that reads scripts passes over it.
 //
 // In localStorage the script is kept as sealed chunks, quib-session-0, -1, ..., each of about
 // SealAt characters of lines (deflated where the browser can), and a tail under quib-session:
-// a header "OWNER SEALED" and then the lines after the sealed chunks. Every write is of one key,
+// a header "OWNER SEALED [REACHED]" and then the lines after the sealed chunks. REACHED is the
+// program time (ms) the page had reached when it was last hidden or left: the next load catches
+// up to there, not only to the last input. Every write is of one key,
 // and the tail says which chunks are part of the session, so a load killed at any point leaves a
 // whole session: at worst without its last lines.
 'use strict';
@@ -32,6 +36,11 @@
     other: 'Quib was opened in another tab, which keeps the game from now on.',
     copied: 'The link to this game is copied: whoever opens it sees the game played, then plays on.',
     shown: 'The link to this game is below: whoever opens it sees the game played, then plays on.',
+    playing: 'A shared game is playing: from where it was shared on, the game is yours.',
+    skip: 'Skip to where it was shared',
+    handed: 'The shared game is yours: play on.',
+    update: 'A new version of Quib is ready.',
+    reload: 'Reload',
   };
 
   var Alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
@@ -108,6 +117,12 @@
     });
   }
 
+  // Where a shared script was shared, in ms of program time: its last "# shared at" line; 0 if none.
+  function SharedAt(script) {
+    var found = script.match(/^# shared at (\d+(?:\.\d+)?)\r?$/mg);
+    return found === null ? 0 : Number(found[found.length - 1].slice('# shared at '.length));
+  }
+
   // A file's text is a script, or a link's text when it is one word: every line of a script has a space.
   function FromFileText(text) {
     var trimmed = text.trim();
@@ -121,6 +136,7 @@
     this.sealed = 0;    // chunks of the session sealed in storage
     this.used = 0;      // their characters
     this.tail = '';     // the lines after them
+    this.reached = null;  // how far the program had gone when the page was last hidden, as written
     this.sealing = false;
     this.stopped = null;
   }
@@ -129,7 +145,7 @@
   Keeper.prototype.Read = function() {
     var tail = this.storage.getItem(TailKey);
     if (tail === null) return Promise.resolve(null);
-    var header = /^(\S+) (\d+)\n/.exec(tail);
+    var header = /^(\S+) (\d+)(?: (\d+(?:\.\d+)?))?\n/.exec(tail);
     if (header === null) return Promise.reject(new Error('the kept session has no header'));
     var sealed = Number(header[2]);
     var chunks = [];
@@ -147,6 +163,7 @@
       self.sealed = sealed;
       self.used = chunks.reduce(function(sum, chunk) { return sum + chunk.length; }, 0);
       self.tail = tail.slice(header[0].length);
+      self.reached = header[3] === undefined ? null : header[3];
       return texts.join('') + self.tail;
     });
   };
@@ -168,6 +185,7 @@
     this.sealed = 0;
     this.used = 0;
     this.tail = '';
+    this.reached = null;
   };
 
   Keeper.prototype.Append = function(line) {
@@ -188,7 +206,8 @@
     if (!claiming && this.Lost()) return this.Stop('other');
     if (this.used + this.tail.length > Limit) return this.Stop('long');
     try {
-      this.storage.setItem(TailKey, this.owner + ' ' + this.sealed + '\n' + this.tail);
+      this.storage.setItem(TailKey, this.owner + ' ' + this.sealed + (this.reached === null ? '' : ' ' + this.reached) +
+                                    '\n' + this.tail);
     } catch (error) {
       return this.Stop('long');
     }
@@ -279,7 +298,7 @@
       this.left = url.pathname + (rest.length > 0 ? '?' + rest.join('&') : '');
       return shared.then(function(script) {
         self.Fresh();
-        return {script: script, catchUp: false};
+        return {script: script, catchUp: false, until: SharedAt(script)};
       }, function(error) {
         self.Refused(error.message);
         return null;
@@ -296,7 +315,7 @@
       self.lines.pop();
       self.skip = self.lines.length;
       self.keeper.Claim();
-      return {script: script, catchUp: true};
+      return {script: script, catchUp: true, until: self.keeper.reached === null ? 0 : Number(self.keeper.reached)};
     }, function(error) {
       self.Refused(error.message);
       return null;
@@ -316,6 +335,14 @@
     } catch (error) {
       this.keeper = null;
     }
+  };
+
+  // The program has gone this far (ms of program time) as the page is hidden or left: kept at once,
+  // for the next load to catch up to. Nothing is kept while a kept session is still replayed.
+  Sessions.prototype.Reached = function(time) {
+    if (this.keeper === null || this.skip > 0 || !(time >= 0)) return;
+    this.keeper.reached = time.toFixed(2);
+    this.Flush();
   };
 
   // The session could not be read, by the page or by the program: one sentence, and afresh.
@@ -356,12 +383,13 @@
 
   Sessions.prototype.Script = function() { return this.lines.join('\n') + '\n'; };
 
-  // The link that plays this session to its end, then hands it over.
-  Sessions.prototype.Link = function(address) {
+  // The link that plays this session to where it is shared (at, ms of program time), then hands it over.
+  Sessions.prototype.Link = function(address, at) {
     var url = new URL(address);
     var language = url.searchParams.get('lang');
     url.search = language ? '?lang=' + encodeURIComponent(language) : '';
-    return Deflate(this.Script()).then(function(bytes) {
+    var script = this.Script() + (at >= 0 ? '# shared at ' + at.toFixed(2) + '\n' : '');
+    return Deflate(script).then(function(bytes) {
       url.hash = ToBase64Url(bytes);
       return url.href;
     });
@@ -380,7 +408,7 @@
 
   var exported = {Sessions: Sessions, Keeper: Keeper, Sentences: Sentences, ToBase64Url: ToBase64Url,
                   FromBase64Url: FromBase64Url, FromLinkText: FromLinkText, FromFileText: FromFileText,
-                  Compresses: Compresses, SealAt: SealAt, Limit: Limit};
+                  Compresses: Compresses, SharedAt: SharedAt, SealAt: SealAt, Limit: Limit};
   if (typeof module === 'object' && module.exports) module.exports = exported;
   else root.QuibSessions = exported;
 })(this);

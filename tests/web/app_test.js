@@ -211,6 +211,44 @@ function ReplaySnapshot(name, script, after) {
   return file;
 }
 
+// The replay's snapshot of a script at a program time (ms).
+function ReplaySnapshotAt(name, script, at) {
+  const file = path.join(output, `${name}-replay.png`);
+  childProcess.execFileSync(replay, ['-'], {input: `${script}${at.toFixed(2)} snapshot ${file}\n`, stdio: ['pipe', 'ignore', 'inherit']});
+  return file;
+}
+
+// The script a link carries.
+function LinkScript(link) {
+  return zlib.inflateRawSync(Buffer.from(new URL(link).hash.slice(1), 'base64url')).toString();
+}
+
+// A hand that never rests on the calculator: the pointer wanders over it, a move every 16 ms, with
+// a click on a key every two seconds, for the time given.
+async function RestlessPlay(page, milliseconds) {
+  const box = await page.locator('#quib').boundingBox();
+  const perPixel = await PerPixel(page);
+  const keys = ['7', '×', '8', '=', '1', '÷', '0', '=', '7', '×', '8', '=', '1', '0', '='];
+  const start = Date.now();
+  let x = 80, y = 70, step = 0, clicks = 0;
+  while (Date.now() - start < milliseconds) {
+    ++step;
+    x = Math.min(160, Math.max(4, x + ((step * 7) % 11) - 5));
+    y = Math.min(124, Math.max(4, y + ((step * 5) % 9) - 4));
+    await page.mouse.move(box.x + x * perPixel, box.y + y * perPixel);
+    if (Date.now() - start >= (clicks + 1) * 2000) {
+      const [kx, ky] = Keys[keys[clicks % keys.length]];
+      await page.mouse.move(box.x + (kx + 0.5) * perPixel, box.y + (ky + 0.5) * perPixel);
+      await page.mouse.down();
+      await page.waitForTimeout(60);
+      await page.mouse.up();
+      ++clicks;
+    }
+    await page.waitForTimeout(16);
+  }
+  return clicks;
+}
+
 // Reversi from the calculator: widened, the game key, the title held for a second (the player
 // begins), then f4, and the robot's answer.
 async function PlayReversi(page) {
@@ -397,6 +435,35 @@ async function Main() {
       assert.deepStrictEqual(await Caches(), [newCache], 'the old build\'s cache is kept');
       await Load();
       assert.deepStrictEqual(await Build(), ['new', 'new']);
+      await Stop(copy.server);
+      await context.close();
+    });
+
+    await Check('a new build is told: the page says so in one line with a reload, which brings it whole', async () => {
+      const copy = await ServeCopy('deploy');
+      const context = await browser.newContext();
+      const {page, errors} = await Open(context, copy.address);
+      assert.strictEqual(await WorkerActive(page), 'controlled');
+      assert.ok(await page.locator('#notice').isHidden(), 'a notice on a first visit');
+      const Build = () => page.evaluate(() => [document.querySelector('meta[name=quib-build]')?.content || 'old',
+                                                window.quibBuild || 'old']);
+      // Deployed while the page is open, its tab in the background; seen again, it looks for a build.
+      const html = path.join(copy.folder, 'index.html');
+      fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<title>', '<meta name="quib-build" content="new">\n<title>'));
+      fs.appendFileSync(path.join(copy.folder, 'page.js'), "window.quibBuild = 'new';\n");
+      childProcess.execFileSync(cmake, [`-DFOLDER=${copy.folder}`, `-DTEMPLATE=${pageSources}/sw.js.in`,
+                                        `-DOUTPUT=${copy.folder}/sw.js`, '-P', `${pageSources}/service_worker.cmake`]);
+      await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+      await page.waitForFunction((sentence) => document.getElementById('notice').innerText.startsWith(sentence),
+                                 Sessions.Sentences.update, {timeout: 20000});
+      assert.strictEqual(await page.locator('#notice').innerText(), `${Sessions.Sentences.update} ${Sessions.Sentences.reload}`);
+      assert.deepStrictEqual(await Build(), ['old', 'old'], 'the open page changed build');
+      await page.getByRole('button', {name: Sessions.Sentences.reload}).click();
+      await page.waitForFunction(() => document.querySelector('meta[name=quib-build]') !== null);
+      await FirstFrame(page);
+      assert.deepStrictEqual(await Build(), ['new', 'new']);
+      assert.ok(await page.locator('#notice').isHidden(), 'the notice stays after the reload');
+      assert.deepStrictEqual(errors, []);
       await Stop(copy.server);
       await context.close();
     });
@@ -602,8 +669,9 @@ async function Main() {
       await page.waitForFunction(() => !document.getElementById('notice').hidden);
       assert.strictEqual(await page.locator('#notice').innerText(), Sessions.Sentences.copied);
       const link = await page.evaluate(() => navigator.clipboard.readText());
-      const script = zlib.inflateRawSync(Buffer.from(new URL(link).hash.slice(1), 'base64url')).toString();
-      assert.strictEqual(script, await KeptScript(page));
+      const script = LinkScript(link);
+      const kept = await KeptScript(page);
+      assert.strictEqual(script, `${kept}# shared at ${Sessions.SharedAt(script).toFixed(2)}\n`);
       await context.close();
       // A link and a recording are one format: the desktop plays the link, pasted into a file, as
       // the script it carries.
@@ -612,20 +680,92 @@ async function Main() {
       fs.writeFileSync(scriptFile, script);
       assert.ok(childProcess.execFileSync(replay, [linkFile]).equals(childProcess.execFileSync(replay, [scriptFile])),
                 'quib-replay plays the link otherwise than its script');
-      const played = ReplaySnapshot('shared', script, 4000);
+      const played = ReplaySnapshot('shared', kept, 4000);
 
       const fresh = await browser.newContext({viewport});
       const {page: other, errors} = await Open(fresh, link);
       assert.strictEqual(await other.evaluate(() => location.href), served.address, 'the fragment is left in the address');
       await AwaitPicture(other, played, 'shared-played', 40000);
-      // Handed over: d6 is played, and kept after the shared session.
+      // Handed over where it was shared: d6 is played, and kept after the shared session.
+      await other.waitForFunction((sentence) => document.getElementById('notice').innerText === sentence, Sessions.Sentences.handed);
       await ClickAt(other, 258, 73);
       await other.waitForTimeout(3000);
       const after = await KeptScript(other);
-      assert.ok(after.startsWith(script) && after.length > script.length, 'the click is not kept after the shared session');
+      assert.ok(after.startsWith(kept) && after.length > kept.length, 'the click is not kept after the shared session');
       await AwaitPicture(other, ReplaySnapshot('shared-clicked', after, 4000), 'shared-clicked');
       assert.deepStrictEqual(errors, []);
       await fresh.close();
+    });
+
+    await Check('shared: 30 s of restless play make a short link; played, it says so and skips to where it was shared, as the replay shows it there', async () => {
+      const viewport = {width: 800, height: 600};
+      const context = await browser.newContext({viewport, permissions: ['clipboard-read', 'clipboard-write']});
+      const {page} = await Open(context, `${served.address}?clock=00:00:00`);
+      const clicks = await RestlessPlay(page, 30000);
+      await page.waitForTimeout(1000);
+      await page.getByRole('button', {name: 'Share'}).click();
+      await page.waitForFunction(() => !document.getElementById('notice').hidden);
+      const link = await page.evaluate(() => navigator.clipboard.readText());
+      const script = LinkScript(link);
+      console.log(`figure: the link of 30 s of restless play, ${clicks} clicks (characters): ${link.length}`);
+      assert.ok(link.length <= 2000, `the link is ${link.length} characters`);
+      // What the page keeps, where it was shared; only the moves that count.
+      const sharedAt = Sessions.SharedAt(script);
+      assert.strictEqual(script, `${await KeptScript(page)}# shared at ${sharedAt.toFixed(2)}\n`);
+      assert.ok(sharedAt > 30000, `shared at ${sharedAt}`);
+      // The page moves the pointer to a release's place before it: two moves a click.
+      assert.ok(script.split('\n').filter((line) => line.includes(' move ')).length <= 2 * clicks + 2, script);
+      await context.close();
+
+      const there = ReplaySnapshotAt('shared-skip', script, sharedAt);
+      const fresh = await browser.newContext({viewport});
+      const {page: other, errors} = await Open(fresh, link);
+      await other.waitForFunction(() => !document.getElementById('notice').hidden);
+      assert.strictEqual(await other.locator('#notice').innerText(), `${Sessions.Sentences.playing} ${Sessions.Sentences.skip}`);
+      // Its clicks are not the game's while it plays.
+      await ClickAt(other, ...Keys['1']);
+      const skipped = Date.now();
+      await other.getByRole('button', {name: Sessions.Sentences.skip}).click();
+      await AwaitPicture(other, there, 'shared-skipped', 1000);
+      console.log(`figure: from the skip to the picture where the link was shared (ms): ${Date.now() - skipped}`);
+      await other.waitForFunction((sentence) => document.getElementById('notice').innerText === sentence, Sessions.Sentences.handed);
+      // Handed over: its clicks are the game's, kept after the shared session.
+      for (const key of ['7', '=']) await Click(other, key);
+      const after = await KeptScript(other);
+      assert.ok(after.startsWith(script.slice(0, script.lastIndexOf('# shared at'))) && after.length > script.length, after);
+      await AwaitPicture(other, ReplaySnapshot('shared-skip-clicked', after, 1000), 'shared-skip-clicked');
+      assert.deepStrictEqual(errors, []);
+      await fresh.close();
+    });
+
+    await Check('resumed where it was left: a reload 8 s into the pairs opening shows the dealt table within 6 s, as the replay\'s', async () => {
+      const context = await browser.newContext({viewport: {width: 800, height: 600}});
+      const {page, errors} = await Open(context, `${served.address}?clock=00:00:00`);
+      await Click(page, 'game');
+      const pressed = Date.now();
+      await Click(page, 'pairs');
+      await page.waitForTimeout(8000 - (Date.now() - pressed));
+      const reloaded = Date.now();
+      await page.reload();
+      await FirstFrame(page);
+      await AwaitPicture(page, Pairs.prompt, 'resumed-pairs', 20000);
+      const lasted = Date.now() - reloaded;
+      console.log(`figure: from a reload 8 s into the pairs opening to the dealt table (ms): ${lasted}`);
+      assert.ok(lasted <= 6000, `the dealt table came ${lasted} ms after the reload`);
+      assert.deepStrictEqual(errors, []);
+      await context.close();
+    });
+
+    await Check('the clock the address asks for is the one the page records: ?clock=12:34:56 keeps clock 12:34:56', async () => {
+      const context = await browser.newContext({viewport: {width: 800, height: 600}});
+      const {page, errors} = await Open(context, `${served.address}?clock=12:34:56`);
+      assert.strictEqual(await KeptScript(page), 'clock 12:34:56\n');
+      // The pairs deal the seconds decide, as the replay deals them from the recording.
+      await Click(page, 'game');
+      await Click(page, 'pairs');
+      await AwaitPicture(page, ReplaySnapshot('clock-pairs', await KeptScript(page), 14000), 'clock-pairs', 30000);
+      assert.deepStrictEqual(errors, []);
+      await context.close();
     });
 
     await Check('?play=FILE plays a script beside the page; a link that does not parse says so in one sentence, afresh', async () => {
@@ -636,7 +776,8 @@ async function Main() {
       const {page, errors} = await Open(context, `${copy.address}?play=game.txt&clock=00:00:00`);
       await AwaitPicture(page, Calculator['fifty-six'], 'play-file');
       assert.strictEqual(await page.evaluate(() => location.search), '?clock=00:00:00');
-      assert.ok(await page.locator('#notice').isHidden());
+      // Played as a shared game is, then the person's.
+      await page.waitForFunction((sentence) => document.getElementById('notice').innerText === sentence, Sessions.Sentences.handed);
       const {page: bad, errors: badErrors} = await Open(context, `${copy.address}?clock=00:00:00#AAAAnot-a-game`);
       await AwaitPicture(bad, Calculator.start, 'play-bad-link');
       assert.strictEqual(await bad.locator('#notice').innerText(), Sessions.Sentences.link);

@@ -94,7 +94,7 @@ Check('the kept session is written as it goes, sealed and deflated in chunks, an
   const used = [...store.map.values()].reduce((sum, value) => sum + value.length, 0);
   assert.ok(used < lines.join("\n").length / 2, `${used} characters kept`);
   const again = new Q.Sessions(store);
-  assert.deepStrictEqual(await again.Start('https://example.org/quib/?scale=2'), {script: lines.join('\n') + '\n', catchUp: true});
+  assert.deepStrictEqual(await again.Start('https://example.org/quib/?scale=2'), {script: lines.join('\n') + '\n', catchUp: true, until: 0});
   // The program logs the kept lines again as it replays them; only what comes after is new.
   for (const line of lines) again.Record(line);
   again.Record('99999.00 move 1 1');
@@ -182,9 +182,9 @@ Check('a link or a file replaces the kept session and leaves the address; one th
     return files[file];
   };
   const cases = [
-    {address: `https://example.org/quib/?lang=en#${LinkText(script)}`, session: {script, catchUp: false}, left: '/quib/?lang=en'},
-    {address: 'https://example.org/quib/?play=game.txt&clock=00:00:00', session: {script, catchUp: false}, left: '/quib/?clock=00:00:00'},
-    {address: 'https://example.org/quib/?play=link.txt', session: {script, catchUp: false}, left: '/quib/'},
+    {address: `https://example.org/quib/?lang=en#${LinkText(script)}`, session: {script, catchUp: false, until: 0}, left: '/quib/?lang=en'},
+    {address: 'https://example.org/quib/?play=game.txt&clock=00:00:00', session: {script, catchUp: false, until: 0}, left: '/quib/?clock=00:00:00'},
+    {address: 'https://example.org/quib/?play=link.txt', session: {script, catchUp: false, until: 0}, left: '/quib/'},
     {address: 'https://example.org/quib/#nonsense', notice: Q.Sentences.link, left: '/quib/'},
     {address: 'https://example.org/quib/?play=missing.txt', notice: Q.Sentences.file, left: '/quib/'},
     {address: 'https://example.org/quib/?play=../secret', notice: Q.Sentences.file, left: '/quib/'},
@@ -226,13 +226,53 @@ Check('a kept session the program cannot read is cleared, said once', async () =
   assert.strictEqual(store.getItem('quib-session-0'), null);
 });
 
-Check('the link of a session plays it: its fragment inflates to the script, the language kept', async () => {
+Check('the link of a session plays it: its fragment inflates to the script and where it was shared, the language kept', async () => {
   const sessions = new Q.Sessions(null);
   await sessions.Start('https://example.org/quib/');
   for (const line of ['clock 00:00:00', ...Lines(100)]) sessions.Record(line);
-  const link = new URL(await sessions.Link('https://example.org/quib/?lang=en&scale=3&play=x.txt#old'));
+  const link = new URL(await sessions.Link('https://example.org/quib/?lang=en&scale=3&play=x.txt#old', 4321.5));
   assert.strictEqual(link.search, '?lang=en');
-  assert.strictEqual(zlib.inflateRawSync(Buffer.from(link.hash.slice(1), 'base64url')).toString(), sessions.Script());
+  const script = zlib.inflateRawSync(Buffer.from(link.hash.slice(1), 'base64url')).toString();
+  assert.strictEqual(script, sessions.Script() + '# shared at 4321.50\n');
+  // Opened, it plays to there; a script without the line, to its own end.
+  assert.deepStrictEqual(await new Q.Sessions(new Store()).Start(link.href), {script, catchUp: false, until: 4321.5});
+  for (const [text, at] of [[script, 4321.5], [sessions.Script(), 0], ['# shared at 5\n1 move 1 1\n# shared at 7.25\r\n', 7.25],
+                            ['1 move 1 1 # shared at 9\n', 0], ['#shared at 9\n', 0]]) {
+    assert.strictEqual(Q.SharedAt(text), at, text);
+  }
+});
+
+Check('the kept session keeps how far the program had gone when the page was left, and the next load catches up to it', async () => {
+  const store = new Store();
+  const sessions = new Q.Sessions(store);
+  await sessions.Start('https://example.org/quib/');
+  const lines = ['clock 00:00:00', ...Lines(40)];
+  for (const line of lines) sessions.Record(line);
+  sessions.Reached(9876.54);
+  // Written at once: the page may be gone before any timer runs.
+  assert.match(store.getItem('quib-session'), /^\S+ 0 9876\.54\n/);
+  const script = lines.join('\n') + '\n';
+  const again = new Q.Sessions(store);
+  assert.deepStrictEqual(await again.Start('https://example.org/quib/'), {script, catchUp: true, until: 9876.54});
+  // While the kept lines are replayed, nothing of it changes; then it goes on, kept further.
+  again.Reached(10.5);
+  assert.match(store.getItem('quib-session'), / 0 9876\.54\n/);
+  for (const line of lines) again.Record(line);
+  again.Record('20000.00 move 3 3');
+  again.Reached(20500);
+  for (let i = 0; i < 2000; ++i) again.Record(Lines(1, i + 50)[0]);
+  await Settled();
+  assert.ok(store.getItem('quib-session-0') !== null, 'a chunk sealed');
+  assert.strictEqual((await new Q.Sessions(store).Start('https://example.org/quib/')).until, 20500);
+  // A session kept before the page kept the time, and one started afresh: up to the last input.
+  const old = new Store();
+  old.setItem('quib-session', 'abc 0\nclock 00:00:00\n1000 move 1 1\n');
+  assert.deepStrictEqual(await new Q.Sessions(old).Start('https://example.org/quib/'),
+                         {script: 'clock 00:00:00\n1000 move 1 1\n', catchUp: true, until: 0});
+  const fresh = new Q.Sessions(store);
+  await fresh.Start('https://example.org/quib/#' + LinkText('clock 00:00:00\n'));
+  fresh.Flush();
+  assert.match(store.getItem('quib-session'), /^\S+ 0\n/);
 });
 
 (async () => {

@@ -20,6 +20,7 @@ void JsWait(double milliseconds);
 void JsBeep();
 void JsWriteClipboard(const char* text);
 int JsClockSeconds();
+void JsHandedOver();
 void JsLanguage(char* code, int size);
 }
 
@@ -70,6 +71,8 @@ void WebFrontEnd::WriteClipboard(std::string_view text) { JsWriteClipboard(std::
 
 int WebFrontEnd::LaunchTimeOfDay() { return JsClockSeconds(); }
 
+void WebFrontEnd::HandedOver() { JsHandedOver(); }
+
 std::string WebFrontEnd::Language() {
   char code[8] = {};
   JsLanguage(code, sizeof code);
@@ -107,4 +110,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void WebClipboard(const char* text) {
 // The page was hidden (0) or shown again (1): the program stands still meanwhile.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebVisibility(int shown) {
   if (screen::active != nullptr) screen::active->Visible(shown != 0);
+}
+
+// The person skips the shared game being played to where it was shared.
+extern "C" EMSCRIPTEN_KEEPALIVE void WebSkip() {
+  if (screen::active != nullptr) screen::active->Skip();
+}
+
+// How far the program has gone, in milliseconds of program time: the page keeps it when it is
+// hidden or left, and a link keeps it as where it was shared.
+extern "C" EMSCRIPTEN_KEEPALIVE double WebProgramTime() {
+  return screen::active != nullptr ? static_cast<double>(screen::active->ProgramTime()) / 1000 : 0;
 }

@@ -39,6 +39,12 @@ class WebFrontEnd final : public driver::FrontEnd {
   void Queue(InputEvent event) { queued_.push_back({.kind = driver::RawEvent::Input, .input = std::move(event)}); }
   // The page was hidden or frozen, or shown again.
   void Visible(bool shown) { queued_.push_back({.kind = shown ? driver::RawEvent::Shown : driver::RawEvent::Hidden}); }
+  // The person skips the shared game being played to where it hands over.
+  void Skip() { queued_.push_back({.kind = driver::RawEvent::Skip}); }
+  void HandedOver() override;
+  void WatchClock(const ProgramClock& clock) override { clock_ = &clock; }
+  // How far the program has gone, in microseconds of program time.
+  std::int64_t ProgramTime() const { return clock_ != nullptr ? clock_->Now() : 0; }
 
  private:
   // The browser paints once a frame: the program lets it at least that often, and shows its
@@ -46,6 +52,7 @@ class WebFrontEnd final : public driver::FrontEnd {
   static constexpr std::int64_t FrameTime = 16'000;  // microseconds
 
   std::vector<driver::RawEvent> queued_;
+  const ProgramClock* clock_ = nullptr;
   std::int64_t lastYield_ = 0;
   WebReader reader_;
 };

@@ -64,11 +64,11 @@ mergeInto(LibraryManager.library, {
       return null;
     },
 
-    // The seconds of ?clock=HH:MM:SS, or -1.
+    // The time of day of ?clock=HH:MM:SS, in seconds since midnight, or -1.
     ReadClock: function(asked) {
       var parts = asked === null ? null : /^([01][0-9]|2[0-3]):([0-5][0-9]):([0-5][0-9])$/.exec(asked);
       if (asked !== null && parts === null) console.warn('Quib: clock=' + asked + ' is not HH:MM:SS; the local time is used');
-      return parts === null ? -1 : Number(parts[3]);
+      return parts === null ? -1 : (Number(parts[1]) * 60 + Number(parts[2])) * 60 + Number(parts[3]);
     },
 
     // The language of ?lang=ja or ?lang=en; Japanese otherwise.
@@ -544,6 +544,7 @@ mergeInto(LibraryManager.library, {
   JsClockSeconds__deps: ['$QuibPage'],
   JsClockSeconds: function() {
     var seconds = QuibPage.clockSeconds;
-    return seconds >= 0 ? seconds : new Date().getSeconds();
+    var now = new Date();
+    return seconds >= 0 ? seconds : (now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds();
   },
 });
