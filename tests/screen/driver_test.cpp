@@ -1,5 +1,6 @@
 // The driver's rules over a front end whose wall clock and events the test sets: the settle rule,
-// the releases when the focus is lost, standing still while hidden, catching up to a script, keys
+// the releases when the focus is lost, standing still while hidden, catching up to a script and
+// skipping one played to its hand-over, keys
 // that each press once however fast they come, and whole sessions paced to that clock that replay
 // to their trace.
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ class TimedFrontEnd final : public driver::FrontEnd {
   std::int64_t wall = 0;
   int presents = 0;
   int beeps = 0;
+  int handOvers = 0;
 
   std::int64_t WallClock() override { return wall; }
   bool SleepUntil(std::int64_t wake) override {
@@ -50,6 +52,7 @@ class TimedFrontEnd final : public driver::FrontEnd {
   void Present(const screen::Frame&, std::span<const screen::Area>, bool) override { ++presents; }
   void SetClientSize(int, int) override {}
   void Beep() override { ++beeps; }
+  void HandedOver() override { ++handOvers; }
   void WriteClipboard(std::string_view) override {}
   int LaunchTimeOfDay() override { return 0; }
 
@@ -179,6 +182,45 @@ TEST(Driver, AScriptThatHandsOverIsCaughtUpUnshownThenTheFrontEndsInputIsRead) {
   // later when the polling program has run ahead.
   EXPECT_GE(log.entries.back().time, 1'160'000 + 200'000);
   EXPECT_LE(log.entries.back().time, 1'160'000 + 200'000 + screen::Pacer::PollAhead);
+}
+
+TEST(Driver, AScriptPlayedAtItsPaceSkipsUnshownToWhereItHandsOverWhenThePersonAsks) {
+  std::istringstream text("clock 12:00:00\n500 click left 20 88\n20000 key 7\n");
+  replay::Script script(text, true);
+  TimedFrontEnd front;
+  front.events = {{1'000'000, {.kind = RawEvent::Skip}}, {1'050'000, Raw({.kind = InputEvent::Move, .x = 52, .y = 88})}};
+  Frames frames;
+  Log log;
+  driver::Driver driver(front, {.script = &script, .record = &log});
+  driver.Attach(frames);
+  int presentsAtSkip = -1, beepsAtSkip = -1;
+  std::int64_t wallAtHandOver = -1;
+  while (front.wall < 1'200'000) {
+    driver.FrameChanged({0, 0, 10, 10});
+    driver.Beep();
+    driver.WaitUntil(driver.Now() + 10'000);
+    if (presentsAtSkip < 0 && front.wall >= 1'000'000) {
+      presentsAtSkip = front.presents;
+      beepsAtSkip = front.beeps;
+    }
+    if (wallAtHandOver < 0 && front.handOvers > 0) {
+      wallAtHandOver = front.wall;
+      // Nothing was shown or sounded on the way; from the hand-over on, as ever.
+      EXPECT_EQ(front.presents, presentsAtSkip);
+      EXPECT_EQ(front.beeps, beepsAtSkip);
+    }
+  }
+  // Played at its pace up to the skip (a frame each 16.7 ms), then run through at once.
+  EXPECT_GT(presentsAtSkip, 30);
+  EXPECT_EQ(front.handOvers, 1);
+  EXPECT_LT(wallAtHandOver, 1'050'000);
+  EXPECT_GT(front.presents, presentsAtSkip);
+  // The script's input whole, its key up at 20.06 s; then the person's move, read on time.
+  ASSERT_GE(log.entries.size(), 2u);
+  EXPECT_EQ(log.entries[log.entries.size() - 2].input.kind, InputEvent::KeyUp);
+  EXPECT_EQ(log.entries[log.entries.size() - 2].time, 20'060'000);
+  EXPECT_EQ(log.entries.back().input.x, 52);
+  EXPECT_EQ(driver.PointerX(), 52);
 }
 
 RawEvent KeyEvent(InputEvent::Kind kind, screen::Key key) { return Raw({.kind = kind, .stroke = {.key = key}}); }
