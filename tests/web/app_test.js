@@ -218,6 +218,11 @@ function ReplaySnapshotAt(name, script, at) {
   return file;
 }
 
+// The notice's sentence, without its control.
+function NoticeSentence(page) {
+  return page.evaluate(() => document.getElementById('notice').firstChild.textContent.trim());
+}
+
 // The script a link carries.
 function LinkScript(link) {
   return zlib.inflateRawSync(Buffer.from(new URL(link).hash.slice(1), 'base64url')).toString();
@@ -456,7 +461,8 @@ async function Main() {
       await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
       await page.waitForFunction((sentence) => document.getElementById('notice').innerText.startsWith(sentence),
                                  Sessions.Sentences.update, {timeout: 20000});
-      assert.strictEqual(await page.locator('#notice').innerText(), `${Sessions.Sentences.update} ${Sessions.Sentences.reload}`);
+      assert.strictEqual(await NoticeSentence(page), Sessions.Sentences.update);
+      assert.ok(await page.locator('#notice').getByRole('button', {name: Sessions.Sentences.reload}).isVisible());
       assert.deepStrictEqual(await Build(), ['old', 'old'], 'the open page changed build');
       await page.getByRole('button', {name: Sessions.Sentences.reload}).click();
       await page.waitForFunction(() => document.querySelector('meta[name=quib-build]') !== null);
@@ -721,7 +727,8 @@ async function Main() {
       const fresh = await browser.newContext({viewport});
       const {page: other, errors} = await Open(fresh, link);
       await other.waitForFunction(() => !document.getElementById('notice').hidden);
-      assert.strictEqual(await other.locator('#notice').innerText(), `${Sessions.Sentences.playing} ${Sessions.Sentences.skip}`);
+      assert.strictEqual(await NoticeSentence(other), Sessions.Sentences.playing);
+      assert.ok(await other.locator('#notice').getByRole('button', {name: Sessions.Sentences.skip}).isVisible());
       // Its clicks are not the game's while it plays.
       await ClickAt(other, ...Keys['1']);
       const skipped = Date.now();
