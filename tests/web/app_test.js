@@ -611,7 +611,9 @@ async function Main() {
     });
 
     await Check('while loading, a progress bar in the canvas\'s place; a failed load says so and tries again', async () => {
-      const context = await browser.newContext();
+      // Without the worker, which would serve the reload from its cache (as it does offline)
+      // once its install, from the HTTP cache, has taken a moment.
+      const context = await browser.newContext({serviceWorkers: 'block'});
       const page = await context.newPage();
       let release = null;
       const held = new Promise((resolve) => { release = resolve; });
