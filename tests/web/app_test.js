@@ -9,7 +9,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const {Launch, LaunchProfile, ServeFolder} = require('../../tools/web/chromium.js');
-const {AwaitPicture: ShowsPicture} = require('../../tools/web/picture.js');
+const {AwaitPicture: ShowsPicture, Stacked} = require('../../tools/web/picture.js');
 const {Checks} = require('../../tools/web/checks.js');
 const Sessions = require('../../src/web/sessions.js');
 
@@ -53,10 +53,10 @@ const Reversi = Snapshots('app-reversi', [
   {clicks: [['right', 84, 64], 'game', 'reversi'], snapshot: 'board', after: 4000},
 ]);
 
-// Waits until the canvas shows the PNG, each pixel a square of whole device pixels, at whatever
-// scale the page chose; fails with the first differing pixel.
-function AwaitPicture(frame, png, label, timeout = 20000) {
-  return ShowsPicture((body, argument) => frame.evaluate(body, argument), png, {label, output, timeout});
+// Waits until the canvas shows the PNG (or the canvases their parts of it), each pixel a square of
+// whole device pixels, at whatever scale the page chose; fails with the first differing pixel.
+function AwaitPicture(frame, png, label, timeout = 20000, parts = null) {
+  return ShowsPicture((body, argument) => frame.evaluate(body, argument), png, {label, output, timeout, parts});
 }
 
 // Where the canvas is and how it is sized, in CSS and device pixels, and whether the page scrolled.
@@ -102,21 +102,21 @@ function AssertWhole(layout, clientWidth, label) {
 // The screen as the browser shows it, device pixel for device pixel, holds the canvas's pixels:
 // nothing blurred or doubled between the canvas and the screen.
 // A game may move between the screenshot and the canvas's read: a few tries, one of which must match.
-async function AssertCrisp(page, label) {
+async function AssertCrisp(page, label, id = 'quib') {
   let difference = null;
   for (let tries = 0; tries < 5; ++tries) {
-    difference = await CrispDifference(page);
+    difference = await CrispDifference(page, id);
     if (difference === null) return;
   }
   assert.fail(`${label}: the screen is not the canvas: ${difference}`);
 }
 
-async function CrispDifference(page) {
+async function CrispDifference(page, id) {
   const shot = await page.screenshot({scale: 'device'});
-  const same = await page.evaluate(async (shot) => {
+  const same = await page.evaluate(async ([shot, id]) => {
     const image = new Image();
     await new Promise((resolve) => { image.onload = resolve; image.src = shot; });
-    const canvas = document.getElementById('quib');
+    const canvas = document.getElementById(id);
     const box = canvas.getBoundingClientRect();
     const ratio = window.devicePixelRatio;
     const x = Math.round(box.left * ratio), y = Math.round(box.top * ratio);
@@ -134,7 +134,7 @@ async function CrispDifference(page) {
       }
     }
     return differing === 0 ? null : `${differing} of the canvas's ${got.length / 4} device pixels show otherwise on the screen, the first at ${first}`;
-  }, 'data:image/png;base64,' + shot.toString('base64'));
+  }, ['data:image/png;base64,' + shot.toString('base64'), id]);
   return same;
 }
 
@@ -494,13 +494,16 @@ async function Main() {
       };
       for (const key of ['7', '×', '8', '=']) await Touch([Keys[key]]);
       await AwaitPicture(page, Calculator['fifty-six'], 'phone-fifty-six');
-      // A pinch on the background zooms nothing.
-      await cdp.send('Input.synthesizePinchGesture', {x: 195, y: 80, scaleFactor: 2, gestureSourceType: 'touch'});
+      // A pinch on the background zooms nothing: amid the room kept below the calculator for the
+      // game area, its fingers 100 CSS px either side.
+      await cdp.send('Input.synthesizePinchGesture', {x: 195, y: layout.bottom + 140, scaleFactor: 2, gestureSourceType: 'touch'});
       assert.strictEqual(await page.evaluate(() => visualViewport.scale), 1, 'the pinch zoomed the page');
+      // Upright, widening keeps the calculator as it was and brings the game area below it.
       await Touch([[84, 64], [100, 64]]);
-      await AwaitPicture(page, Calculator.wide, 'phone-wide');
-      AssertWhole(await Layout(page), 320, 'upright, wide');
+      await AwaitPicture(page, Calculator.wide, 'phone-wide', 20000, Stacked);
+      assert.deepStrictEqual(await Layout(page), layout, 'upright, widening moved the calculator');
       await AssertCrisp(page, 'upright, wide');
+      await AssertCrisp(page, 'upright, wide, the game area', 'quib-game');
       // Turned sideways and back, wide and then narrow.
       await Resize(page, 844, 390);
       await AwaitPicture(page, Calculator.wide, 'phone-sideways-wide');

@@ -11,7 +11,7 @@ const path = require('path');
 const zlib = require('zlib');
 const {ServeFolder} = require('../../tools/web/chromium.js');
 const {StartEngine} = require('../../tools/web/engines.js');
-const {AwaitPicture: ShowsPicture} = require('../../tools/web/picture.js');
+const {AwaitPicture: ShowsPicture, Stacked} = require('../../tools/web/picture.js');
 const {Checks} = require('../../tools/web/checks.js');
 
 const [engineName, webFolder, replay, outputRoot] = process.argv.slice(2);
@@ -84,6 +84,19 @@ const Runs = [
 const ClickGap = 500;
 const KeyHold = 60;
 
+// Upright on a narrow viewport the window is laid out for the hand, the calculator above and the
+// game area below: each run presses its keys, titles, squares and cards where each part shows
+// them ([x, y, and the ms left after the press]), and the page's own session, replayed, shows
+// what both parts show.
+const UprightRuns = [
+  {name: 'menu-slots', presses: [[...Keys['7'], 500], [...Keys['×'], 500], [...Keys['8'], 500], [...Keys['='], 500],
+                                 [...Keys.game, 1000], [...Keys.slots, 3000]]},
+  // The choice of who begins is pressed on the board, then the square d3.
+  {name: 'reversi', presses: [[...Keys.game, 1000], [...Keys.reversi, 2000], [258, 70, 6000], [258, 37, 3000]]},
+  // The opening lasts about 12.3 s from the title to its prompt; then the third card of the second row.
+  {name: 'pairs', presses: [[...Keys.game, 1000], [...Keys.pairs, 14000], [224, 44, 1500]]},
+];
+
 function Click(click) {
   if (Array.isArray(click)) return {button: click[0], x: click[1], y: click[2]};
   return {button: 'left', x: Keys[click][0], y: Keys[click][1]};
@@ -138,6 +151,74 @@ async function ClickCanvas(tab, click, scale) {
   await tab.Down(click.button);
   await tab.Wait(60);
   await tab.Up(click.button);
+}
+
+// A press at a client pixel where the stacked layout shows it, by the mouse or a finger.
+async function PressStacked(tab, x, y, touch) {
+  const part = x < Stacked[1].x ? Stacked[0] : Stacked[1];
+  const box = await tab.Evaluate((id) => {
+    const b = document.getElementById(id).getBoundingClientRect();
+    return {x: b.x, y: b.y, width: b.width};
+  }, part.id);
+  const perPixel = box.width / part.width;
+  const at = {x: box.x + (x - part.x + 0.5) * perPixel, y: box.y + (y + 0.5) * perPixel};
+  if (touch) return TapAt(tab, [at]);
+  await tab.Move(at.x, at.y);
+  await tab.Down('left');
+  await tab.Wait(60);
+  await tab.Up('left');
+}
+
+async function PlayUpright(engine, address, run, options, touch) {
+  const tab = await Open(engine, `${address}?clock=00:00:00`, options);
+  while (!await tab.Evaluate(() => performance.getEntriesByName('quib-first-frame').length > 0)) await tab.Wait(10);
+  await tab.Evaluate(() => {
+    window.quibLines = [];
+    const Record = window.Module.quibRecord;
+    window.Module.quibRecord = (line) => {
+      window.quibLines.push(line);
+      Record(line);
+    };
+  });
+  for (const [x, y, after] of run.presses) {
+    await PressStacked(tab, x, y, touch);
+    await tab.Wait(after);
+  }
+  // Each part whole on the screen at 2 CSS px a pixel or more, on whole device pixels, the
+  // calculator above the game area.
+  const parts = await tab.Evaluate((stacked) => stacked.map((part) => {
+    const canvas = document.getElementById(part.id), box = canvas.getBoundingClientRect();
+    return {id: part.id, perPixel: box.width / part.width, device: canvas.width / part.width / devicePixelRatio, ratio: devicePixelRatio,
+            left: box.left, top: box.top, right: box.right, bottom: box.bottom, viewport: [innerWidth, innerHeight]};
+  }), Stacked);
+  for (const part of parts) {
+    assert.ok(part.perPixel >= 2 && part.perPixel === part.device, `${run.name}: #${part.id} at ${part.perPixel} CSS px a pixel`);
+    for (const edge of [part.left, part.top]) {
+      assert.ok(Number.isInteger(Math.round(edge * part.ratio * 1000) / 1000), `${run.name}: #${part.id} off whole device pixels`);
+    }
+    assert.ok(part.left >= 0 && part.top >= 0 && part.right <= part.viewport[0] && part.bottom <= part.viewport[1],
+              `${run.name}: #${part.id} is not whole on the screen`);
+  }
+  assert.ok(parts[0].bottom <= parts[1].top, `${run.name}: the game area is not below the calculator`);
+  // Each press where it was aimed: the move the page made before it.
+  const lines = await tab.Evaluate(() => window.quibLines);
+  const pressed = [];
+  let at = null;
+  for (const line of lines) {
+    const [, kind, ...fields] = line.split(' ');
+    if (kind === 'move') at = fields.map(Number);
+    if (kind === 'press') pressed.push(at);
+  }
+  assert.deepStrictEqual(pressed, run.presses.map(([x, y]) => [x, y]), `${run.name}: where the presses landed`);
+  // The page's session replayed, its picture a moment after the last input: the page shows it too.
+  const file = path.join(output, `upright-${run.name}-replay.png`);
+  const end = Number(lines[lines.length - 1].split(' ')[0]) + 4000;
+  const script = ['clock 00:00:00', ...lines, `${end.toFixed(2)} snapshot ${file}`, `${(end + 500).toFixed(2)} close`];
+  childProcess.execFileSync(replay, ['-'], {input: script.join('\n') + '\n',
+                                           stdio: ['pipe', 'ignore', 'inherit']});
+  await ShowsPicture((body, argument) => tab.Evaluate(body, argument), file, {label: `upright-${run.name}`, output, parts: Stacked});
+  assert.deepStrictEqual(await tab.Errors(), [], `${run.name}: the page reported errors`);
+  await tab.Close();
 }
 
 // Every tone the page starts, counted where the page makes it.
@@ -358,6 +439,18 @@ async function Main() {
     });
 
     const controls = 'on a phone held sideways the page\'s controls take a finger, and a notice takes none of the game\'s room and goes by itself or at a tap';
+    // Upright: a phone in Chromium, by finger; a narrow window of the other engines, by the mouse.
+    const phoneView = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
+    const narrowView = {viewport: {width: 390, height: 844}};
+    const where = engine.name === 'chromium' ? 'on a phone (390x844, 3 device pixels to one), tapped' : 'in a 390x844 viewport, clicked';
+    const upright = (run) => Check(`upright ${where}: ${run.name}, the calculator above and the game area below, each at 2 CSS px a pixel or more, pressed where shown`,
+                                   () => PlayUpright(engine, served.address, run, engine.name === 'chromium' ? phoneView : narrowView, engine.name === 'chromium'));
+    if (engine.name === 'chromium') {
+      await Promise.all(UprightRuns.map(upright));
+    } else {
+      for (const run of UprightRuns) await upright(run);
+    }
+
     const touch = 'a finger presses the left button and a two-finger tap the right';
     const phone = 'taps on a phone (390x844, 3 device pixels to one) with 1.5 s between them type 1937';
     if (engine.name !== 'chromium') {

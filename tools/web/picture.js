@@ -5,11 +5,13 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 
-// Runs in the page. Waits until the canvas shows the expected picture at the scale (at any whole
-// scale when the scale is 0), reading its pixels from its own context: encoding and decoding a
-// PNG at every look, for seconds on end, starved and at last crashed a browser engine. Gives null,
-// or the first difference and the picture shown then, as a PNG data URL.
-async function ShowsInPage({expected, scale, timeout}) {
+// Runs in the page. Waits until the canvases show the expected picture at the scale (at any
+// whole scale when the scale is 0), each its part of the window: parts [{id, x, width}], the
+// canvas of that id showing the window's columns x to x + width - 1, by default the canvas #quib
+// showing it whole. Reads their pixels from their own contexts: encoding and decoding a PNG at
+// every look, for seconds on end, starved and at last crashed a browser engine. Gives null, or the
+// first difference and the picture the part showed then, as a PNG data URL.
+async function ShowsInPage({expected, scale, timeout, parts}) {
   const want = await new Promise((resolve, reject) => {
     const image = new Image();
     image.onload = () => {
@@ -23,20 +25,21 @@ async function ShowsInPage({expected, scale, timeout}) {
     image.onerror = reject;
     image.src = expected;
   });
-  const canvas = document.getElementById('quib');
-  const Differs = () => {
+  const shown = parts || [{id: 'quib', x: 0, width: want.width}];
+  const Differs = (part) => {
+    const canvas = document.getElementById(part.id);
     const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    const by = scale || got.width / want.width;
-    if (!Number.isInteger(by) || got.width !== want.width * by || got.height !== want.height * by) {
-      return `the canvas is ${got.width}x${got.height}, not ${scale ? `${want.width * scale}x${want.height * scale}`
-                                                                   : `a whole scale of ${want.width}x${want.height}`}`;
+    const by = scale || got.width / part.width;
+    if (!Number.isInteger(by) || got.width !== part.width * by || got.height !== want.height * by) {
+      return `#${part.id} is ${got.width}x${got.height}, not ${scale ? `${part.width * scale}x${want.height * scale}`
+                                                                   : `a whole scale of ${part.width}x${want.height}`}`;
     }
     for (let y = 0; y < got.height; ++y) {
       for (let x = 0; x < got.width; ++x) {
-        const g = (y * got.width + x) * 4, w = (Math.floor(y / by) * want.width + Math.floor(x / by)) * 4;
+        const g = (y * got.width + x) * 4, w = (Math.floor(y / by) * want.width + part.x + Math.floor(x / by)) * 4;
         for (let k = 0; k < 4; ++k) {
           if (got.data[g + k] !== want.data[w + k]) {
-            return `the first differing pixel is at ${x},${y}: ${got.data.slice(g, g + 4)} instead of ${want.data.slice(w, w + 4)}`;
+            return `the first differing pixel of #${part.id} is at ${x},${y}: ${got.data.slice(g, g + 4)} instead of ${want.data.slice(w, w + 4)}`;
           }
         }
       }
@@ -45,19 +48,26 @@ async function ShowsInPage({expected, scale, timeout}) {
   };
   const end = performance.now() + timeout;
   for (;;) {
-    const difference = Differs();
-    if (difference === null) return null;
-    if (performance.now() > end) return {difference, url: canvas.toDataURL('image/png')};
+    let differing = null, difference = null;
+    for (const part of shown) {
+      difference = Differs(part);
+      if (difference !== null) {
+        differing = part;
+        break;
+      }
+    }
+    if (differing === null) return null;
+    if (performance.now() > end) return {difference, url: document.getElementById(differing.id).toDataURL('image/png')};
     await new Promise((resolve) => setTimeout(resolve, 15));
   }
 }
 
-// Waits until the page shows the PNG; fails with the first differing pixel, the page's picture
-// saved as LABEL-page.png in the output folder. evaluate(body, argument) runs a function in the
-// page and gives its result.
-async function AwaitPicture(evaluate, png, {label, output, scale = 0, timeout = 20000}) {
+// Waits until the page shows the PNG (in parts, if given); fails with the first differing pixel,
+// the differing part's picture saved as LABEL-page.png in the output folder. evaluate(body,
+// argument) runs a function in the page and gives its result.
+async function AwaitPicture(evaluate, png, {label, output, scale = 0, timeout = 20000, parts = null}) {
   const expected = 'data:image/png;base64,' + fs.readFileSync(png).toString('base64');
-  const result = await evaluate(ShowsInPage, {expected, scale, timeout});
+  const result = await evaluate(ShowsInPage, {expected, scale, timeout, parts});
   if (result !== null) {
     const file = path.join(output, `${label}-page.png`);
     fs.writeFileSync(file, Buffer.from(result.url.split(',')[1], 'base64'));
@@ -65,4 +75,7 @@ async function AwaitPicture(evaluate, png, {label, output, scale = 0, timeout = 
   }
 }
 
-module.exports = {AwaitPicture};
+// Upright, the calculator and the game area each on a canvas of its own.
+const Stacked = [{id: 'quib', x: 0, width: 168}, {id: 'quib-game', x: 176, width: 144}];
+
+module.exports = {AwaitPicture, Stacked};

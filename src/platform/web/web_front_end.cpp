@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <string>
 
+#include "art/regions.h"
 #include "art/window.h"
 
 // What web_front_end.js does for the program.
 extern "C" {
-void JsStart(int width, int height);
+// The narrow window's size, and where the game area begins: upright, the page lays it out apart.
+void JsStart(int width, int height, int gameLeft);
 double JsWallClock();  // milliseconds since the page began
 void JsPresent(const screen::Rgb* pixels, int width, int height);
 void JsResize(int width, int height);
@@ -34,7 +36,7 @@ WebFrontEnd* active = nullptr;
 
 WebFrontEnd::WebFrontEnd() {
   active = this;
-  JsStart(art::NarrowClientWidth, art::ClientHeight);
+  JsStart(art::NarrowClientWidth, art::ClientHeight, art::GameArea.x);
   lastYield_ = WallClock();
 }
 

@@ -3,9 +3,14 @@ mergeInto(LibraryManager.library, {
   $QuibPage: {
     canvas: null,
     context: null,
-    frame: null,  // the client area at one canvas pixel per pixel, scaled onto the canvas
+    frame: null,  // the client area at one canvas pixel per pixel, scaled onto the canvases
     image: null,
-    scale: 1,
+    game: null,   // the canvas of the game area, where it lies apart from the calculator
+    gameContext: null,
+    layout: null,
+    grip: null,   // the part of the layout a held button went down on
+    narrowWidth: 0,
+    gameLeft: 0,
     asked: null,  // the address's scale, if it gives one that can be used
     width: 0,
     height: 0,
@@ -21,30 +26,49 @@ mergeInto(LibraryManager.library, {
     keysDown: {},  // the X name each key had as it went down, by its place
     paste: null,
 
-    // The device pixels per pixel for a window of this width: the address's scale (1 to 8) if it
-    // gives one; otherwise the largest whole scale at which the wide window fits the stage, so that
-    // widening grows the window to the right and the calculator stays where it is. On an upright
-    // stage (a phone held upright) that would leave the calculator a third of the width, so there
-    // each width gets the largest scale at which it fits: the calculator fills the width, and the
-    // wide window, which fits only smaller, shrinks to fit whole.
+    // How the window lies on the stage: the parts of it each canvas shows ({canvas, context, x,
+    // width: the window's columns it shows; scale: device pixels per pixel}), and where. Sideways
+    // one canvas shows the window, at the largest whole scale at which the wide window fits the
+    // stage, so that widening grows it to the right and the calculator stays where it is. Upright (a
+    // phone in the hand) the wide window fits only small: there the calculator lies above and the
+    // game area below it, each at the largest whole scale at which the two fit (the game area's
+    // the larger where it has the room), and narrow the calculator keeps its place. The address's
+    // scale (1 to 8), if it gives one, is every part's.
     //
     // Layout keeps lengths in 64ths of a CSS pixel: a scale whose canvas is no whole number of them
     // long (7 device pixels at a ratio of 3 is 2⅓ CSS pixels) is drawn a fraction of a device pixel
     // short, and its pixels come out unequal; the largest scale that is, if any fits, is taken.
-    ChooseScale: function(width) {
+    Layout: function() {
       var P = QuibPage;
-      if (P.asked !== null) return P.asked;
       var stage = P.Stage();
-      var widths = P.Upright(stage) ? [width] : [168, 320];
-      var fits = Math.max(1, Math.floor(Math.min(stage.width / widths[widths.length - 1], stage.height / 128)));
-      var Exact = function(scale) {
-        return widths.concat([128]).every(function(w) { return P.InLayout(w * scale / stage.ratio); });
+      // The largest scale from most down to least at which these widths and the height are exact.
+      var Largest = function(widths, most, least) {
+        if (P.asked !== null) return P.asked;
+        for (var scale = most; scale >= least; --scale) {
+          if (widths.concat([128]).every(function(w) { return P.InLayout(w * scale / stage.ratio); })) return scale;
+        }
+        return Math.max(least, most);
       };
-      for (var scale = fits; scale >= 1; --scale) {
-        if (Exact(scale)) return scale;
+      var Fits = function(across, down) { return Math.max(1, Math.floor(Math.min(across, down))); };
+      if (!P.Upright(stage)) {
+        var scale = Largest([168, 320], Fits(stage.width / 320, stage.height / 128), 1);
+        return {stacked: false, gap: 0, parts: [{canvas: P.canvas, context: P.context, x: 0, width: P.width, scale: scale}]};
       }
-      return fits;
+      var gap = Math.round(P.StackGap * stage.ratio);
+      var room = (stage.height - gap) / 128;  // the two parts' heights, in pixels of the window
+      var both = Largest([168, 144], Fits(stage.width / 168, room / 2), 1);
+      var game = Largest([144], Fits(stage.width / 144, room - both), both);
+      var calculator = Largest([168], Fits(stage.width / 168, room - game), both);
+      var parts = [{canvas: P.canvas, context: P.context, x: 0, width: P.narrowWidth, scale: calculator}];
+      if (P.width > P.narrowWidth) {
+        parts.push({canvas: P.game, context: P.gameContext, x: P.gameLeft, width: P.width - P.gameLeft, scale: game});
+      }
+      return {stacked: true, gap: gap, calculator: calculator, game: game, parts: parts};
     },
+
+    // CSS pixels between the calculator and the game area, stacked: more than the reach of the game
+    // area's shadow (12 px blurred, 2 px down), which would otherwise lie over the calculator's last rows.
+    StackGap: 20,
 
     InLayout: function(css) { return Math.abs(css * 64 - Math.round(css * 64)) < 1e-6; },
 
@@ -78,21 +102,32 @@ mergeInto(LibraryManager.library, {
       return 'ja';
     },
 
-    // One canvas pixel lies on one device pixel: the canvas is sized in CSS pixels to match, and
+    // One canvas pixel lies on one device pixel: each canvas is sized in CSS pixels to match, and
     // placed on a whole device pixel, so that no pixel of it is drawn wider than another. Where the
     // calculator keeps its scale on widening, it sits where the wide window is centred, so that
-    // widening grows it to the right; the stage never scrolls, and what does not fit is cut.
+    // widening grows it to the right; stacked, the two parts are centred as one, the room for the
+    // game area kept while the window is narrow. The stage never scrolls; what does not fit is cut.
     Place: function() {
       var P = QuibPage;
-      var stage = P.Stage();
-      var style = P.canvas.style;
-      var wide = P.scale * 320;
-      var across = P.Upright(stage) || wide > stage.width ? P.canvas.width : wide;
-      style.position = 'absolute';
-      style.width = (P.canvas.width / stage.ratio) + 'px';
-      style.height = (P.canvas.height / stage.ratio) + 'px';
-      style.left = P.Snap(Math.max(0, (stage.width - across) / 2), stage.ratio) + 'px';
-      style.top = P.Snap(Math.max(0, (stage.height - P.canvas.height) / 2), stage.ratio) + 'px';
+      var stage = P.Stage(), layout = P.layout;
+      var Put = function(canvas, left, top) {
+        var style = canvas.style;
+        style.position = 'absolute';
+        style.width = (canvas.width / stage.ratio) + 'px';
+        style.height = (canvas.height / stage.ratio) + 'px';
+        style.left = P.Snap(Math.max(0, left), stage.ratio) + 'px';
+        style.top = P.Snap(Math.max(0, top), stage.ratio) + 'px';
+        return parseFloat(style.top) * stage.ratio;
+      };
+      if (!layout.stacked) {
+        var wide = layout.parts[0].scale * 320;
+        var across = wide > stage.width ? P.canvas.width : wide;
+        Put(P.canvas, (stage.width - across) / 2, (stage.height - P.canvas.height) / 2);
+        return;
+      }
+      var calculator = 168 * layout.calculator, game = 144 * layout.game;
+      var top = Put(P.canvas, (stage.width - calculator) / 2, (stage.height - 128 * (layout.calculator + layout.game) - layout.gap) / 2);
+      Put(P.game, (stage.width - game) / 2, top + 128 * layout.calculator + layout.gap);
     },
 
     // A CSS length near so many device pixels that layout keeps exactly and that falls on a whole
@@ -110,18 +145,29 @@ mergeInto(LibraryManager.library, {
       return ideal / ratio;
     },
 
-    // The scale chosen again for the stage as it is now, and the last frame drawn again at it.
+    // The layout chosen again for the stage as it is now, and the last frame drawn again in it.
     Fit: function() {
       var P = QuibPage;
-      var scale = P.ChooseScale(P.width);
-      if (scale !== P.scale) {
-        P.scale = scale;
-        P.canvas.width = P.width * scale;
-        P.canvas.height = P.height * scale;
-        P.context.imageSmoothingEnabled = false;
-        P.context.drawImage(P.frame, 0, 0, P.width * scale, P.height * scale);
-      }
+      P.layout = P.Layout();
+      var shown = [false, false];
+      P.layout.parts.forEach(function(part, i) {
+        shown[i] = true;
+        // A canvas given a size is cleared, even to the size it has.
+        if (part.canvas.width !== part.width * part.scale || part.canvas.height !== P.height * part.scale) {
+          part.canvas.width = part.width * part.scale;
+          part.canvas.height = P.height * part.scale;
+          P.Draw(part);
+        }
+      });
+      P.game.hidden = !shown[1];
       P.Place();
+    },
+
+    // The last frame, the part's columns of it, on the part's canvas.
+    Draw: function(part) {
+      var P = QuibPage;
+      part.context.imageSmoothingEnabled = false;
+      part.context.drawImage(P.frame, part.x, 0, part.width, P.height, 0, 0, part.width * part.scale, P.height * part.scale);
     },
 
     // The viewport, the orientation, full screen, the page's lines below the canvas (a notice
@@ -169,20 +215,43 @@ mergeInto(LibraryManager.library, {
       var P = QuibPage;
       P.width = width;
       P.height = height;
-      P.scale = P.ChooseScale(width);
-      P.canvas.width = width * P.scale;
-      P.canvas.height = height * P.scale;
-      P.Place();
       P.frame.width = width;
       P.frame.height = height;
       P.image = P.frame.getContext('2d').createImageData(width, height);
+      P.Fit();
     },
 
-    // A client pixel of the window, maybe outside it.
+    // The part of the layout under a point of the viewport, or null.
+    PartAt: function(clientX, clientY) {
+      var P = QuibPage;
+      for (var i = 0; i < P.layout.parts.length; ++i) {
+        var box = P.layout.parts[i].canvas.getBoundingClientRect();
+        if (clientX >= box.left && clientX < box.right && clientY >= box.top && clientY < box.bottom) return P.layout.parts[i];
+      }
+      return null;
+    },
+
+    // The client pixel of the window at a point of the viewport, maybe outside it: the pixel of
+    // the part under it; elsewhere, as beside the part a held button went down on, or beside the
+    // window where one canvas shows it whole; else outside the window.
     Point: function(clientX, clientY) {
       var P = QuibPage;
-      var box = P.canvas.getBoundingClientRect();
-      return [Math.floor((clientX - box.left) * P.width / box.width), Math.floor((clientY - box.top) * P.height / box.height)];
+      var part = P.PartAt(clientX, clientY) || P.grip || (P.layout.parts.length === 1 ? P.layout.parts[0] : null);
+      if (part === null) return [-1, -1];
+      var box = part.canvas.getBoundingClientRect();
+      return [part.x + Math.floor((clientX - box.left) * part.width / box.width),
+              Math.floor((clientY - box.top) * P.height / box.height)];
+    },
+
+    // A button went down at the point (true), or every button is up: a point off the window is
+    // then taken as beside the part it went down on.
+    Grip: function(down, clientX, clientY) {
+      var P = QuibPage;
+      if (down) {
+        P.grip = P.PartAt(clientX, clientY) || P.grip;
+      } else if (!P.held[0] && !P.held[1] && P.touch === null) {
+        P.grip = null;
+      }
     },
 
     Over: function(point) {
@@ -299,6 +368,7 @@ mergeInto(LibraryManager.library, {
       if (P.touch !== null) clearTimeout(P.touch.timer);
       P.touch = null;
       P.held = [false, false];
+      P.grip = null;
       P.keysDown = {};
       _WebInput(3, 0, 0, 0);
       P.WakeProgram();
@@ -306,7 +376,7 @@ mergeInto(LibraryManager.library, {
 
     Listen: function() {
       var P = QuibPage;
-      var canvas = P.canvas;
+      var canvases = [P.canvas, P.game];
       var Button = function(event) { return event.button === 0 ? 0 : event.button === 2 ? 1 : -1; };
       // The held buttons among these go up, at the event's place. True if one did.
       var Release = function(event, buttons) {
@@ -320,24 +390,28 @@ mergeInto(LibraryManager.library, {
           }
           P.Send(2, point, button);
         });
+        P.Grip(false);
         return point !== null;
       };
       // A held button is up once an event's buttons field says so, whatever button it names.
       var UpByField = function(event) {
         return [0, 1].filter(function(button) { return P.held[button] && (event.buttons & (button === 0 ? 1 : 2)) === 0; });
       };
-      canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
-      canvas.addEventListener('mousedown', function(event) {
-        var button = Button(event);
-        P.StartAudio();
-        if (Release(event, UpByField(event))) P.WakeProgram();
-        if (button < 0) return;
-        event.preventDefault();
-        var point = P.Point(event.clientX, event.clientY);
-        P.held[button] = true;
-        P.Send(0, point, 0);
-        P.Send(1, point, button);
-        P.WakeProgram();
+      canvases.forEach(function(canvas) {
+        canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+        canvas.addEventListener('mousedown', function(event) {
+          var button = Button(event);
+          P.StartAudio();
+          if (Release(event, UpByField(event))) P.WakeProgram();
+          if (button < 0) return;
+          event.preventDefault();
+          P.held[button] = true;
+          P.Grip(true, event.clientX, event.clientY);
+          var point = P.Point(event.clientX, event.clientY);
+          P.Send(0, point, 0);
+          P.Send(1, point, button);
+          P.WakeProgram();
+        });
       });
       // As on the desktop, a button pressed over the window is followed outside it until released;
       // otherwise the pointer is seen only over the window.
@@ -392,7 +466,6 @@ mergeInto(LibraryManager.library, {
         P.Key(false, name, event.ctrlKey);
         P.WakeProgram();
       });
-      window.addEventListener('resize', P.Place);
       window.addEventListener('blur', P.LoseFocus);
       window.addEventListener('pagehide', P.LoseFocus);
       document.addEventListener('visibilitychange', function() {
@@ -410,24 +483,6 @@ mergeInto(LibraryManager.library, {
         P.WakeProgram();
       };
       var At = function(event) { var t = event.touches[0] || event.changedTouches[0]; return P.Point(t.clientX, t.clientY); };
-      canvas.addEventListener('touchstart', function(event) {
-        event.preventDefault();
-        P.StartAudio();
-        if (P.touch === null) {
-          P.touch = {point: At(event), button: -1, timer: setTimeout(function() { Press(0); }, TwoFingerTime)};
-        } else if (P.touch.button < 0 && event.touches.length >= 2) {
-          Press(1);
-        }
-      }, {passive: false});
-      canvas.addEventListener('touchmove', function(event) {
-        event.preventDefault();
-        if (P.touch === null) return;
-        P.touch.point = At(event);
-        if (P.touch.button === 0) {
-          P.Send(0, P.touch.point, 0);
-          P.WakeProgram();
-        }
-      }, {passive: false});
       var End = function(event) {
         event.preventDefault();
         var touch = P.touch;
@@ -436,18 +491,52 @@ mergeInto(LibraryManager.library, {
         P.Send(0, touch.point, 0);
         P.Send(2, touch.point, touch.button);
         P.touch = null;
+        P.Grip(false);
         P.WakeProgram();
       };
-      canvas.addEventListener('touchend', End, {passive: false});
-      canvas.addEventListener('touchcancel', End, {passive: false});
+      canvases.forEach(function(canvas) {
+        canvas.addEventListener('touchstart', function(event) {
+          event.preventDefault();
+          P.StartAudio();
+          if (P.touch === null) {
+            P.Grip(true, event.touches[0].clientX, event.touches[0].clientY);
+            P.touch = {point: At(event), button: -1, timer: setTimeout(function() { Press(0); }, TwoFingerTime)};
+          } else if (P.touch.button < 0 && event.touches.length >= 2) {
+            Press(1);
+          }
+        }, {passive: false});
+        canvas.addEventListener('touchmove', function(event) {
+          event.preventDefault();
+          if (P.touch === null) return;
+          P.touch.point = At(event);
+          if (P.touch.button === 0) {
+            P.Send(0, P.touch.point, 0);
+            P.WakeProgram();
+          }
+        }, {passive: false});
+        canvas.addEventListener('touchend', End, {passive: false});
+        canvas.addEventListener('touchcancel', End, {passive: false});
+      });
     },
   },
 
   JsStart__deps: ['$QuibPage'],
-  JsStart: function(width, height) {
+  JsStart: function(width, height, gameLeft) {
     var P = QuibPage;
     var address = new URLSearchParams(window.location.search);
+    P.narrowWidth = width;
+    P.gameLeft = gameLeft;
     P.canvas = document.getElementById('quib');
+    P.game = document.createElement('canvas');
+    P.game.id = 'quib-game';
+    P.game.hidden = true;
+    P.game.setAttribute('aria-hidden', 'true');
+    P.canvas.after(P.game);
+    P.gameContext = P.game.getContext('2d', {willReadFrequently: true});
+    // The game area is the program's as the canvas is: a press on it gives the canvas the keys.
+    P.game.addEventListener('pointerdown', function() {
+      if (document.activeElement !== P.canvas) P.canvas.focus({preventScroll: true});
+    });
     // Read back by whoever checks what it shows: a context kept in memory, not drawn on the GPU,
     // which some engines cannot read from while it is being drawn.
     P.context = P.canvas.getContext('2d', {willReadFrequently: true});
@@ -480,8 +569,7 @@ mergeInto(LibraryManager.library, {
       to[i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >>> 16 & 0xFF);
     }
     P.frame.getContext('2d').putImageData(P.image, 0, 0);
-    P.context.imageSmoothingEnabled = false;
-    P.context.drawImage(P.frame, 0, 0, width * P.scale, height * P.scale);
+    P.layout.parts.forEach(P.Draw);
     // For the page's figures: how long it took from the address to the first picture.
     if (performance.getEntriesByName('quib-first-frame').length === 0) performance.mark('quib-first-frame');
   },
