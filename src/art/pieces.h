@@ -84,6 +84,42 @@ inline constexpr PayLine PayLines[PayTableRows] = {
     {"three sevens", "100 times the bet"},
 };
 
+// What a reader says in Japanese for each English word of the pieces, the buttons and the rows;
+// a word not listed (a square's coordinates, a card's kind as its face prints it) is said as it is.
+struct Translation {
+  std::string_view en, ja;
+};
+inline constexpr Translation ReaderWords[] = {
+    {"empty", "空き"}, {"red", "赤"}, {"blue", "青"}, {"face down", "裏向き"}, {"no card", "カードなし"},
+    {"spinning", "回転中"}, {"seven", "セブン"}, {"BAR", "バー"}, {"apple", "リンゴ"}, {"watermelon", "スイカ"},
+    {"plum", "プラム"}, {"lemon", "レモン"}, {"cherries", "チェリー"}, {"bet", "ベット"}, {"credits", "クレジット"},
+    {"board", "盤"}, {"table", "カード"}, {"divide", "割る"}, {"times", "掛ける"}, {"minus", "引く"},
+    {"plus", "足す"}, {"equals", "イコール"}, {"point", "小数点"}, {"all clear", "オールクリア"},
+    {"clear", "クリア"}, {"game key", "ゲームキー"}, {"slot machine", "スロットマシン"}, {"reversi", "リバーシ"},
+    {"pairs", "神経衰弱"}, {"bet up", "ベットを上げる"}, {"bet down", "ベットを下げる"}, {"START", "スタート"},
+    {"who begins", "先攻を選ぶ"}, {"pass", "パス"}, {"collect", "受け取る"},
+    {"cherries on reel 1", "リール1にチェリー"}, {"cherries on reels 1 and 2", "リール1と2にチェリー"},
+    {"three cherries", "チェリー3つ"}, {"three lemons", "レモン3つ"}, {"three plums", "プラム3つ"},
+    {"three watermelons", "スイカ3つ"}, {"three apples", "リンゴ3つ"}, {"three BARs", "バー3つ"},
+    {"three sevens", "セブン3つ"}, {"pairs found", "見つけたペア"},
+};
+
+// A button's name as a reader says it in English: what the control does, where its label is a
+// sign ("D⇔G" is the game key) or a game's title ("R vs B" opens reversi).
+inline std::string_view ButtonName(std::string_view label) {
+  struct LabelName {
+    std::string_view label, name;
+  };
+  constexpr LabelName Names[] = {
+      {"÷", "divide"}, {"×", "times"}, {"−", "minus"}, {"+", "plus"}, {"=", "equals"}, {".", "point"},
+      {"AC", "all clear"}, {"C", "clear"}, {"D⇔G", "game key"}, {"SLOT", "slot machine"}, {"R vs B", "reversi"},
+      {"PAIRS", "pairs"}};
+  for (const LabelName& name : Names) {
+    if (name.label == label) return name.name;
+  }
+  return label;
+}
+
 // The words under each card kind's face, kind 1 first.
 inline constexpr std::string_view CardKindNames[CardKindCount] = {"STAR",  "MOON",   "SUN",   "EARTH",
                                                                    "PLANT", "ANIMAL", "HUMAN", "LOVE"};

@@ -1,6 +1,8 @@
 // A game's pieces as the screens copy them, told to the reader once a change.
 #include "screen/piece_watch.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "screen/palette.h"
@@ -78,7 +80,14 @@ void PieceWatch::Show(art::Panel panel) {
   cardsTaken_ = 0;
   panel_ = panel;
   if (capsShown_) TellCaps();
-  reader_.TableChanged(art::PanelTable(panel));
+  if (const art::Table* table = art::PanelTable(panel)) {
+    Reader::Table words{.name = Say(table->name)};
+    for (int row = 0; row < table->rows; ++row) words.rowHeaders.push_back(Say(table->rowHeader(row)));
+    for (int column = 0; column < table->columns; ++column) words.columnHeaders.push_back(Say(table->columnHeader(column)));
+    reader_.TableChanged(&words);
+  } else {
+    reader_.TableChanged(nullptr);
+  }
   if (wide_) TellButtons(art::PanelButtons(panel), true);
   art::PanelPieces(panel, [&](const art::PieceState& piece) { Tell(piece); });
   // The cursor's place is read again against the new pieces.
@@ -96,7 +105,9 @@ void PieceWatch::Offer(std::span<const art::Button> buttons) {
 }
 
 void PieceWatch::TellButtons(std::span<const art::Button> buttons, bool shown) {
-  for (const art::Button& button : buttons) reader_.ButtonChanged(button.label, shown ? &button.place : nullptr, true);
+  for (const art::Button& button : buttons) {
+    reader_.ButtonChanged(button.label, Say(art::ButtonName(button.label)), shown ? &button.place : nullptr, true);
+  }
 }
 
 // The caps work on the calculator alone; on the menu, the game key takes the window back to it.
@@ -105,7 +116,7 @@ void PieceWatch::TellCaps() {
     const bool usable = panel_ == art::Panel::None ||
                         (panel_ == art::Panel::Menu &&
                          art::BackButton.Contains(button.place.x + button.place.w / 2, button.place.y + button.place.h / 2));
-    reader_.ButtonChanged(button.label, &button.place, usable);
+    reader_.ButtonChanged(button.label, Say(art::ButtonName(button.label)), &button.place, usable);
   }
 }
 
@@ -120,7 +131,7 @@ void PieceWatch::Widened(bool wide) {
 void PieceWatch::TellAll(bool shown) {
   if (!wide_) return;
   for (const auto& [name, piece] : told_) {
-    reader_.PieceChanged(piece, !shown ? std::string() : piece.shows.empty() ? name : name + ", " + piece.shows);
+    reader_.PieceChanged(piece, shown ? Joined(name, piece.shows) : std::string());
   }
   TellButtons(art::PanelButtons(panel_), shown);
   TellButtons(offered_, shown);
@@ -135,7 +146,7 @@ void PieceWatch::Tell(const art::PieceState& piece) {
   }
   if (!added && was != art::NoCard && piece.shows == art::NoCard) ++cardsTaken_;
   if (!wide_) return;
-  const std::string text = piece.shows.empty() ? piece.name : piece.name + ", " + piece.shows;
+  const std::string text = Joined(piece.name, piece.shows);
   reader_.PieceChanged(piece, text);
   if (!added && art::Noticed(panel_, was, piece.shows)) reader_.Announce(text);
 }
@@ -155,7 +166,7 @@ void PieceWatch::Cursor(const std::optional<Area>& cursor) {
 
 std::string PieceWatch::State(std::span<const std::string> rows) const {
   if (panel_ == art::Panel::SlotMachine) {
-    return Named(art::CreditsRow, rows[art::CreditsRow]) + ", " + Named(art::BetRow, rows[art::BetRow]);
+    return Joined(Named(art::CreditsRow, rows[art::CreditsRow]), Named(art::BetRow, rows[art::BetRow]));
   }
   if (panel_ == art::Panel::Reversi) {
     int red = 0, blue = 0;
@@ -163,17 +174,56 @@ std::string PieceWatch::State(std::span<const std::string> rows) const {
       red += piece.shows == art::RedDisc;
       blue += piece.shows == art::BlueDisc;
     }
-    return std::string(art::RedDisc) + ' ' + std::to_string(red) + ", " + std::string(art::BlueDisc) + ' ' +
-           std::to_string(blue);
+    return Joined(Say(art::RedDisc) + ' ' + std::to_string(red), Say(art::BlueDisc) + ' ' + std::to_string(blue));
   }
-  if (panel_ == art::Panel::Pairs) return "pairs found " + std::to_string(cardsTaken_ / 2);
+  if (panel_ == art::Panel::Pairs) return Say("pairs found") + ' ' + std::to_string(cardsTaken_ / 2);
   return {};
 }
 
 std::string PieceWatch::Named(int row, const std::string& text) const {
   const std::string_view name = art::RowName(panel_, row);
   if (name.empty() || text.empty()) return text;
-  return std::string(name) + ' ' + text;
+  return Say(name) + ' ' + text;
+}
+
+namespace {
+
+// The number after an English prefix ("reel 2": 2), if the word is one.
+std::optional<int> NumberAfter(std::string_view word, std::string_view prefix) {
+  if (!word.starts_with(prefix) || word.size() == prefix.size()) return std::nullopt;
+  int n = 0;
+  for (const char c : word.substr(prefix.size())) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string PieceWatch::Say(std::string_view english) const {
+  if (english_) return std::string(english);
+  // The numbered names: a card by its row and column, a reel, a STOP, a header, a pay table's line.
+  const std::size_t card = english.find(", card ");
+  if (card != std::string_view::npos) {
+    const std::optional<int> row = NumberAfter(english.substr(0, card), "row ");
+    const std::optional<int> column = NumberAfter(english.substr(card), ", card ");
+    if (row && column) return std::to_string(*row) + "行" + std::to_string(*column) + "列";
+  }
+  if (std::optional<int> n = NumberAfter(english, "row ")) return std::to_string(*n) + "行";
+  if (std::optional<int> n = NumberAfter(english, "card ")) return std::to_string(*n) + "列";
+  if (std::optional<int> n = NumberAfter(english, "reel ")) return "リール" + std::to_string(*n);
+  if (std::optional<int> n = NumberAfter(english, "STOP ")) return "ストップ" + std::to_string(*n);
+  if (english.ends_with(" times the bet")) return "ベットの" + std::string(english.substr(0, english.find(' '))) + "倍";
+  for (const art::Translation& word : art::ReaderWords) {
+    if (word.en == english) return std::string(word.ja);
+  }
+  return std::string(english);
+}
+
+std::string PieceWatch::Joined(std::string_view name, std::string_view shows) const {
+  if (shows.empty()) return Say(name);
+  return Say(name) + (english_ ? ", " : "、") + Say(shows);
 }
 
 }  // namespace screen

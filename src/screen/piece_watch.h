@@ -34,11 +34,17 @@ class PieceWatch {
   void Offer(std::span<const art::Button> buttons);
   // A row of text as the panel names it ("bet 1"), or as it reads when the panel names none.
   std::string Named(int row, const std::string& text) const;
+  // The reader's words in English, or in Japanese (the default), as the program's texts are shown.
+  void ReadIn(bool english) { english_ = english; }
   // The game's state in a few words, as the pieces and the named rows show it ("red 2, blue 2");
   // empty where no game is shown.
   std::string State(std::span<const std::string> rows) const;
 
  private:
+  // An English word or name of the pieces as the reader says it; and the joint between a piece and
+  // what it shows.
+  std::string Say(std::string_view english) const;
+  std::string Joined(std::string_view name, std::string_view shows) const;
   void Show(art::Panel panel);
   void Tell(const art::PieceState& piece);
   void TellAll(bool shown);
@@ -61,6 +67,7 @@ class PieceWatch {
   std::optional<Area> cursor_;
   std::string focus_;
   int cardsTaken_ = 0;  // in this game of pairs
+  bool english_ = false;
 };
 
 }  // namespace screen

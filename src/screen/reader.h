@@ -1,7 +1,9 @@
 // What a screen reader is told: the texts on screen, each as it changes, from the services.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "art/pieces.h"
 #include "art/regions.h"
@@ -20,16 +22,21 @@ class Reader {
   // The text cells of one row now read so (blanks at either end trimmed; empty when none is
   // left). The status row is the message line: each new text of it is a message, said once.
   virtual void RowChanged(int row, std::string_view text) = 0;
-  // The game area's pieces now stand in this table (reversi's board, the pairs table), or in none.
-  virtual void TableChanged(const art::Table* table) = 0;
+  // The game area's pieces now stand in this table (reversi's board, the pairs table), or in none
+  // (nullptr); its name and headers as the reader says them.
+  struct Table {
+    std::string name;
+    std::vector<std::string> rowHeaders{}, columnHeaders{};
+  };
+  virtual void TableChanged(const Table* table) = 0;
   // A piece of a game (a square, a card, a reel) now reads so. `piece.name` is the piece's for as
   // long as its game is shown ("d3"); `text` says it whole ("d3, red"); an empty text takes the
   // piece away, as its game leaves the screen. A press at the middle of its place presses it.
   virtual void PieceChanged(const art::PieceState& piece, std::string_view text) = 0;
-  // A button is on screen with this label, where a press at the middle of `place` presses it;
-  // none (nullptr) when it leaves the screen. `usable` says whether a press there does anything
-  // now (the caps do nothing while a game has the window).
-  virtual void ButtonChanged(std::string_view label, const art::Rect* place, bool usable) = 0;
+  // A button is on screen with this label, said as `name`, where a press at the middle of `place`
+  // presses it; none (nullptr) when it leaves the screen. `usable` says whether a press there does
+  // anything now (the caps do nothing while a game has the window).
+  virtual void ButtonChanged(std::string_view label, std::string_view name, const art::Rect* place, bool usable) = 0;
   // The keyboard's cursor now stands on the named piece, or the button of that label (a menu
   // title); an empty name when it stands on none.
   virtual void FocusChanged(std::string_view name) = 0;

@@ -97,6 +97,11 @@ class Services final : private FrameSource {
   void OfferButtons(std::span<const art::Button> buttons) {
     if (pieces_) pieces_->Offer(buttons);
   }
+  // A reader's words for the pieces and buttons in English, or in Japanese (the default), as the
+  // program shows its texts.
+  void ReadIn(bool english) {
+    if (pieces_) pieces_->ReadIn(english);
+  }
   // The row takes turns between texts faster than anyone could hear them: until ReadRowAsShown, a
   // reader hears `standIn` in its place, once, and then the row as it reads at that call.
   void ReadRowAs(int row, std::string_view standIn);

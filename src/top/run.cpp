@@ -86,6 +86,7 @@ Ending RunProgram(driver::FrontEnd& frontEnd, const driver::Options& options, co
   try {
     driver.emplace(frontEnd, options);
     screen::Services services(*driver);
+    services.ReadIn(starting.language == shell::Language::English);
     try {
       Run(services, starting);
     } catch (const screen::WindowClosed&) {

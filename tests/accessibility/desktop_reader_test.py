@@ -113,7 +113,7 @@ def press(button, what):
 
 def launch(desktop, log):
     """Starts quib and finds its frame and its window, with the keyboard's focus."""
-    quib = start([QUIB], stderr=open(os.path.join(OUTPUT, log), "w"))
+    quib = start([QUIB, "--lang=en"], stderr=open(os.path.join(OUTPUT, log), "w"))
     app = until(lambda: next((a for a in children(desktop) if a is not None and a.name == TITLE), None),
                 "quib is on the desktop (" + log + ")")
     if app is None:
@@ -154,7 +154,7 @@ def main():
     time.sleep(0.3)
     start(["/usr/libexec/at-spi2-registryd", "--use-gnome-session=false"], stderr=log)
     desktop = pyatspi.Registry.getDesktop(0)
-    quib = start([QUIB], stderr=open(os.path.join(OUTPUT, "quib.err"), "w"))
+    quib = start([QUIB, "--lang=en"], stderr=open(os.path.join(OUTPUT, "quib.err"), "w"))
 
     app = until(lambda: next((a for a in children(desktop) if a is not None and a.name == TITLE), None),
                 "the application named " + TITLE + " is on the desktop")
@@ -192,7 +192,8 @@ def main():
 
     # Every cap a button with its label, usable on the calculator; its action presses it.
     buttons = {child.name: child for child in children(frame) if child.getRole() == pyatspi.ROLE_PUSH_BUTTON}
-    check(set(buttons) == set("0123456789.=+−×÷") | {"AC", "C", "D⇔G"}, "the 19 caps as buttons: " + repr(sorted(buttons)))
+    check(set(buttons) == set("0123456789") | {"point", "equals", "plus", "minus", "times", "divide", "all clear", "clear",
+                                                "game key"}, "the 19 caps as buttons named for what they do: " + repr(sorted(buttons)))
     check(all(sensitive(button) for button in buttons.values()), "every cap is sensitive and enabled on the calculator")
     # Each object has its place on the screen: the display's box inside the frame's.
     frame_box = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -200,8 +201,8 @@ def main():
     check((box.width, box.height) == (152, 16) and frame_box.x <= box.x and box.x + box.width <= frame_box.x + frame_box.width
           and frame_box.width == 168, "the display's place on screen within the frame's: %s in %s" % (box, frame_box))
     check(display.getState().contains(pyatspi.STATE_FOCUSED), "the display has the focus on the calculator")
-    if "AC" in buttons:
-        action = buttons["AC"].queryAction()
+    if "all clear" in buttons:
+        action = buttons["all clear"].queryAction()
         check(action.nActions == 1 and action.getName(0) == "click", "a cap's one action is click")
         action.doAction(0)
         until(lambda: text(display) == "0", "AC pressed through its action clears the display")
@@ -217,13 +218,13 @@ def main():
 
     pyatspi.Registry.registerEventListener(said, "object:property-change:accessible-name")
     click(window, 248, 84)
-    until(lambda: text(status) == "２枚選んで下さい", "the pairs game asks for two cards", 20)
+    until(lambda: text(status) == "Pick two cards", "the pairs game asks for two cards", 20)
     # The event comes after the text can be read: the table's items go before it on the bus.
-    until(lambda: "２枚選んで下さい" in messages, "the prompt's change event arrives")
+    until(lambda: "Pick two cards" in messages, "the prompt's change event arrives")
     settle(0.5)
     print("messages:", messages, flush=True)
     # Each message once, in order; the blanking between two is a change of its own.
-    check([m for m in messages if m] == ["８種類のカード", "シャフル中です", "では始めましょう", "２枚選んで下さい"],
+    check([m for m in messages if m] == ["8 kinds of cards", "Shuffling...", "Let's begin!", "Pick two cards"],
           "the messages of the opening were announced once each, not " + repr(messages))
     check(all(a != b for a, b in zip(messages, messages[1:])), "no message twice in a row: " + repr(messages))
 
@@ -241,7 +242,7 @@ def main():
                                                    ["card %d" % c for c in range(1, 9)]),
           "the cards as a table of 4 rows of 8, with their headers")
     caps = buttons_of(frame)
-    check("7" in caps and not sensitive(caps["7"]) and not sensitive(caps["D⇔G"]),
+    check("7" in caps and not sensitive(caps["7"]) and not sensitive(caps["game key"]),
           "the caps are not usable while the game has the window")
     focused = []
 
@@ -286,13 +287,13 @@ def main():
     del messages[:]
     del focused[:]
     xdotool("key", "--window", window, "g")
-    titles = until(lambda: {"SLOT", "R vs B", "PAIRS"} <= set(buttons_of(frame)) and buttons_of(frame),
+    titles = until(lambda: {"slot machine", "reversi", "pairs"} <= set(buttons_of(frame)) and buttons_of(frame),
                    "the menu's titles are buttons")
     if not titles:
         return
     xdotool("key", "--window", window, "Down")
-    until(lambda: titles["SLOT"].getState().contains(pyatspi.STATE_FOCUSED), "the cursor's title has the focus")
-    press(titles["R vs B"], "R vs B")
+    until(lambda: titles["slot machine"].getState().contains(pyatspi.STATE_FOCUSED), "the cursor's title has the focus")
+    press(titles["reversi"], "reversi")
     squares = until(lambda: len(pieces()) == 64 and pieces(), "64 squares on the board")
     if squares:
         for square in ["d4, red", "e5, red", "d5, blue", "e4, blue", "d3, empty", "h8, empty"]:
@@ -303,25 +304,25 @@ def main():
     if board is not None:
         cell = board.queryTable().getAccessibleAt(2, 3)
         check(cell is not None and cell.name == "d3, empty", "the cell at row 3, column d is d3")
-    check(not {"SLOT", "R vs B", "PAIRS"} & set(buttons_of(frame)), "the titles left with the menu")
+    check(not {"slot machine", "reversi", "pairs"} & set(buttons_of(frame)), "the titles left with the menu")
     # The prompt flickers every 50 ms: a reader hears it once, and then what its button chose.
-    prompt = "［あなたが先攻］ ［ ボクが先攻 ］"
+    prompt = "[ You go first ] [  I go first  ]"
     choice = until(lambda: buttons_of(frame).get("who begins"), "who begins is a button while the prompt flickers")
     until(lambda: prompt in messages, "the prompt is heard")
     settle(0.5)
     check([m for m in messages if m] == [prompt], "the prompt once, and not its flicker: " + repr(messages))
     if choice is not None:
         press(choice, "who begins")
-    begins = {"［あなたが先攻］", "［ ボクが先攻 ］"}
+    begins = {"[ You go first ]", "[  I go first  ]"}
     chosen = until(lambda: next((m for m in messages if m in begins), None), "the choice is heard")
     print("chosen:", chosen, flush=True)
     passing = until(lambda: buttons_of(frame).get("pass"), "pass is a button once the choice is made")
     check("who begins" not in buttons_of(frame), "who begins leaves once the choice is made")
     # Asking to pass on the user's turn, with a move to play: the robot says so.
-    until(lambda: text(status) == "あなたの番です", "the user's turn comes", 20)
+    until(lambda: text(status) == "Your turn.", "the user's turn comes", 20)
     if passing is not None:
         press(passing, "pass")
-    until(lambda: "置けるよ" in messages, "pass pressed through its action is refused while a move is there")
+    until(lambda: "You have a move!" in messages, "pass pressed through its action is refused while a move is there")
     heard = [m for m in messages if m]
     check(heard.count(prompt) == 1 and sum(m in begins for m in heard) == 1,
           "the prompt and the choice once each: " + repr(heard))
@@ -329,9 +330,9 @@ def main():
     print("announced:", announced, flush=True)
     check(announced[:4] == ["d4, red", "e5, red", "d5, blue", "e4, blue"], "the start's discs announced: " + repr(announced))
     discs = [text for text in announced if text.endswith((", red", ", blue"))]
-    check(chosen != "［ ボクが先攻 ］" or len(discs) >= 6, "the robot's move announced, and what it turned")
+    check(chosen != "[  I go first  ]" or len(discs) >= 6, "the robot's move announced, and what it turned")
     # A square's own action lays the disc there, on a square where the user can play.
-    until(lambda: text(status) == "あなたの番です", "the user's turn comes again", 20)
+    until(lambda: text(status) == "Your turn.", "the user's turn comes again", 20)
     legal = next((square for name, square in pieces().items()
                   if name.endswith(", empty") and name.split(",")[0] in ("d3", "c4", "f5", "e6", "c3", "c5", "e3", "f3",
                                                                             "f4", "f6", "d6", "e6")), None)
@@ -339,7 +340,7 @@ def main():
         where = legal.name.split(",")[0]
         press(legal, where)
         until(lambda: where + ", red" in announced or where + ", red" == legal.name or
-              text(status) == "そこは置けません", "the square's action plays there (" + where + ")")
+              text(status) == "Can't play there", "the square's action plays there (" + where + ")")
 
     # The slot machine, in a third run: SLOT, the bet, START and the three STOPs all pressed
     # through the reader; each reel's rest is announced once.
@@ -348,7 +349,7 @@ def main():
         return
     del announced[:]
     xdotool("key", "--window", window, "g")
-    slot = until(lambda: buttons_of(frame).get("SLOT"), "SLOT is a button")
+    slot = until(lambda: buttons_of(frame).get("slot machine"), "the slot machine's title is a button")
     if slot is None:
         return
     press(slot, "SLOT")

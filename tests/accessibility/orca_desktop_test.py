@@ -16,6 +16,10 @@ QUIB, XVFB, XDOTOOL, OPENBOX, OUTPUT = sys.argv[1:6]
 TITLE = "Ｑｕｉｂ"
 YOUR_TURN = "あなたの番です"
 KINDS = {"STAR", "MOON", "SUN", "EARTH", "PLANT", "ANIMAL", "HUMAN", "LOVE"}
+# The reader's words in the program's Japanese: a piece, then what it shows.
+JOINT = "、"
+DISCS = {"空き": "empty", "赤": "red", "青": "blue"}
+TITLES = {"スロットマシン", "リバーシ", "神経衰弱"}
 
 
 def notified(heard, text):
@@ -49,8 +53,8 @@ def board_of(frame):
     if table is None:
         return squares
     for cell in orca_session.children(table):
-        name, _, shows = cell.name.partition(", ")
-        squares[name] = shows
+        name, _, shows = cell.name.partition(JOINT)
+        squares[name] = DISCS.get(shows, shows)
     return squares
 
 
@@ -102,7 +106,7 @@ def reversi(session, window, frame):
             continue
         if moves:
             session.xdotool("key", "--window", window, moves[0][0], moves[0][1])
-            session.speech.wait(lambda heard: notified(heard, moves[0] + ", red"), "the disc laid on %s is heard" % moves[0],
+            session.speech.wait(lambda heard: notified(heard, moves[0] + JOINT + "赤"), "the disc laid on %s is heard" % moves[0],
                                 since=mark)
         else:
             session.xdotool("key", "--window", window, "p")
@@ -122,8 +126,8 @@ def reversi(session, window, frame):
     # Every disc on the final board was heard as it now reads, the last time its square was said.
     last = {}
     for text in said:
-        name, _, shows = text.partition(", ")
-        if shows in ("red", "blue"):
+        name, _, shows = text.partition(JOINT)
+        if shows in ("赤", "青"):
             last[name] = shows
     check(len(last) >= 5 and all(len(name) == 2 for name in last), "the discs laid were heard: " + repr(last))
     return last
@@ -131,7 +135,7 @@ def reversi(session, window, frame):
 
 def menu_shown(session, frame):
     """Waits for the menu's titles, which come back as a game ends."""
-    return session.until(lambda: {"SLOT", "R vs B", "PAIRS"} <= {child.name for child in orca_session.children(frame)},
+    return session.until(lambda: TITLES <= {child.name for child in orca_session.children(frame)},
                          "the menu is shown", seconds=30)
 
 
@@ -147,16 +151,16 @@ def pairs(session, window, frame):
 
     def table():
         found = orca_session.find(frame, orca_session.pyatspi.ROLE_TABLE)
-        return {cell.name.rsplit(", ", 1)[0]: cell for cell in orca_session.children(found)} if found else {}
+        return {cell.name.rsplit(JOINT, 1)[0]: cell for cell in orca_session.children(found)} if found else {}
 
     def turn(card):
         session.press(table()[card], card)
         heard = session.speech.wait(
-            lambda heard: any((orca_session.notification(line) or "").startswith(card + ", ") for line in heard),
+            lambda heard: any((orca_session.notification(line) or "").startswith(card + JOINT) for line in heard),
             "the card turned on " + card + " is heard", since=before)
         said = next((orca_session.notification(line) for line in (heard or [])
-                     if (orca_session.notification(line) or "").startswith(card + ", ")), card + ", ?")
-        known[card] = said.rsplit(", ", 1)[1]
+                     if (orca_session.notification(line) or "").startswith(card + JOINT)), card + JOINT + "?")
+        known[card] = said.rsplit(JOINT, 1)[1]
         return known[card]
 
     while turns < 60:
@@ -190,7 +194,7 @@ def pairs(session, window, frame):
     said = [orca_session.notification(line) for line in heard if orca_session.notification(line) is not None]
     print("pairs heard %d lines over %d turns" % (len(said), turns), flush=True)
     check(len(gone) == 32, "every pair found through the cards' actions: %d cards taken" % len(gone))
-    turned = [text for text in said if text.rsplit(", ", 1)[-1] in KINDS]
+    turned = [text for text in said if text.rsplit(JOINT, 1)[-1] in KINDS]
     check(len(turned) == 2 * turns, "each card turned heard once: %d for %d turns" % (len(turned), turns))
     check(all(a != b for a, b in zip(said, said[1:])), "nothing said twice in a row")
 
@@ -200,15 +204,15 @@ def slots(session, window, frame):
     menu_shown(session, frame)
     mark = session.speech.mark()
     session.xdotool("key", "--window", window, "1")
-    session.speech.wait(lambda heard: notified(heard, "credits 100"), "the credits are heard", since=mark)
+    session.speech.wait(lambda heard: notified(heard, "クレジット 100"), "the credits are heard", since=mark)
     session.xdotool("key", "--window", window, "Up")
-    session.speech.wait(lambda heard: notified(heard, "bet 1"), "the bet is heard", since=mark)
+    session.speech.wait(lambda heard: notified(heard, "ベット 1"), "the bet is heard", since=mark)
     message = None
     plays = 0
     # A play in four wins on cherries alone; the message is the win's.
     while message is None and plays < 30:
         plays += 1
-        credits = "credits %d" % (100 - plays)
+        credits = "クレジット %d" % (100 - plays)
         play = session.speech.mark()
         for _ in range(5):
             session.xdotool("key", "--window", window, "space")
@@ -219,7 +223,7 @@ def slots(session, window, frame):
         for reel in (1, 2, 3):
             # A press in the spin-up is not seen: Space until this reel is heard at rest.
             def at_rest(heard, reel=reel):
-                return [n for n in map(orca_session.notification, heard) if (n or "").startswith("reel %d, " % reel)]
+                return [n for n in map(orca_session.notification, heard) if (n or "").startswith("リール%d%s" % (reel, JOINT))]
             for _ in range(20):
                 session.xdotool("key", "--window", window, "space")
                 if session.speech.wait(at_rest, None, since=play, seconds=1):
@@ -230,8 +234,8 @@ def slots(session, window, frame):
             message = "Try EXTRA?"
     check(message is not None, "a win's message is heard within %d plays" % plays)
     session.xdotool("key", "--window", window, "s")
-    session.speech.wait(lambda heard: any((orca_session.notification(line) or "").startswith("credits ") and
-                                          ", bet 1" in (orca_session.notification(line) or "") for line in heard),
+    session.speech.wait(lambda heard: any((orca_session.notification(line) or "").startswith("クレジット ") and
+                                          JOINT + "ベット 1" in (orca_session.notification(line) or "") for line in heard),
                         "s says the credits and the bet", since=mark)
     session.settle()
     said = [text for text in map(orca_session.notification, session.speech.since(mark)) if text is not None]
@@ -252,7 +256,7 @@ def main():
     if frame is not None:
         menu_shown(session, frame)
     session.xdotool("key", "--window", window, "Down")
-    session.speech.wait(lambda heard: any(line.startswith("SLOT") for line in heard), "the cursor's title is heard",
+    session.speech.wait(lambda heard: any(line.startswith("スロットマシン") for line in heard), "the cursor's title is heard",
                         since=mark)
     if frame is not None:
         reversi(session, window, frame)

@@ -76,7 +76,7 @@ def main():
     # The menu is there once its titles are in the page's tree.
     firefox = session.application("Firefox")
     session.until(lambda: orca_session.pyatspi.findDescendant(
-        firefox, lambda x: x is not None and x.getRole() == orca_session.pyatspi.ROLE_PUSH_BUTTON and x.name == "SLOT"),
+        firefox, lambda x: x is not None and x.getRole() == orca_session.pyatspi.ROLE_PUSH_BUTTON and x.name == "スロットマシン"),
         "the menu's titles are in the page")
     session.xdotool("key", "2")
     prompt = "［あなたが先攻］ ［ ボクが先攻 ］"
@@ -89,9 +89,9 @@ def main():
     for move in ["e3", "c5", "c3", "f4", "d6", "f6", "d3", "f3", "c6", "e6"]:
         before = session.speech.mark()
         session.xdotool("key", move[0], move[1])
-        heard = session.speech.wait(lambda heard, move=move: move + ", red" in heard or "そこは置けません" in heard,
+        heard = session.speech.wait(lambda heard, move=move: move + "、赤" in heard or "そこは置けません" in heard,
                                     "the move on %s is answered" % move, since=before)
-        if heard and move + ", red" in heard:
+        if heard and move + "、赤" in heard:
             played = move
             break
         session.speech.wait(lambda heard: "あなたの番です" in heard, "the turn comes back", since=before)
@@ -100,7 +100,7 @@ def main():
                         since=mark, seconds=30)
     mark_state = session.speech.mark()
     session.xdotool("key", "s")
-    session.speech.wait(lambda heard: any(line.startswith("red ") and ", blue " in line for line in heard),
+    session.speech.wait(lambda heard: any(line.startswith("赤 ") and "、青 " in line for line in heard),
                         "s says the score", since=mark_state)
     session.settle()
     heard = said(session.speech.since(mark))

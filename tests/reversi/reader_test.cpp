@@ -22,9 +22,9 @@ struct Listener final : screen::Reader {
   void RowChanged(int row, std::string_view text) override {
     if (row == screen::StatusRow) status.push_back({std::string(text), trace.texts.size()});
   }
-  void TableChanged(const art::Table*) override {}
+  void TableChanged(const Table*) override {}
   void PieceChanged(const art::PieceState&, std::string_view) override {}
-  void ButtonChanged(std::string_view, const art::Rect*, bool) override {}
+  void ButtonChanged(std::string_view, std::string_view, const art::Rect*, bool) override {}
   void FocusChanged(std::string_view) override {}
   void Announce(std::string_view text) override { announced.emplace_back(text); }
 
@@ -49,18 +49,19 @@ TEST(ScreenReader, AWholeMatchIsHeardDiscByDiscAndItsCountOnce) {
   // The board as the announcements alone give it is the board as it was drawn.
   std::map<std::string, std::string> board;
   for (const std::string& said : heard.announced) {
-    const std::size_t comma = said.find(", ");
+    // "d3、赤": the square, then its disc, in the program's Japanese.
+    const std::size_t comma = said.find("、");
     ASSERT_NE(comma, std::string::npos) << said;
     const std::string square = said.substr(0, comma);
-    EXPECT_NE(board[square], said.substr(comma + 2)) << said << " announced again";
-    board[square] = said.substr(comma + 2);
+    EXPECT_NE(board[square], said.substr(comma + 3)) << said << " announced again";
+    board[square] = said.substr(comma + 3);
   }
   for (int column = 1; column <= 8; ++column) {
     for (int row = 1; row <= 8; ++row) {
       const std::string square = std::string(1, static_cast<char>('a' + column - 1)) + std::to_string(row);
       const int disc = player.drawn.At(column, row);
-      EXPECT_EQ(board.contains(square) ? board[square] : "empty",
-                disc == reversi::Red ? "red" : disc == reversi::Blue ? "blue" : "empty")
+      EXPECT_EQ(board.contains(square) ? board[square] : "空き",
+                disc == reversi::Red ? "赤" : disc == reversi::Blue ? "青" : "空き")
           << square;
     }
   }

@@ -29,7 +29,7 @@ struct Heard final : screen::Reader {
   void RowChanged(int row, std::string_view text) override {
     told.push_back({row, std::string(text), trace.lines.size()});
   }
-  void TableChanged(const art::Table* table) override { tables.push_back(table == nullptr ? "" : std::string(table->name)); }
+  void TableChanged(const Table* table) override { tables.push_back(table == nullptr ? "" : table->name); }
   void PieceChanged(const art::PieceState& piece, std::string_view text) override {
     const std::string& name = piece.name;
     pieces.push_back({name, std::string(text), trace.lines.size()});
@@ -42,7 +42,8 @@ struct Heard final : screen::Reader {
   }
   void FocusChanged(std::string_view name) override { focus.emplace_back(name); }
   void Announce(std::string_view text) override { announced.push_back({std::string(text), trace.lines.size()}); }
-  void ButtonChanged(std::string_view label, const art::Rect* place, bool usable) override {
+  void ButtonChanged(std::string_view label, std::string_view name, const art::Rect* place, bool usable) override {
+    names[std::string(label)] = std::string(name);
     if (place == nullptr) {
       buttons.erase(std::string(label));
       usableButtons.erase(std::string(label));
@@ -79,6 +80,7 @@ struct Heard final : screen::Reader {
   std::vector<Said> announced;
   std::map<std::string, art::Rect> buttons;  // on screen now
   std::set<std::string> usableButtons;        // of those, the ones a press works on now
+  std::map<std::string, std::string> names;   // each button's name as it is said, by its label
   struct Place {
     art::Rect place;
     int row, column;
@@ -87,12 +89,14 @@ struct Heard final : screen::Reader {
   std::vector<std::string> tables;      // each table the pieces came to stand in, "" for none
 };
 
-std::unique_ptr<Heard> Play(const std::string& script) {
+std::unique_ptr<Heard> Play(const std::string& script, shell::Language language = shell::Language::Japanese) {
   auto heard = std::make_unique<Heard>();
   std::istringstream in(script);
-  replay::Play(in, heard->trace, {}, nullptr, heard.get());
+  replay::Play(in, heard->trace, {.language = language}, nullptr, heard.get());
   return heard;
 }
+// The same with the program's texts, and so the reader's words, in English.
+std::unique_ptr<Heard> PlayInEnglish(const std::string& script) { return Play(script, shell::Language::English); }
 
 constexpr const char* Games = "1000 click left 148 112\n";
 
@@ -114,7 +118,7 @@ TEST(ScreenReader, HearsEachNewValueOfTheDisplayOnce) {
 }
 
 TEST(ScreenReader, HearsTheSlotMachinesBetAndCreditsByTheirNames) {
-  const auto run = Play(std::string(Games) + "1500 click left 248 20\n3000 click left 271 75\n5000 close\n");
+  const auto run = PlayInEnglish(std::string(Games) + "1500 click left 248 20\n3000 click left 271 75\n5000 close\n");
   EXPECT_EQ(run->Texts(4), (std::vector<std::string>{"bet 0", "bet 1"}));
   EXPECT_EQ(run->Texts(5), (std::vector<std::string>{"credits 100"}));
 }
@@ -132,7 +136,7 @@ void ExpectEachChangeOnce(const Heard& heard) {
 }
 
 TEST(ScreenReader, ReadsEachReelAtRestAndNotTheSymbolsItPasses) {
-  const auto run = Play(std::string(Games) +
+  const auto run = PlayInEnglish(std::string(Games) +
                         "1500 click left 248 20\n3000 click left 271 75\n3500 key space\n5000 key 1\n5500 key 2\n"
                         "6000 key 3\n12000 close\n");
   ExpectEachChangeOnce(*run);
@@ -188,7 +192,7 @@ TEST(ScreenReader, ReadsEachReelAtRestAndNotTheSymbolsItPasses) {
 TEST(ScreenReader, ReadsEverySquareOfTheBoardAndTheOneTheCursorIsOn) {
   // Red begins (the press lands while its text shows) and plays e3 by its coordinates; the robot
   // answers f5.
-  const auto run = Play(std::string(Games) +
+  const auto run = PlayInEnglish(std::string(Games) +
                         "1500 click left 248 52\n2980 keydown space\n4500 keyup space\n6000 key e\n6200 key 3\n"
                         "12000 close\n");
   ExpectEachChangeOnce(*run);
@@ -229,7 +233,7 @@ TEST(ScreenReader, ReadsEverySquareOfTheBoardAndTheOneTheCursorIsOn) {
 }
 
 TEST(ScreenReader, ReadsEveryCardFaceDownAndTheOnePickedByItsKind) {
-  const auto run = Play(std::string(Games) + "1500 click left 248 84\n20000 key Right\n20500 key space\n22000 close\n");
+  const auto run = PlayInEnglish(std::string(Games) + "1500 click left 248 84\n20000 key Right\n20500 key space\n22000 close\n");
   ExpectEachChangeOnce(*run);
   ASSERT_EQ(run->shown.size(), 32U);
   const std::set<std::string> kinds{"STAR", "MOON", "SUN", "EARTH", "PLANT", "ANIMAL", "HUMAN", "LOVE"};
@@ -304,18 +308,18 @@ TEST(ScreenReader, EveryCapIsAButtonWhoseMiddlePressesIt) {
 }
 
 TEST(ScreenReader, TheSlotMachinesButtonsComeAndGoWithIt) {
-  const auto shown = Play("500 close\n");
+  const auto shown = PlayInEnglish("500 close\n");
   const art::Rect game = shown->buttons.at("D⇔G");
-  const auto run = Play(ClickOn(game, 1000) + "1500 click left 248 20\n3000 close\n");
+  const auto run = PlayInEnglish(ClickOn(game, 1000) + "1500 click left 248 20\n3000 close\n");
   for (const char* label : {"bet up", "bet down", "START", "STOP 1", "STOP 2", "STOP 3"}) {
     EXPECT_TRUE(run->buttons.contains(label)) << label;
   }
   // The bet's up arrow, pressed where its button says, raises the bet.
-  const auto raised = Play(ClickOn(game, 1000) + "1500 click left 248 20\n" + ClickOn(run->buttons.at("bet up"), 3000) +
+  const auto raised = PlayInEnglish(ClickOn(game, 1000) + "1500 click left 248 20\n" + ClickOn(run->buttons.at("bet up"), 3000) +
                            "3500 click left 1 120\n5000 close\n");
   EXPECT_EQ(raised->Texts(4), (std::vector<std::string>{"bet 0", "bet 1"}));
   // The right button ends the game: its buttons leave, the caps stay.
-  const auto left = Play(ClickOn(game, 1000) + "1500 click left 248 20\n3000 click right 200 60\n5000 close\n");
+  const auto left = PlayInEnglish(ClickOn(game, 1000) + "1500 click left 248 20\n3000 click right 200 60\n5000 close\n");
   EXPECT_FALSE(left->buttons.contains("START"));
   EXPECT_EQ(left->buttons.size(), 19U);
 }
@@ -414,7 +418,7 @@ namespace {
 // Readers say nothing of a focused cell whose name changes: the disc under the cursor is
 // announced as every other is.
 TEST(ScreenReader, ADiscLaidUnderTheCursorIsAnnouncedOnceAsAnyOther) {
-  const auto run = Play(std::string(Games) +
+  const auto run = PlayInEnglish(std::string(Games) +
                         "1500 click left 248 52\n2980 keydown space\n3100 keyup space\n4500 key e\n4700 key 3\n"
                         "9000 close\n");
   ASSERT_EQ(run->focus, (std::vector<std::string>{"e3"}));
@@ -429,8 +433,8 @@ TEST(ScreenReader, ADiscLaidUnderTheCursorIsAnnouncedOnceAsAnyOther) {
 // trace without it.
 TEST(ScreenReader, TheStateKeySaysTheScoreOfTheBoardAndLeavesTheTraceAsItWas) {
   const std::string start = std::string(Games) + "1500 click left 248 52\n2980 keydown space\n3100 keyup space\n";
-  const auto asked = Play(start + "4500 key s\n9000 close\n");
-  const auto plain = Play(start + "9000 close\n");
+  const auto asked = PlayInEnglish(start + "4500 key s\n9000 close\n");
+  const auto plain = PlayInEnglish(start + "9000 close\n");
   std::vector<std::string> announced;
   for (const Heard::Said& said : asked->announced) announced.push_back(said.text);
   const auto states = std::count_if(announced.begin(), announced.end(),
@@ -448,7 +452,7 @@ TEST(ScreenReader, TheStateKeySaysTheScoreOfTheBoardAndLeavesTheTraceAsItWas) {
 TEST(ScreenReader, TheCapsAreUsableOnTheCalculatorAloneAndTheSquaresStandInTheirTable) {
   const auto calculator = Play("500 close\n");
   EXPECT_EQ(calculator->usableButtons.size(), 19U);
-  const auto board = Play(std::string(Games) + "1500 click left 248 52\n2800 close\n");
+  const auto board = PlayInEnglish(std::string(Games) + "1500 click left 248 52\n2800 close\n");
   EXPECT_FALSE(board->usableButtons.contains("7"));
   EXPECT_FALSE(board->usableButtons.contains("D⇔G"));
   ASSERT_FALSE(board->tables.empty());
@@ -459,6 +463,40 @@ TEST(ScreenReader, TheCapsAreUsableOnTheCalculatorAloneAndTheSquaresStandInTheir
   EXPECT_EQ(d3.column, 3);
   EXPECT_EQ(d3.place.x, art::BoardSquare(4, 3).x);
   EXPECT_EQ(d3.place.y, art::BoardSquare(4, 3).y);
+}
+
+}  // namespace
+
+namespace {
+
+// Japanese, the program's own language, is the reader's too: the pieces, the buttons (named for
+// what they do), the rows and the state of a game.
+TEST(ScreenReader, SaysThePiecesAndTheButtonsInJapaneseByDefault) {
+  const auto board = Play(std::string(Games) + "1500 click left 248 52\n2980 keydown space\n3100 keyup space\n"
+                          "4500 key s\n5000 close\n");
+  EXPECT_EQ(board->shown.at("d4"), "d4、赤");
+  EXPECT_EQ(board->shown.at("a1"), "a1、空き");
+  EXPECT_EQ(board->names.at("D⇔G"), "ゲームキー");
+  EXPECT_EQ(board->names.at("×"), "掛ける");
+  EXPECT_EQ(board->names.at("R vs B"), "リバーシ");
+  EXPECT_EQ(board->names.at("pass"), "パス");
+  ASSERT_FALSE(board->tables.empty());
+  EXPECT_EQ(board->tables.back(), "盤");
+  const auto slots = Play(std::string(Games) + "1500 click left 248 20\n3000 key Up\n3500 key s\n4500 close\n");
+  EXPECT_EQ(slots->shown.at("reel 1").rfind("リール1、", 0), 0U) << slots->shown.at("reel 1");
+  EXPECT_EQ(slots->shown.at("three sevens"), "セブン3つ、ベットの100倍");
+  EXPECT_EQ(slots->names.at("bet up"), "ベットを上げる");
+  EXPECT_EQ(slots->Texts(4).back(), "ベット 1");
+  ASSERT_FALSE(slots->announced.empty());
+  EXPECT_EQ(slots->announced.back().text, "クレジット 100、ベット 1");
+  const auto cards = Play(std::string(Games) + "1500 click left 248 84\n3000 close\n");
+  EXPECT_EQ(cards->shown.at("row 2, card 3").rfind("2行3列、", 0), 0U) << cards->shown.at("row 2, card 3");
+  EXPECT_EQ(cards->tables.back(), "カード");
+  // In English, the same names say what the controls do.
+  const auto english = PlayInEnglish(std::string(Games) + "1500 close\n");
+  EXPECT_EQ(english->names.at("D⇔G"), "game key");
+  EXPECT_EQ(english->names.at("SLOT"), "slot machine");
+  EXPECT_EQ(english->names.at("7"), "7");
 }
 
 }  // namespace

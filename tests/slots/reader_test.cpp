@@ -24,9 +24,9 @@ constexpr int Plum = 4;
 struct Listener final : screen::Reader {
   void DisplayChanged(std::string_view) override {}
   void RowChanged(int row, std::string_view text) override { rows.push_back({row, std::string(text)}); }
-  void TableChanged(const art::Table*) override {}
+  void TableChanged(const Table*) override {}
   void PieceChanged(const art::PieceState&, std::string_view) override {}
-  void ButtonChanged(std::string_view label, const art::Rect* place, bool) override {
+  void ButtonChanged(std::string_view label, std::string_view, const art::Rect* place, bool) override {
     // Each time "collect" comes or goes, with the number of row changes before it.
     if (label == "collect") collect.push_back({place != nullptr, rows.size()});
     if (place != nullptr) buttons[std::string(label)] = *place;
@@ -67,10 +67,10 @@ TEST(ScreenReader, TheBonusOfferHasACollectButtonThatCollects) {
   EXPECT_EQ(place.x + place.w / 2, middle.x);
   EXPECT_EQ(place.y + place.h / 2, middle.y);
   bool collected = false;
-  for (const auto& [row, text] : heard->rows) collected = collected || text == "credits 118";
+  for (const auto& [row, text] : heard->rows) collected = collected || text == "クレジット 118";
   EXPECT_TRUE(collected);
   // Three plums, each announced once as its reel stopped.
-  EXPECT_EQ(heard->announced, (std::vector<std::string>{"reel 1, plum", "reel 2, plum", "reel 3, plum"}));
+  EXPECT_EQ(heard->announced, (std::vector<std::string>{"リール1、プラム", "リール2、プラム", "リール3、プラム"}));
 }
 
 }  // namespace

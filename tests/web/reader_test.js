@@ -85,7 +85,7 @@ async function Main() {
         }
       }).observe(document, {subtree: true, childList: true, characterData: true});
     });
-    await page.goto(`${served.address}?scale=1&clock=00:00:00`);
+    await page.goto(`${served.address}?scale=1&clock=00:00:00&lang=en`);
     const client = await context.newCDPSession(page);
     await client.send('Accessibility.enable');
 
@@ -109,13 +109,14 @@ async function Main() {
       assert.deepStrictEqual(await page.evaluate(() => window.quibHeard.display), ['0', '7', '8', '56']);
     });
 
-    await check('every cap is a button with its label, and AC\'s click clears the display', async () => {
+    await check('every cap is a button named for what it does, and all clear\'s click clears the display', async () => {
       const tree = await Tree(client);
       // The page's own controls below the canvas are buttons too, and no caps.
       const controls = ['Mute', 'Full screen', 'Share', 'Start afresh'];
       const labels = TextsWithin(tree, (node) => tree.value(node.role) === 'button').filter((label) => !controls.includes(label)).sort();
-      assert.deepStrictEqual(labels, [...'0123456789.=+−×÷', 'AC', 'C', 'D⇔G'].sort());
-      await page.locator('#quib-buttons button', {hasText: /^AC$/}).evaluate((button) => button.click());
+      assert.deepStrictEqual(labels, [...'0123456789', 'point', 'equals', 'plus', 'minus', 'times', 'divide', 'all clear',
+                                      'clear', 'game key'].sort());
+      await page.locator('#quib-buttons button', {hasText: /^all clear$/}).evaluate((button) => button.click());
       await page.waitForFunction(() => document.getElementById('quib-display').textContent === '0', null,
                                  {timeout: 5000});
       // The button's press is held as a click is; the next click comes after its release, as
@@ -124,16 +125,16 @@ async function Main() {
     });
     for (const key of ['game', 'pairs']) await ClickCanvas(page, key);
     // The opening lasts about 12.3 s from the title to its prompt.
-    await page.waitForFunction(() => document.getElementById('quib-message').textContent === '２枚選んで下さい',
+    await page.waitForFunction(() => document.getElementById('quib-message').textContent === 'Pick two cards',
                                null, {timeout: 30000});
     await check('the message line is a status that holds the prompt', async () => {
       const tree = await Tree(client);
-      assert.deepStrictEqual(TextsWithin(tree, (node) => tree.value(node.role) === 'status'), ['２枚選んで下さい']);
+      assert.deepStrictEqual(TextsWithin(tree, (node) => tree.value(node.role) === 'status'), ['Pick two cards']);
     });
     await check('the message line changed once for each message of the opening', async () => {
       const heard = await page.evaluate(() => window.quibHeard.message);
       assert.deepStrictEqual(heard.filter((text) => text !== ''),
-                             ['８種類のカード', 'シャフル中です', 'では始めましょう', '２枚選んで下さい']);
+                             ['8 kinds of cards', 'Shuffling...', 'Let\'s begin!', 'Pick two cards']);
       assert.ok(heard.every((text, i) => i === 0 || text !== heard[i - 1]), `twice in a row: ${heard}`);
     });
     // The table's cards, each a cell of a grid; the first arrow shows the cursor on the first card,
@@ -155,7 +156,7 @@ async function Main() {
       assert.deepStrictEqual(TextsWithin(tree, (node) => tree.value(node.role) === 'columnheader'),
                              [1, 2, 3, 4, 5, 6, 7, 8].map((c) => `card ${c}`));
       const caps = await page.evaluate(() => ['7', 'D⇔G'].map((label) =>
-        [...document.querySelectorAll('#quib-buttons button')].find((b) => b.textContent === label)
+        [...document.querySelectorAll('#quib-buttons button')].find((b) => b.dataset.label === label)
           .getAttribute('aria-disabled')));
       assert.deepStrictEqual(caps, ['true', 'true'], 'the caps do nothing while the game has the window');
     });
@@ -191,7 +192,7 @@ async function Main() {
 
     // Reversi in a fresh page, by the tree's own buttons once g has opened the menu: the board's
     // squares with the four discs of the start.
-    await OpenAfresh(page, `${served.address}?scale=1&clock=00:00:00`);
+    await OpenAfresh(page, `${served.address}?scale=1&clock=00:00:00&lang=en`);
     await page.waitForFunction(() => document.getElementById('quib-display') !== null, null, {timeout: 20000});
     await page.keyboard.press('g');
     await page.waitForFunction(() => document.querySelectorAll('#quib-buttons button').length === 22, null,
@@ -199,19 +200,19 @@ async function Main() {
     await check('the menu\'s titles are buttons, and the cursor\'s title is the focused one', async () => {
       const tree = await Tree(client);
       const labels = TextsWithin(tree, (node) => tree.value(node.role) === 'button');
-      for (const title of ['SLOT', 'R vs B', 'PAIRS']) assert.ok(labels.includes(title), `${title} in ${labels}`);
+      for (const title of ['slot machine', 'reversi', 'pairs']) assert.ok(labels.includes(title), `${title} in ${labels}`);
       await page.keyboard.press('ArrowDown');
-      await page.waitForFunction(() => document.activeElement && document.activeElement.textContent === 'SLOT', null,
+      await page.waitForFunction(() => document.activeElement && document.activeElement.textContent === 'slot machine', null,
                                  {timeout: 5000});
       const after = await Tree(client);
       const focused = (node) => after.value(node.role) === 'button' && after.property(node, 'focused') === 'true';
-      assert.deepStrictEqual(TextsWithin(after, focused), ['SLOT']);
+      assert.deepStrictEqual(TextsWithin(after, focused), ['slot machine']);
     });
-    await PressButton(page, 'R vs B');
+    await PressButton(page, 'reversi');
     await page.waitForFunction(() => document.querySelectorAll('#quib-grid [role=gridcell]').length === 64 &&
                                document.querySelector('[data-piece=d4]').textContent === 'd4, red', null,
                                {timeout: 10000});
-    await check('R vs B\'s click opens the board: 64 squares, the start\'s discs on d4, e5, d5 and e4', async () => {
+    await check('reversi\'s click opens the board: 64 squares, the start\'s discs on d4, e5, d5 and e4', async () => {
       const tree = await Tree(client);
       const squares = Items(tree);
       assert.strictEqual(squares.length, 64);
@@ -223,10 +224,10 @@ async function Main() {
                              ['1', '2', '3', '4', '5', '6', '7', '8']);
       assert.deepStrictEqual(TextsWithin(tree, (node) => tree.value(node.role) === 'columnheader'), [...'abcdefgh']);
       const labels = TextsWithin(tree, (node) => tree.value(node.role) === 'button');
-      assert.ok(!labels.includes('R vs B'), `the titles left with the menu: ${labels}`);
+      assert.ok(!labels.includes('reversi'), `the titles left with the menu: ${labels}`);
     });
-    const prompt = '［あなたが先攻］ ［ ボクが先攻 ］';
-    const begins = ['［あなたが先攻］', '［ ボクが先攻 ］'];
+    const prompt = '[ You go first ] [  I go first  ]';
+    const begins = ['[ You go first ]', '[  I go first  ]'];
     await page.waitForFunction((text) => document.getElementById('quib-message').textContent === text, prompt,
                                {timeout: 5000});
     await page.waitForTimeout(500);
@@ -237,7 +238,7 @@ async function Main() {
     });
     await PressButton(page, 'who begins');
     await page.waitForFunction(() => document.querySelectorAll('#quib-buttons button').length === 20 &&
-                               document.getElementById('quib-message').textContent === 'あなたの番です', null,
+                               document.getElementById('quib-message').textContent === 'Your turn.', null,
                                {timeout: 20000});
     await check('its click chose: the choice heard once, and pass is a button in its place', async () => {
       const heard = (await page.evaluate(() => window.quibHeard.message)).filter((text) => text !== '');
@@ -250,7 +251,7 @@ async function Main() {
     });
     await PressButton(page, 'pass');
     await check('pass\'s click asks to pass, refused while a move is there', async () => {
-      await page.waitForFunction(() => window.quibHeard.message.includes('置けるよ'), null, {timeout: 5000});
+      await page.waitForFunction(() => window.quibHeard.message.includes('You have a move!'), null, {timeout: 5000});
     });
     await check('every disc laid is announced once, in a polite region of its own', async () => {
       const announced = await page.evaluate(() => window.quibHeard.announced);
@@ -263,13 +264,13 @@ async function Main() {
 
     // The slot machine in a fresh page, played through the tree alone: SLOT, the bet, START, the
     // three STOPs; each reel's rest is announced once, as its item then reads.
-    await OpenAfresh(page, `${served.address}?scale=1&clock=00:00:00`);
+    await OpenAfresh(page, `${served.address}?scale=1&clock=00:00:00&lang=en`);
     await page.waitForFunction(() => document.querySelectorAll('#quib-buttons button').length === 19, null,
                                {timeout: 20000});
-    await PressButton(page, 'D⇔G');
+    await PressButton(page, 'game key');
     await page.waitForFunction(() => document.querySelectorAll('#quib-buttons button').length === 22, null,
                                {timeout: 5000});
-    await PressButton(page, 'SLOT');
+    await PressButton(page, 'slot machine');
     await page.waitForFunction(() => document.querySelector('[data-piece="reel 3"]') !== null, null, {timeout: 5000});
     await page.evaluate(() => window.quibHeard.announced.splice(0));
     await PressButton(page, 'bet up');

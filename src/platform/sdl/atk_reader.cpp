@@ -37,7 +37,7 @@ struct Node {
   bool pressable = false;  // its one action presses at the middle of its place
   bool shown = true;
   // A table's cells are its children, row by row; a cell knows its row and column.
-  const art::Table* table = nullptr;
+  int rows = 0, columns = 0;
   std::vector<AtkObject*> rowHeaders{}, columnHeaders{};
   int row = -1, column = -1;
 };
@@ -226,8 +226,8 @@ void quib_accessible_component_init(AtkComponentIface* iface) {
 }
 
 // Reversi's board and the pairs table: cells row by row, a header for each row and column.
-gint TableRows(AtkTable* table) { return NodeOf(table).table != nullptr ? NodeOf(table).table->rows : 0; }
-gint TableColumns(AtkTable* table) { return NodeOf(table).table != nullptr ? NodeOf(table).table->columns : 0; }
+gint TableRows(AtkTable* table) { return NodeOf(table).rows; }
+gint TableColumns(AtkTable* table) { return NodeOf(table).columns; }
 
 gint IndexAt(AtkTable* table, gint row, gint column) {
   const std::vector<AtkObject*>& cells = NodeOf(table).children;
@@ -354,7 +354,7 @@ struct AtkReader::Impl {
     std::map<std::string, Node, std::less<>> cellNodes;
     std::map<std::string, AtkObject*, std::less<>> cells;
   };
-  std::map<const art::Table*, TableObjects> tables;
+  std::map<std::string, TableObjects, std::less<>> tables;  // by name
   TableObjects* table = nullptr;  // the game area's now
   std::array<Node, NotificationsKept> noteNodes;
   std::array<AtkObject*, NotificationsKept> notes{};
@@ -417,19 +417,20 @@ struct AtkReader::Impl {
     atk_object_notify_state_change(object, ATK_STATE_ENABLED, usable);
   }
 
-  TableObjects& TableFor(const art::Table& shape) {
-    TableObjects& objects = tables[&shape];
+  TableObjects& TableFor(const Reader::Table& shape) {
+    TableObjects& objects = tables[shape.name];
     if (objects.object != nullptr) return objects;
     objects.node.role = ATK_ROLE_TABLE;
     objects.node.text = shape.name;
-    objects.node.table = &shape;
+    objects.node.rows = static_cast<int>(shape.rowHeaders.size());
+    objects.node.columns = static_cast<int>(shape.columnHeaders.size());
     objects.object = Make(objects.node, frame, "", quib_table_get_type());
-    objects.headerNodes.resize(static_cast<std::size_t>(shape.rows + shape.columns));
-    for (int i = 0; i < shape.rows + shape.columns; ++i) {
-      Node& header = objects.headerNodes[static_cast<std::size_t>(i)];
-      const bool ofRow = i < shape.rows;
+    objects.headerNodes.resize(shape.rowHeaders.size() + shape.columnHeaders.size());
+    for (std::size_t i = 0; i < objects.headerNodes.size(); ++i) {
+      Node& header = objects.headerNodes[i];
+      const bool ofRow = i < shape.rowHeaders.size();
       header.role = ofRow ? ATK_ROLE_ROW_HEADER : ATK_ROLE_COLUMN_HEADER;
-      header.text = ofRow ? shape.rowHeader(i) : shape.columnHeader(i - shape.rows);
+      header.text = ofRow ? shape.rowHeaders[i] : shape.columnHeaders[i - shape.rowHeaders.size()];
       AtkObject* made = Make(header, objects.object, "");
       (ofRow ? objects.node.rowHeaders : objects.node.columnHeaders).push_back(made);
     }
@@ -498,8 +499,8 @@ AtkReader::AtkReader() : impl_(std::make_unique<Impl>()) {
   impl.app = impl.Make(impl.appNode, nullptr, "");
   impl.frame = impl.Make(impl.frameNode, impl.app, "", quib_frame_get_type());
   impl.appNode.children.push_back(impl.frame);
-  impl.display = impl.Make(impl.displayNode, impl.frame, "display");
-  impl.status = impl.Make(impl.statusNode, impl.frame, "message");
+  impl.display = impl.Make(impl.displayNode, impl.frame, "");
+  impl.status = impl.Make(impl.statusNode, impl.frame, "");
   impl.frameNode.children = {impl.display, impl.status};
   impl.focus = impl.display;
   impl.displayNode.focused = true;
@@ -559,7 +560,7 @@ void AtkReader::RowChanged(int row, std::string_view text) {
   Impl::Set(label, text);
 }
 
-void AtkReader::TableChanged(const art::Table* table) {
+void AtkReader::TableChanged(const Table* table) {
   Impl& impl = *impl_;
   Impl::TableObjects* now = table == nullptr ? nullptr : &impl.TableFor(*table);
   if (now == impl.table) return;
@@ -596,7 +597,7 @@ void AtkReader::PieceChanged(const art::PieceState& piece, std::string_view text
   Impl::Set(found->second, text);
 }
 
-void AtkReader::ButtonChanged(std::string_view label, const art::Rect* place, bool usable) {
+void AtkReader::ButtonChanged(std::string_view label, std::string_view said, const art::Rect* place, bool usable) {
   Impl& impl = *impl_;
   const std::string name = "button " + std::string(label);
   auto found = impl.pieces.find(name);
@@ -610,7 +611,7 @@ void AtkReader::ButtonChanged(std::string_view label, const art::Rect* place, bo
     // A menu's title is a button the cursor stands on.
     node.focusable = true;
     node.pressable = true;
-    node.text = label;
+    node.text = said;
     node.usable = usable;
     found = impl.pieces.emplace(name, impl.Make(node, impl.frame, "")).first;
   }

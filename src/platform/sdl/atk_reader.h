@@ -30,10 +30,10 @@ class AtkReader final : public Reader {
 
   void DisplayChanged(std::string_view text) override;
   void RowChanged(int row, std::string_view text) override;
-  void TableChanged(const art::Table* table) override;
+  void TableChanged(const Table* table) override;
   void PieceChanged(const art::PieceState& piece, std::string_view text) override;
   void FocusChanged(std::string_view name) override;
-  void ButtonChanged(std::string_view label, const art::Rect* place, bool usable) override;
+  void ButtonChanged(std::string_view label, std::string_view name, const art::Rect* place, bool usable) override;
   void Announce(std::string_view text) override;
   // The window has the keyboard's focus, or has lost it.
   void Activated(bool active);

@@ -10,7 +10,7 @@ void JsReaderRow(int row, int isStatus, const char* text);
 void JsReaderTable(const char* name, const char* rowHeaders, const char* columnHeaders);
 void JsReaderPiece(const char* name, const char* text, int x, int y, int row, int column);
 void JsReaderFocus(const char* name);
-void JsReaderButton(const char* label, int shown, int x, int y, int usable);
+void JsReaderButton(const char* label, const char* name, int shown, int x, int y, int usable);
 void JsReaderAnnounce(const char* text);
 }
 
@@ -22,16 +22,16 @@ void WebReader::RowChanged(int row, std::string_view text) {
   JsReaderRow(row, row == StatusRow ? 1 : 0, std::string(text).c_str());
 }
 
-void WebReader::TableChanged(const art::Table* table) {
+void WebReader::TableChanged(const Table* table) {
   if (table == nullptr) {
     JsReaderTable("", "", "");
     return;
   }
   // The headers a line each.
   std::string rows, columns;
-  for (int row = 0; row < table->rows; ++row) rows += (row == 0 ? "" : "\n") + table->rowHeader(row);
-  for (int column = 0; column < table->columns; ++column) columns += (column == 0 ? "" : "\n") + table->columnHeader(column);
-  JsReaderTable(std::string(table->name).c_str(), rows.c_str(), columns.c_str());
+  for (const std::string& header : table->rowHeaders) rows += (rows.empty() ? "" : "\n") + header;
+  for (const std::string& header : table->columnHeaders) columns += (columns.empty() ? "" : "\n") + header;
+  JsReaderTable(table->name.c_str(), rows.c_str(), columns.c_str());
 }
 
 void WebReader::PieceChanged(const art::PieceState& piece, std::string_view text) {
@@ -39,11 +39,12 @@ void WebReader::PieceChanged(const art::PieceState& piece, std::string_view text
                 piece.place.y + piece.place.h / 2, piece.row, piece.column);
 }
 
-void WebReader::ButtonChanged(std::string_view label, const art::Rect* place, bool usable) {
+void WebReader::ButtonChanged(std::string_view label, std::string_view name, const art::Rect* place, bool usable) {
+  const std::string key(label), said(name);
   if (place == nullptr) {
-    JsReaderButton(std::string(label).c_str(), 0, 0, 0, 0);
+    JsReaderButton(key.c_str(), said.c_str(), 0, 0, 0, 0);
   } else {
-    JsReaderButton(std::string(label).c_str(), 1, place->x + place->w / 2, place->y + place->h / 2, usable ? 1 : 0);
+    JsReaderButton(key.c_str(), said.c_str(), 1, place->x + place->w / 2, place->y + place->h / 2, usable ? 1 : 0);
   }
 }
 

@@ -222,13 +222,14 @@ mergeInto(LibraryManager.library, {
 
   // Each button a button element of the tree, whose click is the click at the button's middle.
   JsReaderButton__deps: ['$QuibReader', '$QuibPage'],
-  JsReaderButton: function(label, shown, x, y, usable) {
+  JsReaderButton: function(label, name, shown, x, y, usable) {
     var R = QuibReader;
     R.Make();
     var button = R.Kept('button ' + UTF8ToString(label), shown, function() {
       var made = document.createElement('button');
       made.tabIndex = -1;
-      made.textContent = UTF8ToString(label);
+      made.textContent = UTF8ToString(name);
+      made.dataset.label = UTF8ToString(label);
       made.addEventListener('click', function(event) {
         event.preventDefault();
         R.PressAt(Number(made.dataset.x), Number(made.dataset.y));
