@@ -100,8 +100,15 @@
   notice.addEventListener('click', function(event) {
     if (event.target === notice) HideNotice();
   });
-  // How far the program has gone, in ms of program time; null before it runs.
-  var ProgramTime = function() { return window.Module._WebProgramTime ? window.Module._WebProgramTime() : null; };
+  // How far the program has gone, in ms of program time; null before it runs, or once it has
+  // stopped on an error.
+  var ProgramTime = function() {
+    try {
+      return window.Module._WebProgramTime ? window.Module._WebProgramTime() : null;
+    } catch (error) {
+      return null;
+    }
+  };
 
   // The session the program goes on from: a link's, a file's beside the page, or the one kept
   // from the last visit. Its lines come back to the page as the program reads them.

@@ -340,7 +340,7 @@
   // The program has gone this far (ms of program time) as the page is hidden or left: kept at once,
   // for the next load to catch up to. Nothing is kept while a kept session is still replayed.
   Sessions.prototype.Reached = function(time) {
-    if (this.keeper === null || this.skip > 0 || !(time >= 0)) return;
+    if (this.keeper === null || this.skip > 0 || typeof time !== 'number' || !(time >= 0)) return;
     this.keeper.reached = time.toFixed(2);
     this.Flush();
   };
@@ -388,7 +388,7 @@
     var url = new URL(address);
     var language = url.searchParams.get('lang');
     url.search = language ? '?lang=' + encodeURIComponent(language) : '';
-    var script = this.Script() + (at >= 0 ? '# shared at ' + at.toFixed(2) + '\n' : '');
+    var script = this.Script() + (typeof at === 'number' && at >= 0 ? '# shared at ' + at.toFixed(2) + '\n' : '');
     return Deflate(script).then(function(bytes) {
       url.hash = ToBase64Url(bytes);
       return url.href;

@@ -234,6 +234,9 @@ Check('the link of a session plays it: its fragment inflates to the script and w
   assert.strictEqual(link.search, '?lang=en');
   const script = zlib.inflateRawSync(Buffer.from(link.hash.slice(1), 'base64url')).toString();
   assert.strictEqual(script, sessions.Script() + '# shared at 4321.50\n');
+  // Where the program's time cannot be read, the link plays to its last input.
+  const untimed = new URL(await sessions.Link('https://example.org/quib/', null));
+  assert.strictEqual(zlib.inflateRawSync(Buffer.from(untimed.hash.slice(1), 'base64url')).toString(), sessions.Script());
   // Opened, it plays to there; a script without the line, to its own end.
   assert.deepStrictEqual(await new Q.Sessions(new Store()).Start(link.href), {script, catchUp: false, until: 4321.5});
   for (const [text, at] of [[script, 4321.5], [sessions.Script(), 0], ['# shared at 5\n1 move 1 1\n# shared at 7.25\r\n', 7.25],
