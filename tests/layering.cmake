@@ -1,13 +1,21 @@
 # Fails when an include points up the layers: a platform outside its front end, a front end in the driver or
 # the services, the driver in the services, a screen or the art in the rules, the top below it, one game in
-# another, or a program that builds its own driver instead of the top's run.
+# another or in the shell, or a program that builds its own driver instead of the top's run; and when the
+# shell names a game, which it knows only by the descriptors the top hands it.
 # Run with -DSOURCE_DIR=<tree>; the tree may be a fixture that breaks the rules on purpose.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp
      ${SOURCE_DIR}/tests/*.h ${SOURCE_DIR}/tests/*.cpp
      ${SOURCE_DIR}/bench/*.h ${SOURCE_DIR}/bench/*.cpp)
 list(SORT sources)
-set(games "slots|reversi|pairs")
+# A game is a folder of src/ with a descriptor.h, the descriptor it exports.
+file(GLOB descriptors RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*/descriptor.h)
+set(games "")
+foreach(descriptor ${descriptors})
+  get_filename_component(game ${descriptor} DIRECTORY)
+  list(APPEND games ${game})
+endforeach()
+list(JOIN games "|" games)
 set(failures "")
 foreach(relative ${sources})
   # The fixture that proves these rules fire breaks them on purpose.
@@ -23,6 +31,11 @@ foreach(relative ${sources})
   endif()
   if(relative MATCHES "^src/" AND NOT relative MATCHES "^src/platform/web/" AND text MATCHES "#include [<\"]emscripten")
     list(APPEND failures "${relative} includes emscripten")
+  endif()
+  if(relative MATCHES "^src/shell/" AND text MATCHES "[^A-Za-z_:](${games})::")
+    string(REGEX MATCH "[^A-Za-z_:](${games})::" named "${text}")
+    string(REGEX REPLACE "^.([A-Za-z_]+)::$" "\\1" named "${named}")
+    list(APPEND failures "${relative} is in the layer under the screens but names the game ${named}")
   endif()
   string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
   foreach(include ${includes})
@@ -53,8 +66,7 @@ foreach(relative ${sources})
     if(relative MATCHES "^src/(web/|replay/)?main\\.cpp$" AND included STREQUAL "driver/driver.h")
       list(APPEND failures "${relative} is a program but assembles a run of its own with ${included}")
     endif()
-    if(relative MATCHES "^src/shell/"
-       AND included MATCHES "^calculator/keypad|^(${games})/" AND NOT included MATCHES "_rules\\.h$")
+    if(relative MATCHES "^src/shell/" AND included MATCHES "^calculator/keypad|^(${games})/")
       list(APPEND failures "${relative} is in the layer under the screens but includes ${included}")
     endif()
     if(relative MATCHES "^src/(${games})/" AND included MATCHES "^(${games})/")

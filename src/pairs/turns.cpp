@@ -7,11 +7,11 @@
 #include "calculator/engine.h"
 #include "core/invariant.h"
 #include "pairs/cards.h"
+#include "pairs/keys.h"
 #include "screen/palette.h"
 #include "screen/services.h"
 #include "shell/game_area.h"
 #include "shell/message_line.h"
-#include "shell/screen_keys.h"
 #include "shell/width_toggle.h"
 
 namespace pairs {
@@ -24,7 +24,7 @@ int KindAt(const PairsGame& game, Place place) { return game.CardGrid[place.Inde
 // the first pick. The release is not waited for: a press still held counts again at once.
 Place Pick(shell::Program& program, const PairsGame& game, std::optional<Place> first) {
   screen::Services& screen = program.screen;
-  screen.SetKeys(&shell::keys::Pairs);
+  screen.SetKeys(&keys::Pairs);
   for (;;) {
     const int x = screen.MouseX();
     const int y = screen.MouseY();

@@ -3,12 +3,12 @@
 
 #include "art/regions.h"
 #include "core/arithmetic.h"
+#include "reversi/keys.h"
 #include "reversi/match.h"
 #include "reversi/messages.h"
 #include "screen/palette.h"
 #include "shell/game_area.h"
 #include "shell/message_line.h"
-#include "shell/screen_keys.h"
 #include "shell/width_toggle.h"
 
 namespace reversi {
@@ -31,7 +31,7 @@ void SetUp(Match& match) {
   DrawDisc(match, 4, 5, Blue, 0);
   DrawDisc(match, 5, 4, Blue, 0);
   match.board.Reset();
-  screen.SetKeys(&shell::keys::Reversi);
+  screen.SetKeys(&keys::Reversi);
   if (const std::optional<Square> square = FirstLegalSquare(match.board, Red)) {
     screen.HomeKeyCursor(square->column - 1, square->row - 1);
   }
@@ -51,14 +51,14 @@ void ShowColoured(Match& match, int colour, const shell::Text& message) {
 // Once the press has chosen: a screen reader hears the text that decided, and may pass from now on.
 void Chosen(Match& match) {
   shell::ReadMessageAsShown(match.program);
-  match.screen.OfferButtons(shell::keys::ReversiMatchButtons);
+  match.screen.OfferButtons(keys::ReversiMatchButtons);
 }
 
 // The two texts take turns until the left button is found held: the one shown last decides.
 Step ChooseFirstPlayer(Match& match) {
   screen::Services& screen = match.screen;
   // Every 50 ms is too fast to be heard: a reader hears the two once, and then the choice.
-  screen.OfferButtons(shell::keys::ReversiChoiceButtons);
+  screen.OfferButtons(keys::ReversiChoiceButtons);
   shell::ReadMessageAsEither(match.program, text::YouBegin, text::IBegin);
   for (;;) {
     ShowColoured(match, screen::TextRed, text::YouBegin);

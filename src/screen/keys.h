@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,8 @@ struct KeyTable {
   KeyGrid grid = {};
   template <int N>
   constexpr KeyTable(const KeyAction (&table)[N], KeyGrid cells = {}) : actions(table), count(N), grid(cells) {}
+  constexpr KeyTable(std::span<const KeyAction> table, KeyGrid cells)
+      : actions(table.data()), count(static_cast<int>(table.size())), grid(cells) {}
   constexpr KeyTable() = default;
   const KeyAction* Find(Key key) const {
     for (int i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 
 #include "art/regions.h"
 #include "core/arithmetic.h"
+#include "shell/screen_keys.h"
 #include "shell/width_toggle.h"
 
 namespace shell {
@@ -24,12 +25,39 @@ struct MenuArea {
 constexpr MenuArea OnGrid(const art::Rect& button) {
   return {button.x / 8, (button.x + button.w) / 8 - 1, button.y / 8, (button.y + button.h) / 8 - 1};
 }
-constexpr MenuArea SlotMachineArea = OnGrid(art::SlotMachineTitle);
-constexpr MenuArea ReversiArea = OnGrid(art::ReversiTitle);
-constexpr MenuArea PairsArea = OnGrid(art::PairsTitle);
 constexpr MenuArea BackArea = OnGrid(art::BackButton);
 
+constexpr screen::Key Numbered(screen::Key first, int n) {
+  return static_cast<screen::Key>(static_cast<int>(first) + n);
+}
+
 }  // namespace
+
+// Digits 1 to 9 name the titles. Return chooses only once an arrow has shown what it chooses. The cursor's outline keeps a pixel
+// of the menu's white around the title.
+GameList::GameList(std::span<const Game* const> games) : games_(games) {
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    const int n = static_cast<int>(i);
+    menuActions_.push_back(keys::PressOn(Numbered(screen::Key::Digit1, n), games[i]->title));
+    menuActions_.push_back(keys::PressOn(Numbered(screen::Key::Pad1, n), games[i]->title));
+  }
+  for (const screen::KeyAction& action :
+       {keys::PressOn(screen::Key::LetterG, art::BackButton), keys::Do(screen::Key::Up, screen::KeyAction::CursorUp),
+        keys::Do(screen::Key::Down, screen::KeyAction::CursorDown),
+        keys::Do(screen::Key::Return, screen::KeyAction::PressAtShownCursor),
+        keys::Do(screen::Key::PadEnter, screen::KeyAction::PressAtShownCursor),
+        keys::Do(screen::Key::Space, screen::KeyAction::PressAtShownCursor)}) {
+    menuActions_.push_back(action);
+  }
+  screen::KeyGrid titles;
+  if (!games.empty()) {
+    const art::Rect& first = games.front()->title;
+    titles = {.left = first.x - 1, .top = first.y - 1, .pitchX = 0,
+              .pitchY = games.size() > 1 ? games[1]->title.y - first.y : 0, .width = first.w + 2,
+              .height = first.h + 2, .columns = 1, .rows = static_cast<int>(games.size())};
+  }
+  menuKeys_ = screen::KeyTable(menuActions_, titles);
+}
 
 Entry OpenGameMenu(Program& program) {
   program.wideWindow = false;
@@ -41,7 +69,7 @@ Entry ShowGameMenu(Program& program) {
   screen::Services& screen = program.screen;
   screen.ClearWindow();
   DrawPicture(program, art::MenuPicture);
-  screen.SetKeys(&keys::Menu);
+  screen.SetKeys(&program.games.MenuKeys());
   for (;;) {
     const int x = screen.MouseX();
     const int y = screen.MouseY();
@@ -53,14 +81,11 @@ Entry ShowGameMenu(Program& program) {
       continue;
     }
     // A title enters its game at once: no pressed picture, no wait for the release.
-    if (SlotMachineArea.Contains(column, row)) {
-      return Entry::PlaySlotMachine;
-    }
-    if (ReversiArea.Contains(column, row)) {
-      return Entry::PlayReversi;
-    }
-    if (PairsArea.Contains(column, row)) {
-      return Entry::PlayPairs;
+    for (const Game* game : program.games.All()) {
+      if (OnGrid(game->title).Contains(column, row)) {
+        program.game = game;
+        return Entry::PlayGame;
+      }
     }
     if (BackArea.Contains(column, row)) {
       screen.DrawPiece(art::BackButton.x, art::BackButton.y, art::BitmapId::Sprite, art::PressedCap(art::GameKeyCap));

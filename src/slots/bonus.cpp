@@ -1,8 +1,8 @@
 // The bonus offer after a win, and the bonus spin of the middle reel.
 #include "core/arithmetic.h"
 #include "screen/palette.h"
-#include "shell/screen_keys.h"
 #include "shell/width_toggle.h"
+#include "slots/keys.h"
 #include "slots/slot_screen.h"
 
 namespace slots {
@@ -46,8 +46,8 @@ int OfferBonus(shell::Program& program, SlotMachine& machine) {
   screen::Services& screen = program.screen;
   DrawWinRowFrame(program, machine.payRow, screen::White);
   ShowSlotMessage(program, "Try EXTRA?");
-  screen.SetKeys(&shell::keys::SlotOffer);
-  screen.OfferButtons(shell::keys::SlotOfferButtons);
+  screen.SetKeys(&keys::SlotOffer);
+  screen.OfferButtons(keys::SlotOfferButtons);
   for (;;) {
     DrawWinRowFrame(program, machine.payRow, RandomColour(screen));
     const art::Rect& start = art::StartButton;

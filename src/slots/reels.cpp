@@ -1,7 +1,7 @@
 // The reels on screen: their random start, their drawing, and a spin with its STOP buttons.
 #include "core/invariant.h"
-#include "shell/screen_keys.h"
 #include "shell/width_toggle.h"
+#include "slots/keys.h"
 #include "slots/slot_screen.h"
 
 namespace slots {
@@ -73,7 +73,7 @@ void SpinReels(shell::Program& program, SlotMachine& machine, const Spin& spin) 
     if (ended) {
       return;
     }
-    screen.SetKeys(&shell::keys::SlotSpin[NextToStop(machine, set)]);
+    screen.SetKeys(&keys::SlotSpin[NextToStop(machine, set)]);
     // The button is read as held, not as a click: dragging across the STOP buttons stops each reel in turn.
     const int x = screen.MouseX();
     const int y = screen.MouseY();

@@ -5,8 +5,8 @@
 #include "core/invariant.h"
 #include "screen/palette.h"
 #include "shell/game_area.h"
-#include "shell/screen_keys.h"
 #include "shell/width_toggle.h"
+#include "slots/keys.h"
 #include "slots/slot_screen.h"
 
 namespace slots {
@@ -39,7 +39,7 @@ void ShowArrowPress(shell::Program& program, const SlotMachine& machine, int y) 
 // Waits for START with a bet; the arrows act at every pass while the button stays down on them.
 void WaitForStart(shell::Program& program, SlotMachine& machine) {
   screen::Services& screen = program.screen;
-  screen.SetKeys(&shell::keys::SlotWait);
+  screen.SetKeys(&keys::SlotWait);
   for (;;) {
     const int x = screen.MouseX();
     const int y = screen.MouseY();
@@ -126,7 +126,7 @@ shell::Entry PlaySlotMachine(shell::Program& program) {
   shell::EnterGameArea(program, art::SlotMachinePanel);
   SlotMachine machine;
   PlaceReelsAtRandom(program, machine);
-  machine.credits = program.starting.slotCredits;
+  machine.credits = program.starting.slotCredits.value_or(StartingCredits);
   machine.bet = 0;
   for (;;) {
     StartPlay(program, machine);

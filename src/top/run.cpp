@@ -1,5 +1,4 @@
-// Start-up, the trampoline over the entry points, the error trap, and a whole run over a front end: the
-// top, which alone knows the games.
+// Start-up, the trampoline over the entry points, the error trap, and a whole run over a front end.
 #include "top/run.h"
 
 #include <exception>
@@ -10,13 +9,11 @@
 #include "calculator/keypad.h"
 #include "core/run_ending.h"
 #include "core/run_time_error.h"
-#include "pairs/pairs.h"
 #include "replay/recording.h"
-#include "reversi/reversi.h"
 #include "screen/services.h"
 #include "shell/game_menu.h"
 #include "shell/program.h"
-#include "slots/slot_machine.h"
+#include "top/games.h"
 
 namespace top {
 
@@ -54,19 +51,15 @@ Entry Enter(Program& program, Entry entry) {
       return shell::OpenGameMenu(program);
     case Entry::ShowGameMenu:
       return shell::ShowGameMenu(program);
-    case Entry::PlaySlotMachine:
-      return slots::PlaySlotMachine(program);
-    case Entry::PlayReversi:
-      return reversi::PlayReversi(program);
-    case Entry::PlayPairs:
-      return pairs::PlayPairs(program);
+    case Entry::PlayGame:
+      return program.game->play(program);
   }
   return Entry::ShowCalculator;
 }
 
 // Starts the program and runs it until the window is closed (screen::WindowClosed).
 [[noreturn]] void Run(screen::Services& services, const shell::StartingState& starting) {
-  Program program(services, starting);
+  Program program(services, starting, &Games());
   Entry next = Entry::StartUp;
   for (;;) {
     // The error trap: any run-time error, wherever it is raised, abandons what ran.

@@ -1,5 +1,5 @@
-// The top of the program: start-up and the trampoline over the entry points, the only code that
-// knows the games, and the one assembly of a run that every program starts.
+// The top of the program: start-up and the trampoline over the entry points, and the one assembly
+// of a run that every program starts.
 #pragma once
 
 #include <cstdint>

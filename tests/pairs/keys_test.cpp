@@ -2,9 +2,10 @@
 // trace of the same game clicked.
 #include <gtest/gtest.h>
 
-#include "shell/screen_keys.h"
+#include "pairs/keys.h"
 #include "tests/pairs/table_watch.h"
 #include "tests/scenario/key_twins.h"
+#include "top/games.h"
 
 namespace {
 
@@ -12,14 +13,14 @@ using scenario::KeyPress;
 using scenario::Point;
 
 TEST(KeysAlone, APairsGameIsTheSameGameClicked) {
-  const screen::KeyGrid& cards = shell::keys::Pairs.grid;
+  const screen::KeyGrid& cards = pairs::keys::Pairs.grid;
   // Where the cursor is: hidden until the first arrow shows it, on the first card.
   bool shown = false;
   int column = 0, row = 0;
   scenario::KeyTwins twins([&](Point p) -> std::optional<KeyPress> {
     if (p.x == 148 && p.y == 112) return KeyPress{"g", p, {}, true};
     if (p.x == 248 && p.y == 84) {
-      const screen::KeyAction* pairs = shell::keys::Menu.Find(screen::Key::Digit3);
+      const screen::KeyAction* pairs = top::Games().MenuKeys().Find(screen::Key::Digit3);
       return KeyPress{"3", {pairs->x, pairs->y}};
     }
     const int c = (p.x - cards.left) / cards.pitchX, r = (p.y - cards.top) / cards.pitchY;

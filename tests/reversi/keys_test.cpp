@@ -1,9 +1,10 @@
 // A reversi match played by keys alone, with a pass, gives the trace of the same match clicked.
 #include <gtest/gtest.h>
 
-#include "shell/screen_keys.h"
+#include "reversi/keys.h"
 #include "tests/reversi/match_player.h"
 #include "tests/scenario/key_twins.h"
+#include "top/games.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ TEST(KeysAlone, AReversiMatchWithAPassIsTheSameMatchClicked) {
   const int mirror = 0;
   MatchPlayer player(reversi_test::ClockForMirror(mirror), MatchPlayer::Begin::User,
                      reversi_test::Line(reversi_test::TwoPassesLines[mirror]));
-  const shell::keys::KeyTable& keys = shell::keys::Reversi;
+  const screen::KeyTable& keys = reversi::keys::Reversi;
   const screen::KeyAction* pass = keys.Find(screen::Key::LetterP);
   ASSERT_NE(pass, nullptr);
   // Space chooses who begins, pressing on the square the cursor waits on: the first where a
@@ -26,7 +27,7 @@ TEST(KeysAlone, AReversiMatchWithAPassIsTheSameMatchClicked) {
   scenario::KeyTwins twins([&](Point p) -> std::optional<KeyPress> {
     if (p.x == 148 && p.y == 112) return KeyPress{"g", p, {}, true};
     if (p.x == 248 && p.y == 52) {
-      const screen::KeyAction* reversi = shell::keys::Menu.Find(screen::Key::Digit2);
+      const screen::KeyAction* reversi = top::Games().MenuKeys().Find(screen::Key::Digit2);
       return KeyPress{"2", {reversi->x, reversi->y}};
     }
     const int column = (p.x - 204) / 12, row = (p.y + 5) / 12;

@@ -28,6 +28,7 @@
 
 #include "platform/headless/headless_front_end.h"
 #include "tests/robustness/random_player.h"
+#include "top/games.h"
 
 namespace {
 
@@ -200,10 +201,12 @@ int Soak(const Options& options) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (options.everyScreen) {
-    for (const char* screen : {"calculator", "menu", "slot machine", "reversi", "pairs"}) {
+    std::vector<std::string> screens = {"calculator", "menu"};
+    for (const shell::Game* game : top::Games().All()) screens.emplace_back(game->name);
+    for (const std::string& screen : screens) {
       if (!total.screens.contains(screen)) {
         ++faults;
-        std::printf("FAULT: no session reached the %s\n", screen);
+        std::printf("FAULT: no session reached the %s\n", screen.c_str());
       }
     }
   }

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "platform/headless/headless_front_end.h"
 #include "screen/text_layer.h"
 #include "tests/support/trace_text.h"
+#include "top/games.h"
 
 namespace robustness {
 
@@ -41,38 +44,35 @@ constexpr MessageField MessageFields[] = {
     {30, 5, 8},   // its credits
 };
 
-enum class Screen { Unknown, Calculator, Menu, SlotMachine, Reversi, Pairs };
+// The screen that is up: the calculator, the menu or one of the games.
+struct Screen {
+  std::string_view name;
+  const shell::Game* game = nullptr;
+  bool operator==(const Screen& other) const { return name == other.name; }
+};
+const Screen Unknown{"unknown"}, Calculator{"calculator"}, Menu{"menu"};
 
-const char* Name(Screen screen) {
-  switch (screen) {
-    case Screen::Unknown:
-      return "unknown";
-    case Screen::Calculator:
-      return "calculator";
-    case Screen::Menu:
-      return "menu";
-    case Screen::SlotMachine:
-      return "slot machine";
-    case Screen::Reversi:
-      return "reversi";
-    case Screen::Pairs:
-      return "pairs";
-  }
-  return "?";
-}
-
-// The whole pictures that tell which screen is up.
+// The whole pictures that tell which screen is up: the calculator's, the menu's, and each game's
+// panel over the game area.
 struct ScreenPicture {
-  std::string_view image;
+  std::string image;
   Screen screen;
 };
-constexpr ScreenPicture ScreenPictures[] = {
-    {"image artwork 0 0 320 128 0 0", Screen::Calculator},
-    {"image artwork 0 128 320 128 0 0", Screen::Menu},
-    {"image artwork 320 0 144 128 176 0", Screen::SlotMachine},
-    {"image artwork 320 128 144 128 176 0", Screen::Reversi},
-    {"image artwork 320 256 144 128 176 0", Screen::Pairs},
-};
+std::string ImageLine(const art::Rect& source, int x, int y) {
+  return "image artwork " + std::to_string(source.x) + ' ' + std::to_string(source.y) + ' ' + std::to_string(source.w) +
+         ' ' + std::to_string(source.h) + ' ' + std::to_string(x) + ' ' + std::to_string(y);
+}
+const std::vector<ScreenPicture>& ScreenPictures() {
+  static const std::vector<ScreenPicture> pictures = [] {
+    std::vector<ScreenPicture> all = {{ImageLine(art::CalculatorPicture, 0, 0), Calculator},
+                                      {ImageLine(art::MenuPicture, 0, 0), Menu}};
+    for (const shell::Game* game : top::Games().All()) {
+      all.push_back({ImageLine(game->panel, art::GameArea.x, art::GameArea.y), {game->name, game}});
+    }
+    return all;
+  }();
+  return pictures;
+}
 
 // The texts that end each game.
 struct Ending {
@@ -127,10 +127,10 @@ class Checker final : public screen::TraceSink {
   void Flush() override {}
 
   void CheckImage(std::int64_t time, std::string_view text) {
-    for (const ScreenPicture& picture : ScreenPictures) {
+    for (const ScreenPicture& picture : ScreenPictures()) {
       if (text == picture.image) {
         screen = picture.screen;
-        findings.screens.insert(Name(screen));
+        findings.screens.insert(std::string(screen.name));
         occupied = {};  // a new game
       }
     }
@@ -139,7 +139,7 @@ class Checker final : public screen::TraceSink {
     const std::vector<long long> n = Numbers(text.substr(nameEnd + 1), 6);
     // A disc drawn on a square of the board: the player aims next to the discs.
     const art::Rect firstDisc = art::DiscSprite(1, 0);
-    if (screen == Screen::Reversi && bitmap == "sprite" && n[0] >= firstDisc.x && n[0] < firstDisc.x + 24 &&
+    if (screen.name == "reversi" && bitmap == "sprite" && n[0] >= firstDisc.x && n[0] < firstDisc.x + 24 &&
         n[1] >= firstDisc.y && n[1] < firstDisc.y + 48 && n[2] == art::SquareSize) {
       const long long column = (n[4] - 204) / 12, row = (n[5] + 5) / 12;
       if (column >= 1 && column <= 8 && row >= 1 && row <= 8) occupied[column][row] = true;
@@ -190,7 +190,7 @@ class Checker final : public screen::TraceSink {
   }
 
   Findings findings;
-  Screen screen = Screen::Unknown;
+  Screen screen = Unknown;
   std::array<std::array<bool, 10>, 10> occupied{};  // the reversi squares with a disc, as the trace shows them
   bool wide = false;
   bool ended = false;
@@ -206,7 +206,11 @@ constexpr Box FromRect(const art::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 class Player {
  public:
   Player(std::uint64_t seed, std::int64_t length, const Checker& seen, std::ostream& record)
-      : random_(seed), favourite_(static_cast<int>(seed % 3)), length_(length), seen_(seen), record_(record) {}
+      : random_(seed),
+        favourite_(static_cast<int>(seed % top::Games().All().size())),
+        length_(length),
+        seen_(seen),
+        record_(record) {}
 
   // The next lines, ending with a sync; "" once the session is long enough.
   std::string Next() {
@@ -237,54 +241,73 @@ class Player {
   Box Target() {
     const int width = seen_.wide ? art::WideClientWidth : art::NarrowClientWidth;
     const Box anywhere{0, 0, width, art::ClientHeight};
-    switch (seen_.screen) {
-      case Screen::Calculator: {
-        if (Chance(0.35)) return {136, 104, 24, 16};  // the game key
-        const int column = Uniform(0, 4), row = Uniform(0, 3);
-        if (Chance(0.05)) return anywhere;
-        return {art::KeyColumnX[column], art::KeyRowY[row], art::KeyWidth, art::KeyHeight};
-      }
-      case Screen::Menu: {
-        const art::Rect titles[3] = {art::SlotMachineTitle, art::ReversiTitle, art::PairsTitle};
-        const int pick = Uniform(0, 99);
-        // Each seed has a game it goes to most, so that a few short sessions reach every game.
-        if (pick < 60) return FromRect(titles[favourite_]);
-        if (pick < 85) return FromRect(titles[Uniform(0, 2)]);
-        if (pick < 92) return FromRect(art::BackButton);
-        return anywhere;
-      }
-      case Screen::SlotMachine: {
-        const int pick = Uniform(0, 99);
-        if (pick < 30) return FromRect(art::BetUpArrow);
-        if (pick < 35) return FromRect(art::BetDownArrow);
-        if (pick < 65) return FromRect(art::StartButton);
-        if (pick < 95) return FromRect(art::StopButton(Uniform(0, 2)));
-        return anywhere;
-      }
-      case Screen::Reversi: {
-        // Mostly an empty square beside a disc, where a move may capture; now and then any square.
-        std::vector<art::Rect> beside;
-        for (int c = 1; c <= 8; ++c) {
-          for (int r = 1; r <= 8; ++r) {
-            bool near = false;
-            for (int dc = -1; dc <= 1; ++dc) {
-              for (int dr = -1; dr <= 1; ++dr) near = near || seen_.occupied[c + dc][r + dr];
-            }
-            if (!seen_.occupied[c][r] && near) beside.push_back(art::BoardSquare(c, r));
+    if (seen_.screen == Calculator) {
+      if (Chance(0.35)) return {136, 104, 24, 16};  // the game key
+      const int column = Uniform(0, 4), row = Uniform(0, 3);
+      if (Chance(0.05)) return anywhere;
+      return {art::KeyColumnX[column], art::KeyRowY[row], art::KeyWidth, art::KeyHeight};
+    }
+    const auto games = top::Games().All();
+    if (seen_.screen == Menu) {
+      const int pick = Uniform(0, 99);
+      // Each seed has a game it goes to most, so that a few short sessions reach every game.
+      if (pick < 60) return FromRect(games[static_cast<std::size_t>(favourite_)]->title);
+      if (pick < 85) return FromRect(games[static_cast<std::size_t>(Uniform(0, static_cast<int>(games.size()) - 1))]->title);
+      if (pick < 92) return FromRect(art::BackButton);
+      return anywhere;
+    }
+    if (seen_.screen.game == nullptr) return anywhere;
+    // Where a game is known better than by its places: the slot machine mostly raising the bet and
+    // spinning, so that a session loses its credits; reversi mostly an empty square beside a disc,
+    // where a move may capture.
+    if (seen_.screen.name == "slot machine") {
+      const int pick = Uniform(0, 99);
+      if (pick < 30) return FromRect(art::BetUpArrow);
+      if (pick < 35) return FromRect(art::BetDownArrow);
+      if (pick < 65) return FromRect(art::StartButton);
+      if (pick < 95) return FromRect(art::StopButton(Uniform(0, 2)));
+      return anywhere;
+    }
+    if (seen_.screen.name == "reversi" && Chance(0.75)) {
+      std::vector<art::Rect> beside;
+      for (int c = 1; c <= 8; ++c) {
+        for (int r = 1; r <= 8; ++r) {
+          bool near = false;
+          for (int dc = -1; dc <= 1; ++dc) {
+            for (int dr = -1; dr <= 1; ++dr) near = near || seen_.occupied[c + dc][r + dr];
           }
+          if (!seen_.occupied[c][r] && near) beside.push_back(art::BoardSquare(c, r));
         }
-        const int pick = Uniform(0, 99);
-        if (pick < 75 && !beside.empty()) return FromRect(beside[static_cast<std::size_t>(Uniform(0, static_cast<int>(beside.size()) - 1))]);
-        if (pick < 92) return FromRect(art::BoardSquare(Uniform(1, 8), Uniform(1, 8)));
-        return anywhere;
       }
-      case Screen::Pairs:
-        if (Chance(0.92)) return FromRect(art::CardCell(Uniform(0, 7), Uniform(0, 3)));
-        return anywhere;
-      case Screen::Unknown:
-        break;
+      if (!beside.empty()) return FromRect(beside[static_cast<std::size_t>(Uniform(0, static_cast<int>(beside.size()) - 1))]);
+    }
+    // Else one of the game's buttons or one of the cells its keys' cursor moves over.
+    const std::vector<art::Rect>& places = Places(*seen_.screen.game);
+    if (!places.empty() && Chance(0.92)) {
+      return FromRect(places[static_cast<std::size_t>(Uniform(0, static_cast<int>(places.size()) - 1))]);
     }
     return anywhere;
+  }
+
+  // The places of a game worth pressing: its buttons, and the cells of its keys' cursor (the squares,
+  // the cards).
+  static const std::vector<art::Rect>& Places(const shell::Game& game) {
+    static std::map<const shell::Game*, std::vector<art::Rect>> known;
+    auto [at, added] = known.try_emplace(&game);
+    if (!added) return at->second;
+    for (const art::Button& button : game.panelButtons) at->second.push_back(button.place);
+    for (const art::Button& button : game.offeredButtons) at->second.push_back(button.place);
+    std::set<std::pair<int, int>> cells;
+    for (const screen::KeyTable* table : game.keys) {
+      const screen::KeyGrid& grid = table->grid;
+      for (int row = 0; row < grid.rows; ++row) {
+        for (int column = 0; column < grid.columns; ++column) {
+          const int x = grid.left + column * grid.pitchX, y = grid.top + row * grid.pitchY;
+          if (cells.insert({x, y}).second) at->second.push_back({x, y, grid.width, grid.height});
+        }
+      }
+    }
+    return at->second;
   }
 
   void Click(std::ostream& out, const char* button, std::pair<int, int> at, int hold) {
@@ -318,7 +341,7 @@ class Player {
 
   void Act(std::ostream& out) {
     const int pick = Uniform(0, 999);
-    const bool gameHidden = !seen_.wide && seen_.screen != Screen::Calculator && seen_.screen != Screen::Unknown;
+    const bool gameHidden = !seen_.wide && seen_.screen != Calculator && seen_.screen != Unknown;
     if ((gameHidden && pick < 400) || pick < 40) {
       // The right button, mostly to bring a hidden game back.
       Click(out, "right", PointIn({0, 0, art::NarrowClientWidth, art::ClientHeight}), Uniform(1, 300));

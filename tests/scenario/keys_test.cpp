@@ -7,10 +7,13 @@
 #include <string>
 
 #include "art/regions.h"
+#include "pairs/keys.h"
+#include "reversi/keys.h"
 #include "screen/palette.h"
-#include "shell/screen_keys.h"
+#include "slots/keys.h"
 #include "tests/scenario/harness.h"
 #include "tests/scenario/key_twins.h"
+#include "top/games.h"
 
 namespace {
 
@@ -37,23 +40,23 @@ struct PlaceCase {
   art::Rect button;
 };
 const PlaceCase PlaceCases[] = {
-    {"menu 1 slot machine", &shell::keys::Menu, Key::Digit1, art::SlotMachineTitle},
-    {"menu 2 reversi", &shell::keys::Menu, Key::Digit2, art::ReversiTitle},
-    {"menu 3 pairs", &shell::keys::Menu, Key::Digit3, art::PairsTitle},
-    {"menu g back", &shell::keys::Menu, Key::LetterG, art::BackButton},
-    {"slots Up bet up", &shell::keys::SlotWait, Key::Up, art::BetUpArrow},
-    {"slots Down bet down", &shell::keys::SlotWait, Key::Down, art::BetDownArrow},
-    {"slots space START", &shell::keys::SlotWait, Key::Space, art::StartButton},
-    {"slots Return START", &shell::keys::SlotWait, Key::Return, art::StartButton},
-    {"spin 1 STOP 1", &shell::keys::SlotSpin[0], Key::Digit1, art::StopButton(0)},
-    {"spin 2 STOP 2", &shell::keys::SlotSpin[0], Key::Digit2, art::StopButton(1)},
-    {"spin 3 STOP 3", &shell::keys::SlotSpin[0], Key::Digit3, art::StopButton(2)},
-    {"spin space STOP 1 first", &shell::keys::SlotSpin[0], Key::Space, art::StopButton(0)},
-    {"spin space STOP 2 next", &shell::keys::SlotSpin[1], Key::Space, art::StopButton(1)},
-    {"spin space STOP 3 last", &shell::keys::SlotSpin[2], Key::Space, art::StopButton(2)},
-    {"offer space START", &shell::keys::SlotOffer, Key::Space, art::StartButton},
-    {"offer Return START", &shell::keys::SlotOffer, Key::Return, art::StartButton},
-    {"reversi p beside the board", &shell::keys::Reversi, Key::LetterP, shell::keys::OffTheBoard},
+    {"menu 1 slot machine", &top::Games().MenuKeys(), Key::Digit1, art::SlotMachineTitle},
+    {"menu 2 reversi", &top::Games().MenuKeys(), Key::Digit2, art::ReversiTitle},
+    {"menu 3 pairs", &top::Games().MenuKeys(), Key::Digit3, art::PairsTitle},
+    {"menu g back", &top::Games().MenuKeys(), Key::LetterG, art::BackButton},
+    {"slots Up bet up", &slots::keys::SlotWait, Key::Up, art::BetUpArrow},
+    {"slots Down bet down", &slots::keys::SlotWait, Key::Down, art::BetDownArrow},
+    {"slots space START", &slots::keys::SlotWait, Key::Space, art::StartButton},
+    {"slots Return START", &slots::keys::SlotWait, Key::Return, art::StartButton},
+    {"spin 1 STOP 1", &slots::keys::SlotSpin[0], Key::Digit1, art::StopButton(0)},
+    {"spin 2 STOP 2", &slots::keys::SlotSpin[0], Key::Digit2, art::StopButton(1)},
+    {"spin 3 STOP 3", &slots::keys::SlotSpin[0], Key::Digit3, art::StopButton(2)},
+    {"spin space STOP 1 first", &slots::keys::SlotSpin[0], Key::Space, art::StopButton(0)},
+    {"spin space STOP 2 next", &slots::keys::SlotSpin[1], Key::Space, art::StopButton(1)},
+    {"spin space STOP 3 last", &slots::keys::SlotSpin[2], Key::Space, art::StopButton(2)},
+    {"offer space START", &slots::keys::SlotOffer, Key::Space, art::StartButton},
+    {"offer Return START", &slots::keys::SlotOffer, Key::Return, art::StartButton},
+    {"reversi p beside the board", &reversi::keys::Reversi, Key::LetterP, reversi::keys::OffTheBoard},
 };
 
 TEST(KeyTables, EachKeyPressesInsideItsButton) {
@@ -62,9 +65,9 @@ TEST(KeyTables, EachKeyPressesInsideItsButton) {
     EXPECT_TRUE(Inside(c.button, PlaceOf(*c.table, c.key)));
   }
   // Escape in the offer collects: anywhere but START.
-  EXPECT_FALSE(Inside(art::StartButton, PlaceOf(shell::keys::SlotOffer, Key::Escape)));
+  EXPECT_FALSE(Inside(art::StartButton, PlaceOf(slots::keys::SlotOffer, Key::Escape)));
   // p asks to pass: off the board, inside the game area.
-  const Point pass = PlaceOf(shell::keys::Reversi, Key::LetterP);
+  const Point pass = PlaceOf(reversi::keys::Reversi, Key::LetterP);
   EXPECT_FALSE(Inside(art::ReversiBoard, pass));
   EXPECT_TRUE(Inside(art::GameArea, pass));
 }
@@ -72,7 +75,7 @@ TEST(KeyTables, EachKeyPressesInsideItsButton) {
 // The cursor's cells are the squares, the cards and the titles, and a press at a cell's middle
 // lands inside it.
 TEST(KeyTables, CursorCellsAreTheScreensPieces) {
-  const screen::KeyGrid& board = shell::keys::Reversi.grid;
+  const screen::KeyGrid& board = reversi::keys::Reversi.grid;
   for (int column = 1; column <= 8; ++column) {
     for (int row = 1; row <= 8; ++row) {
       const art::Rect square = art::BoardSquare(column, row);
@@ -81,7 +84,7 @@ TEST(KeyTables, CursorCellsAreTheScreensPieces) {
       EXPECT_TRUE(Inside(square, middle)) << column << ", " << row;
     }
   }
-  const screen::KeyGrid& cards = shell::keys::Pairs.grid;
+  const screen::KeyGrid& cards = pairs::keys::Pairs.grid;
   EXPECT_EQ(cards.columns * cards.rows, sizes::CardCount);
   for (int column = 0; column < cards.columns; ++column) {
     for (int row = 0; row < cards.rows; ++row) {
@@ -90,7 +93,7 @@ TEST(KeyTables, CursorCellsAreTheScreensPieces) {
       EXPECT_TRUE(Inside(art::CardCell(column, row), middle)) << column << ", " << row;
     }
   }
-  const screen::KeyGrid& menu = shell::keys::Menu.grid;
+  const screen::KeyGrid& menu = top::Games().MenuKeys().grid;
   const art::Rect titles[] = {art::SlotMachineTitle, art::ReversiTitle, art::PairsTitle};
   for (int row = 0; row < menu.rows; ++row) {
     EXPECT_TRUE(Inside(titles[row], {menu.left + menu.width / 2, menu.top + row * menu.pitchY + menu.height / 2}));
@@ -109,14 +112,14 @@ std::string LastSlotMessage(const scenario::ReplayRun& run) {
 // The slot machine's keys for clicks on its buttons; the offer is collected with Escape.
 std::optional<KeyPress> SlotKey(Point p) {
   if (p.x == 148 && p.y == 112) return KeyPress{"g", p, {}, true};
-  if (p.x == 248 && p.y == 20) return KeyPress{"1", PlaceOf(shell::keys::Menu, Key::Digit1)};
-  if (Inside(art::BetUpArrow, p)) return KeyPress{"Up", PlaceOf(shell::keys::SlotWait, Key::Up)};
-  if (Inside(art::StartButton, p)) return KeyPress{"space", PlaceOf(shell::keys::SlotWait, Key::Space)};
+  if (p.x == 248 && p.y == 20) return KeyPress{"1", PlaceOf(top::Games().MenuKeys(), Key::Digit1)};
+  if (Inside(art::BetUpArrow, p)) return KeyPress{"Up", PlaceOf(slots::keys::SlotWait, Key::Up)};
+  if (Inside(art::StartButton, p)) return KeyPress{"space", PlaceOf(slots::keys::SlotWait, Key::Space)};
   // Space stops the reels from the left; the last by its number.
-  if (Inside(art::StopButton(0), p)) return KeyPress{"space", PlaceOf(shell::keys::SlotSpin[0], Key::Space)};
-  if (Inside(art::StopButton(1), p)) return KeyPress{"space", PlaceOf(shell::keys::SlotSpin[1], Key::Space)};
-  if (Inside(art::StopButton(2), p)) return KeyPress{"3", PlaceOf(shell::keys::SlotSpin[0], Key::Digit3)};
-  if (p.x == 200 && p.y == 60) return KeyPress{"Escape", PlaceOf(shell::keys::SlotOffer, Key::Escape)};
+  if (Inside(art::StopButton(0), p)) return KeyPress{"space", PlaceOf(slots::keys::SlotSpin[0], Key::Space)};
+  if (Inside(art::StopButton(1), p)) return KeyPress{"space", PlaceOf(slots::keys::SlotSpin[1], Key::Space)};
+  if (Inside(art::StopButton(2), p)) return KeyPress{"3", PlaceOf(slots::keys::SlotSpin[0], Key::Digit3)};
+  if (p.x == 200 && p.y == 60) return KeyPress{"Escape", PlaceOf(slots::keys::SlotOffer, Key::Escape)};
   return std::nullopt;
 }
 

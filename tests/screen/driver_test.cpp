@@ -14,7 +14,8 @@
 #include "driver/driver.h"
 #include "replay/replay.h"
 #include "replay/script.h"
-#include "shell/screen_keys.h"
+#include "slots/keys.h"
+#include "top/games.h"
 
 namespace {
 
@@ -256,10 +257,10 @@ TEST(Driver, EachKeyPressIsReadOnceHoweverQuicklyTheKeysCome) {
   driver::Driver driver(front, {});
   driver.SetClientSize(art::WideClientWidth, art::ClientHeight);
   driver.ListenToKeys(false);
-  driver.SetKeys(&shell::keys::SlotWait);
+  driver.SetKeys(&slots::keys::SlotWait);
   WaitTill(driver, front, 50'000);
   EXPECT_EQ(PressesSeen(driver), 3);
-  EXPECT_EQ(driver.PointerX(), shell::keys::SlotWait.Find(screen::Key::Up)->x);
+  EXPECT_EQ(driver.PointerX(), slots::keys::SlotWait.Find(screen::Key::Up)->x);
 }
 
 TEST(Driver, KeysTypedBetweenScreensWaitForTheNextScreensTable) {
@@ -271,9 +272,9 @@ TEST(Driver, KeysTypedBetweenScreensWaitForTheNextScreensTable) {
   driver.ListenToKeys(false);
   WaitTill(driver, front, 10'000);
   EXPECT_EQ(PressesSeen(driver), 0);
-  driver.SetKeys(&shell::keys::Menu);
+  driver.SetKeys(&top::Games().MenuKeys());
   EXPECT_EQ(PressesSeen(driver), 1);
-  EXPECT_EQ(driver.PointerY(), shell::keys::Menu.Find(screen::Key::Digit1)->y);
+  EXPECT_EQ(driver.PointerY(), top::Games().MenuKeys().Find(screen::Key::Digit1)->y);
 
   // A press the slot machine's table made and nobody read is made anew by the next table: on
   // the menu, Up shows the cursor and presses nothing.
@@ -282,9 +283,9 @@ TEST(Driver, KeysTypedBetweenScreensWaitForTheNextScreensTable) {
   driver::Driver next(other, {});
   next.SetClientSize(art::WideClientWidth, art::ClientHeight);
   next.ListenToKeys(false);
-  next.SetKeys(&shell::keys::SlotWait);
+  next.SetKeys(&slots::keys::SlotWait);
   WaitTill(next, other, 10'000);
-  next.SetKeys(&shell::keys::Menu);
+  next.SetKeys(&top::Games().MenuKeys());
   EXPECT_EQ(PressesSeen(next), 0);
   EXPECT_TRUE(next.KeyCursor().has_value());
 }

@@ -1,0 +1,50 @@
+// What a game is to the rest of the program: the one descriptor each game folder exports, which the
+// menu, the keys and the top walk without naming any game.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "art/pieces.h"
+#include "art/regions.h"
+#include "screen/keys.h"
+
+namespace shell {
+
+struct Program;
+
+// Every screen is entered afresh and names the screen to enter next; nothing returns to the screen
+// it left. PlayGame enters the game the menu chose.
+enum class Entry { StartUp, ShowCalculator, OpenGameMenu, ShowGameMenu, PlayGame };
+
+struct Game {
+  std::string_view name;    // as a person calls it: "slot machine"
+  art::Rect title;          // its title's place on the menu, in window pixels; a press there plays it
+  art::Rect panel;          // its panel in the artwork, which it copies over the whole game area
+  Entry (*play)(Program&);  // its screen, run until the game ends
+  // Every table of keys its screens hand over, and the buttons those keys press: the ones its panel
+  // shows for as long as it is there, and the ones its screens offer at times.
+  std::span<const screen::KeyTable* const> keys;
+  std::span<const art::Button> panelButtons;
+  std::span<const art::Button> offeredButtons;
+};
+
+// The games on the menu, their titles from the top down, and the menu's keys for them: each title
+// by its number, the cursor down the titles, and the back button.
+class GameList {
+ public:
+  explicit GameList(std::span<const Game* const> games);
+  GameList(const GameList&) = delete;
+  GameList& operator=(const GameList&) = delete;
+
+  std::span<const Game* const> All() const { return games_; }
+  const screen::KeyTable& MenuKeys() const { return menuKeys_; }
+
+ private:
+  std::span<const Game* const> games_;
+  std::vector<screen::KeyAction> menuActions_;
+  screen::KeyTable menuKeys_;
+};
+
+}  // namespace shell
