@@ -370,6 +370,24 @@ async function Main() {
       await context.close();
     });
 
+    await Check('a first visit asks the server for each file once: the worker\'s install takes what the page loaded from the HTTP cache', async () => {
+      const copy = await ServeCopy('first-visit');
+      const asked = {};
+      copy.server.on('request', (request) => {
+        const file = new URL(request.url, copy.address).pathname;
+        asked[file] = (asked[file] || 0) + 1;
+      });
+      const context = await browser.newContext({viewport: {width: 800, height: 600}});
+      const {page, errors} = await Open(context, `${copy.address}?clock=00:00:00`);
+      assert.strictEqual(await WorkerActive(page), 'controlled');
+      for (const file of ['/quib.wasm', '/quib.js', '/page.js', '/sessions.js']) assert.strictEqual(asked[file], 1, `${file}: ${JSON.stringify(asked)}`);
+      // And the files the page did not load (the manual, the licences) once each, by the worker.
+      for (const file of ['/quib.1.html', '/LICENSE-glyphs.txt']) assert.strictEqual(asked[file], 1, `${file}: ${JSON.stringify(asked)}`);
+      assert.deepStrictEqual(errors, []);
+      await context.close();
+      await Stop(copy.server);
+    });
+
     await Check('offline: the server gone, a reload draws the calculator and 7 × 8 = gives 56', async () => {
       const copy = await ServeCopy('offline');
       const context = await browser.newContext({viewport: {width: 800, height: 600}});
