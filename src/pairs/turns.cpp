@@ -126,7 +126,9 @@ void EndGame(shell::Program& program, const PairsGame& game) {
   shell::HoldMessage(program, 300);
 
   const int rating = Rating(game.moveCount);
-  // The roulette: the six verdicts run past seven times, slower each time.
+  // The roulette: the six verdicts run past seven times, slower each time, faster than anyone
+  // could hear them; a reader hears the verdict it stops on.
+  shell::ReadMessageAs(program, "");
   for (int d = 2; d <= 8; ++d) {
     for (int k = 0; k <= 5; ++k) {
       shell::ShowMessage(program, program.In(text::Verdicts[k]));
@@ -134,6 +136,7 @@ void EndGame(shell::Program& program, const PairsGame& game) {
     }
   }
   shell::ShowMessage(program, program.In(text::Verdicts[rating]));
+  shell::ReadMessageAsShown(program);
   shell::HoldMessage(program, 370);
   shell::ShowMessage(program, text::GameOver);
   shell::HoldMessage(program, 370);

@@ -20,6 +20,7 @@ KINDS = {"STAR", "MOON", "SUN", "EARTH", "PLANT", "ANIMAL", "HUMAN", "LOVE"}
 JOINT = "、"
 DISCS = {"空き": "empty", "赤": "red", "青": "blue"}
 TITLES = {"スロットマシン", "リバーシ", "神経衰弱"}
+VERDICTS = {"天才です！！", "なかなか鋭い！", "普通ですね", "もう少し頑張ろう", "ちょっと鈍いです", "頭悪いですよ"}
 
 
 def notified(heard, text):
@@ -194,6 +195,10 @@ def pairs(session, window, frame):
     said = [orca_session.notification(line) for line in heard if orca_session.notification(line) is not None]
     print("pairs heard %d lines over %d turns" % (len(said), turns), flush=True)
     check(len(gone) == 32, "every pair found through the cards' actions: %d cards taken" % len(gone))
+    # The end: the count, then the verdict the roulette stops on, not each one it runs past.
+    check(sum(text.endswith("手で終了") for text in said) == 1, "the count of turns heard once")
+    verdicts = [text for text in said if text in VERDICTS]
+    check(len(verdicts) == 1, "the verdict heard once, not the roulette: " + repr(verdicts))
     turned = [text for text in said if text.rsplit(JOINT, 1)[-1] in KINDS]
     check(len(turned) == 2 * turns, "each card turned heard once: %d for %d turns" % (len(turned), turns))
     check(all(a != b for a, b in zip(said, said[1:])), "nothing said twice in a row")

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "art/regions.h"
 #include "art/resources.h"
 #include "pairs/opening.h"
 #include "pairs/turns.h"
+#include "replay/replay.h"
+#include "screen/reader.h"
 #include "screen/text_layer.h"
 #include "tests/pairs/table_watch.h"
 #include "tests/scenario/language_check.h"
+#include "tests/screen/fixture.h"
 
 namespace pairs_test {
 namespace {
@@ -510,6 +516,37 @@ TEST(PairsGame, AHundredTurnsFillTheWholeMessageLine) {
   EXPECT_EQ(game.run.lines[count + 1].event, "text 31 6 0 \"手で終了\"") << "16 cells from column 23";
   EXPECT_GE(game.run.Find("text 23 6 0 \"" + RatingTexts[5] + "\"", count), 0);
   EXPECT_TRUE(Watch(game.run).backAtMenu);
+}
+
+// The message line as a screen reader hears it, each text that is not blank.
+struct MessagesHeard final : screen::Reader {
+  void DisplayChanged(std::string_view) override {}
+  void RowChanged(int row, std::string_view text) override {
+    if (row == screen::StatusRow && !text.empty()) heard.emplace_back(text);
+  }
+  void TableChanged(const Table*) override {}
+  void PieceChanged(const art::PieceState&, std::string_view) override {}
+  void ButtonChanged(std::string_view, std::string_view, const art::Rect*, bool) override {}
+  void FocusChanged(std::string_view) override {}
+  void Announce(std::string_view) override {}
+  std::vector<std::string> heard;
+};
+
+// The roulette runs past the verdicts faster than anyone could hear them: a reader hears the
+// count, the verdict it stops on and the farewell, once each.
+TEST(PairsGame, AReaderHearsTheCountTheVerdictAndTheFarewellOnce) {
+  const TurnsPlayed& game = PerfectGame();
+  MessagesHeard reader;
+  testing_support::RecordedTrace trace;
+  std::istringstream script(game.run.script);
+  replay::Play(script, trace, {}, nullptr, &reader);
+  const std::string count = pairs::TurnCountText(game.turns) + "手で終了";
+  const auto at = std::find_if(reader.heard.begin(), reader.heard.end(),
+                               [&](const std::string& text) { return count.ends_with(text); });
+  ASSERT_NE(at, reader.heard.end());
+  std::string verdict = RatingTexts[static_cast<std::size_t>(pairs::Rating(game.turns))];
+  std::erase(verdict, ' ');
+  EXPECT_EQ(std::vector<std::string>(at + 1, reader.heard.end()), (std::vector<std::string>{verdict, "ゲーム終了です"}));
 }
 
 TEST(PairsInEnglish, EveryMessageShowsInItsCellsAtItsTime) {
