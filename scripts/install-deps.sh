@@ -5,11 +5,11 @@
 set -eu
 
 run_packages="g++ clang make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
-  libcanberra-dev libpng-dev zlib1g-dev libatk1.0-dev libatk-bridge2.0-dev fonts-unifont fonts-dejavu-core"
+  libcanberra-dev libpng-dev zlib1g-dev libatk1.0-dev libatk-bridge2.0-dev libwayland-dev fonts-unifont fonts-dejavu-core"
 web_packages="$run_packages emscripten nodejs imagemagick mandoc terser"
 test_packages="$web_packages chromium firefox-esr webkit2gtk-driver libgtest-dev libbenchmark-dev xvfb xdotool xclip x11-utils x11-xserver-utils imagemagick libx11-dev libxtst-dev
   x11-apps desktop-file-utils appstream lintian dpkg-dev man-db fakeroot libclang-rt-14-dev locales
-  at-spi2-core python3-pyatspi dbus orca openbox"
+  at-spi2-core python3-pyatspi dbus orca openbox sway grim wtype weston libegl-mesa0 libgl1-mesa-dri"
 
 case "${1:-run}" in
   run) wanted=$run_packages ;;

@@ -23,10 +23,10 @@ foreach(relative ${sources})
     continue()
   endif()
   file(READ ${SOURCE_DIR}/${relative} text)
-  # Each front end alone sees its platform: SDL, X11, the bell and the screen readers' ATK and GLib the
-  # desktop's, emscripten the page's.
+  # Each front end alone sees its platform: SDL, X11, Wayland, the bell and the screen readers' ATK and
+  # GLib the desktop's, emscripten the page's.
   if(relative MATCHES "^src/" AND NOT relative MATCHES "^src/platform/sdl/"
-     AND text MATCHES "#include [<\"](SDL|X11/|fontconfig|canberra|atk|glib|gio/)")
+     AND text MATCHES "#include [<\"](SDL|X11/|wayland-|fontconfig|canberra|atk|glib|gio/)")
     list(APPEND failures "${relative} includes a window-system header")
   endif()
   if(relative MATCHES "^src/" AND NOT relative MATCHES "^src/platform/web/" AND text MATCHES "#include [<\"]emscripten")

@@ -1,4 +1,5 @@
-// The SDL2 window: software frames (no OpenGL), raw events, the desktop bell and clipboard.
+// The SDL2 window on X11 or Wayland: software frames (on X without OpenGL), raw events, the
+// desktop bell and clipboard.
 #include "platform/sdl/sdl_front_end.h"
 
 #include <SDL.h>
@@ -8,9 +9,11 @@
 #include <dlfcn.h>
 #include <poll.h>
 #include <pthread.h>
+#include <wayland-client.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -20,9 +23,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 #include "art/window.h"
 #include "platform/sdl/atk_reader.h"
+#include "platform/sdl/display_choice.h"
 #include "platform/sdl/display_scale.h"
 #include "screen/startup_error.h"
 
@@ -32,25 +37,72 @@ namespace {
 
 // Below this much of a wait, sleeping is more exact than SDL's millisecond timeout.
 constexpr std::int64_t FineWait = 2'000;
-// Screen pixels to logical ones, rounding down also left of and above the window.
+// Window pixels to logical ones, rounding down also left of and above the window.
 int Unscale(int value, int scale) { return value >= 0 ? value / scale : -((-value + scale - 1) / scale); }
 
-// What quib asks of the window's X connection, through the Xlib that SDL has already loaded;
-// nothing where the window is not on X.
-struct XConnection {
-  std::string resources;  // the desktop's X resources, where its Xft.dpi setting lives
-  int fd = -1;            // the connection's socket, to sleep on until the server has something
-  // Events that Xlib has read already, while waiting for a reply, so that the socket no longer
-  // shows them.
-  Display* display = nullptr;
+// The frame's rectangle (in frame pixels) into a picture of the frame's layout, 0x00RRGGBB, whose
+// rows are pitch bytes apart: each frame pixel becomes a scale x scale square. Every present
+// scales through here.
+void ScaleInto(const Frame& frame, const SDL_Rect& rect, int scale, void* picture, int pitch) {
+  for (int y = rect.y; y < rect.y + rect.h; ++y) {
+    const Rgb* from = &frame.pixels[static_cast<std::size_t>(y) * frame.width + rect.x];
+    auto* line = static_cast<Uint8*>(picture) + static_cast<std::ptrdiff_t>(y) * scale * pitch;
+    Rgb* first = reinterpret_cast<Rgb*>(line) + rect.x * scale;
+    if (scale == 1) {
+      std::copy_n(from, rect.w, first);
+      continue;
+    }
+    for (int x = 0; x < rect.w; ++x) std::fill_n(first + x * scale, scale, from[x]);
+    // The other window rows of a frame row are the same.
+    for (int k = 1; k < scale; ++k) {
+      std::copy_n(first, rect.w * scale, reinterpret_cast<Rgb*>(line + k * pitch) + rect.x * scale);
+    }
+  }
+}
+
+// What quib calls of Xlib, the one that SDL has loaded for its X connection: looked up once.
+struct Xlib {
+  using ErrorHandler = int (*)(Display*, XErrorEvent*);
+  char* (*resourceManagerString)(Display*) = nullptr;
+  int (*connectionNumber)(Display*) = nullptr;
   int (*eventsQueued)(Display*, int) = nullptr;
+  ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;
+  Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+  int (*changeProperty)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
+  Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+  GC (*createGc)(Display*, Drawable, unsigned long, XGCValues*) = nullptr;
+  int (*freeGc)(Display*, GC) = nullptr;
+  XImage* (*createImage)(Display*, Visual*, unsigned int, int, int, char*, unsigned int, unsigned int, int,
+                         int) = nullptr;
+  int (*putImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int) = nullptr;
+  int (*flush)(Display*) = nullptr;
+
+  // Empty (usable false) when one of them is missing.
+  static Xlib Load() {
+    Xlib x;
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) return x;
+    const auto find = [library](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+      return function != nullptr;
+    };
+    x.usable = find(x.resourceManagerString, "XResourceManagerString") &&
+               find(x.connectionNumber, "XConnectionNumber") && find(x.eventsQueued, "XEventsQueued") &&
+               find(x.setErrorHandler, "XSetErrorHandler") && find(x.internAtom, "XInternAtom") &&
+               find(x.changeProperty, "XChangeProperty") && find(x.getWindowAttributes, "XGetWindowAttributes") &&
+               find(x.createGc, "XCreateGC") && find(x.freeGc, "XFreeGC") && find(x.createImage, "XCreateImage") &&
+               find(x.putImage, "XPutImage") && find(x.flush, "XFlush");
+    // SDL keeps Xlib loaded for as long as the window lives.
+    dlclose(library);
+    return x;
+  }
+  bool usable = false;
 };
 
 // A window destroyed from outside (xdotool windowclose, a window manager that takes it down as it
 // dies) makes every later request on it an error, which Xlib's own handler reports in six lines
 // before it ends the program: that window's errors close quib instead, as its close box does.
-using XErrorHandler = int (*)(Display*, XErrorEvent*);
-XErrorHandler otherErrors = nullptr;
+Xlib::ErrorHandler otherErrors = nullptr;
 XID watchedWindow = 0;
 bool windowGone = false;
 
@@ -62,75 +114,19 @@ int OnXError(Display* display, XErrorEvent* error) {
   return otherErrors != nullptr ? otherErrors(display, error) : 0;
 }
 
-XConnection InspectX(SDL_Window* window) {
-  XConnection connection;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return connection;
-  }
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (xlib == nullptr) {
-    return connection;
-  }
-  using ResourceString = char* (*)(Display*);
-  using ConnectionNumber = int (*)(Display*);
-  const auto resources = reinterpret_cast<ResourceString>(dlsym(xlib, "XResourceManagerString"));
-  const auto number = reinterpret_cast<ConnectionNumber>(dlsym(xlib, "XConnectionNumber"));
-  connection.eventsQueued = reinterpret_cast<int (*)(Display*, int)>(dlsym(xlib, "XEventsQueued"));
-  using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
-  if (const auto setHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"))) {
-    watchedWindow = info.info.x11.window;
-    otherErrors = setHandler(OnXError);
-  }
-  connection.display = info.info.x11.display;
-  const char* text = resources != nullptr ? resources(info.info.x11.display) : nullptr;
-  connection.resources = text != nullptr ? text : "";
-  // Without a way to see Xlib's own queue, sleeping on the socket could miss what it holds.
-  connection.fd = number != nullptr && connection.eventsQueued != nullptr ? number(info.info.x11.display) : -1;
-  // SDL keeps Xlib loaded for as long as the window lives.
-  dlclose(xlib);
-  return connection;
-}
-
-// The frame straight to the window through Xlib, where the window's pixels are the frame's own
-// (0x00RRGGBB in 32 bits), or 10 bits a channel, which SDL does not know: SDL's present waits for
-// the server to answer each frame (its shared memory must not be reused before), a round trip
-// that the bonus offer's fifty frames a second paid in full. XPutImage copies the pixels into the
-// request and goes on.
-class DirectX {
+// The window on X, through Xlib: the desktop's resources, the connection to sleep on, names the
+// window managers read right, and the frame put straight into the window where the window's
+// pixels are the frame's own (0x00RRGGBB in 32 bits), or 10 bits a channel, which SDL does not
+// know. SDL's present waits for the server to answer each frame (its shared memory must not be
+// reused before), a round trip that the bonus offer's fifty frames a second paid in full;
+// XPutImage copies the pixels into the request and goes on.
+class XWindow {
  public:
-  using CreateGc = GC (*)(Display*, Drawable, unsigned long, XGCValues*);
-  using FreeGc = int (*)(Display*, GC);
-  using GetAttributes = Status (*)(Display*, Window, XWindowAttributes*);
-  using CreateImage = XImage* (*)(Display*, Visual*, unsigned int, int, int, char*, unsigned int, unsigned int, int,
-                                  int);
-  using PutImage = int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int);
-  using Flush = int (*)(Display*);
-
-  // Nothing (usable() false) where the window is not on X or its visual is not 0x00RRGGBB.
-  explicit DirectX(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (xlib == nullptr) return;
-    const auto createGc = reinterpret_cast<CreateGc>(dlsym(xlib, "XCreateGC"));
-    const auto attributes = reinterpret_cast<GetAttributes>(dlsym(xlib, "XGetWindowAttributes"));
-    createImage_ = reinterpret_cast<CreateImage>(dlsym(xlib, "XCreateImage"));
-    putImage_ = reinterpret_cast<PutImage>(dlsym(xlib, "XPutImage"));
-    flush_ = reinterpret_cast<Flush>(dlsym(xlib, "XFlush"));
-    freeGc_ = reinterpret_cast<FreeGc>(dlsym(xlib, "XFreeGC"));
-    // SDL keeps Xlib loaded for as long as the window lives.
-    dlclose(xlib);
-    if (createGc == nullptr || attributes == nullptr || createImage_ == nullptr || putImage_ == nullptr ||
-        flush_ == nullptr || freeGc_ == nullptr) {
-      return;
-    }
-    display_ = info.info.x11.display;
-    window_ = info.info.x11.window;
+  XWindow(const Xlib& xlib, Display* display, Window window) : x_(xlib), display_(display), window_(window) {
+    watchedWindow = window;
+    otherErrors = x_.setErrorHandler(OnXError);
     XWindowAttributes seen{};
-    if (attributes(display_, window_, &seen) == 0 || seen.visual == nullptr) return;
+    if (x_.getWindowAttributes(display_, window_, &seen) == 0 || seen.visual == nullptr) return;
     const Visual& visual = *seen.visual;
     tenBits_ = seen.depth == 30 && visual.red_mask == 0x3FF00000 && visual.green_mask == 0xFFC00 &&
                visual.blue_mask == 0x3FF;
@@ -141,24 +137,47 @@ class DirectX {
     // The probe image says how the server wants the pixels laid out: 32 bits each, in the
     // machine's byte order, is the frame's own layout.
     char probe[4] = {};
-    XImage* image = createImage_(display_, seen.visual, depth_, ZPixmap, 0, probe, 1, 1, 32, 4);
+    XImage* image = x_.createImage(display_, seen.visual, depth_, ZPixmap, 0, probe, 1, 1, 32, 4);
+    if (image == nullptr) return;
     const std::uint32_t one = 1;
     const bool littleEndian = *reinterpret_cast<const unsigned char*>(&one) == 1;
-    if (image == nullptr) return;
     const bool sameLayout = image->bits_per_pixel == 32 && image->byte_order == (littleEndian ? LSBFirst : MSBFirst);
     image->data = nullptr;  // the probe's bytes are ours
     XDestroyImage(image);
     if (!sameLayout) return;
     visual_ = seen.visual;
-    gc_ = createGc(display_, window_, 0, nullptr);
+    gc_ = x_.createGc(display_, window_, 0, nullptr);
   }
-  ~DirectX() {
-    if (gc_ != nullptr) freeGc_(display_, gc_);
+  ~XWindow() {
+    if (gc_ != nullptr) x_.freeGc(display_, gc_);
   }
-  DirectX(const DirectX&) = delete;
-  DirectX& operator=(const DirectX&) = delete;
+  XWindow(const XWindow&) = delete;
+  XWindow& operator=(const XWindow&) = delete;
 
-  bool Usable() const { return gc_ != nullptr; }
+  // The desktop's X resources, where its Xft.dpi setting lives.
+  std::string Resources() const {
+    const char* text = x_.resourceManagerString(display_);
+    return text != nullptr ? text : "";
+  }
+  // The connection's socket, to sleep on until the server has something.
+  int Fd() const { return x_.connectionNumber(display_); }
+  // Events that Xlib has read already, while waiting for a reply, so that the socket no longer
+  // shows them.
+  bool Queued() const { return x_.eventsQueued(display_, QueuedAlready) > 0; }
+
+  // SDL writes the legacy WM_NAME in the locale's charset, which under the C locale leaves the
+  // UTF-8 bytes of the title typed as Latin-1 STRING: window managers and tools that read it
+  // show mojibake. Every name goes out as UTF8_STRING, the icon names beside the window's.
+  void Name(std::string_view title) {
+    const Atom utf8 = x_.internAtom(display_, "UTF8_STRING", False);
+    for (const char* property : {"WM_NAME", "WM_ICON_NAME", "_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+      x_.changeProperty(display_, window_, x_.internAtom(display_, property, False), utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    }
+  }
+
+  // Whether the frame can go straight to the window.
+  bool Direct() const { return gc_ != nullptr; }
 
   // Sends the rectangles of the picture (w x h pixels, 0x00RRGGBB) to the window.
   void Put(const Rgb* pixels, int width, int height, std::span<const SDL_Rect> rects) {
@@ -177,59 +196,50 @@ class DirectX {
       }
       pixels = wide_.data();
     }
-    XImage* image = createImage_(display_, visual_, depth_, ZPixmap, 0,
-                                 reinterpret_cast<char*>(const_cast<Rgb*>(pixels)), static_cast<unsigned>(width),
-                                 static_cast<unsigned>(height), 32, width * 4);
+    XImage* image = x_.createImage(display_, visual_, depth_, ZPixmap, 0,
+                                   reinterpret_cast<char*>(const_cast<Rgb*>(pixels)), static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height), 32, width * 4);
     if (image == nullptr) return;
     for (const SDL_Rect& rect : rects) {
-      putImage_(display_, window_, gc_, image, rect.x, rect.y, rect.x, rect.y, static_cast<unsigned>(rect.w),
-                static_cast<unsigned>(rect.h));
+      x_.putImage(display_, window_, gc_, image, rect.x, rect.y, rect.x, rect.y, static_cast<unsigned>(rect.w),
+                  static_cast<unsigned>(rect.h));
     }
     image->data = nullptr;  // the pixels stay the caller's
     XDestroyImage(image);
-    flush_(display_);
+    x_.flush(display_);
   }
 
  private:
-  Display* display_ = nullptr;
-  Window window_ = 0;
+  const Xlib& x_;
+  Display* display_;
+  Window window_;
   Visual* visual_ = nullptr;
   unsigned depth_ = 24;
   bool tenBits_ = false;
   std::vector<Rgb> wide_;
   GC gc_ = nullptr;
-  CreateImage createImage_ = nullptr;
-  PutImage putImage_ = nullptr;
-  Flush flush_ = nullptr;
-  FreeGc freeGc_ = nullptr;
 };
 
-// SDL writes the legacy WM_NAME in the locale's charset, which under the C locale leaves the
-// UTF-8 bytes of the title typed as Latin-1 STRING: window managers and tools that read it
-// show mojibake. Every name goes out as UTF8_STRING, the icon names beside the window's.
-void NameOnX(SDL_Window* window, std::string_view title) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return;
-  }
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (xlib == nullptr) {
-    return;
-  }
-  using InternAtom = Atom (*)(Display*, const char*, Bool);
-  using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
-  const auto intern = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
-  const auto change = reinterpret_cast<ChangeProperty>(dlsym(xlib, "XChangeProperty"));
-  if (intern != nullptr && change != nullptr) {
-    Display* display = info.info.x11.display;
-    const Atom utf8 = intern(display, "UTF8_STRING", False);
-    for (const char* property : {"WM_NAME", "WM_ICON_NAME", "_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
-      change(display, info.info.x11.window, intern(display, property, False), utf8, 8, PropModeReplace,
-             reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
-    }
-  }
-  dlclose(xlib);
+// Why SDL cannot open the Wayland display that WAYLAND_DISPLAY (or wayland-0) names, or "" when it
+// can: SDL 2.26 ends in a crash inside SDL_Init on a compositor that offers no seat (weston's
+// headless backend), so the compositor's globals are looked at first.
+std::string WaylandProblem() {
+  wl_display* display = wl_display_connect(nullptr);
+  if (display == nullptr) return std::string("cannot connect: ") + std::strerror(errno);
+  bool seat = false;
+  static const wl_registry_listener listener = {
+      .global = [](void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
+        if (std::strcmp(interface, wl_seat_interface.name) == 0) *static_cast<bool*>(data) = true;
+      },
+      .global_remove = [](void*, wl_registry*, std::uint32_t) {},
+  };
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &listener, &seat);
+  const bool answered = wl_display_roundtrip(display) >= 0;
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  if (!answered) return "the compositor does not answer";
+  return seat ? "" : "the compositor offers no seat (wl_seat), so no keyboard or pointer";
 }
 
 // ALSA writes its own complaints to standard error (eight lines when the machine has no sound
@@ -397,25 +407,57 @@ struct Bell {
 
 struct SdlFrontEnd::Impl {
   SDL_Window* window = nullptr;
-  XConnection x;
+  Xlib xlib;
+  std::unique_ptr<XWindow> x;     // on X alone
+  wl_display* wayland = nullptr;  // on Wayland alone
+  // The display's connection, slept on until it has something; -1 where quib cannot see it.
+  int fd = -1;
   // The signals that end quib (SDL makes a quit of them at its next pump) come only while it
-  // sleeps on the connection, so that each ends the sleep: blocked otherwise, let through by
-  // the sleep's own mask.
+  // sleeps, so that each ends the sleep: blocked otherwise, let through by the sleep's own mask.
   sigset_t sleepMask;
   const sigset_t* sleepSignals = nullptr;
-  std::unique_ptr<DirectX> direct;
-  // The frame at the window's scale, for the direct present at a scale above 1.
+  std::vector<pollfd> fds;
+  // The frame at the window's scale, where it is not scaled into the window itself: for the
+  // direct present, and for SDL to convert onto a window of another format (16 or 30 bits).
   std::vector<Rgb> scaled;
+  SDL_Surface* scaledSurface = nullptr;
+  int scaledWidth = 0, scaledHeight = 0;  // the frame's size, in frame pixels
   Bell bell;
   KeyboardState keyboard;
-  // Each logical pixel is shown as scale x scale screen pixels.
+  // Each frame pixel is shown as scale x scale window pixels.
   int scale = 1;
-  // The frame's pixels as a surface of the frame's own format, for SDL to convert and scale onto
-  // a window of another format; remade when the frame's buffer moves.
-  SDL_Surface* frameSurface = nullptr;
-  const void* framePixels = nullptr;
-  int frameWidth = 0;
-  int frameHeight = 0;
+  bool shown = false;  // a frame has reached the window
+  bool onWayland = false;
+
+  // A Wayland compositor is told the window's one size as its least and its largest, so that a
+  // tiling one floats it and no one resizes it; SDL tells an X window manager by itself.
+  void Resize(int width, int height) {
+    if (onWayland) {
+      int before = 0;
+      SDL_GetWindowSize(window, &before, nullptr);
+      // The least size never above the largest, as SDL requires.
+      if (width >= before) {
+        SDL_SetWindowMaximumSize(window, width, height);
+        SDL_SetWindowMinimumSize(window, width, height);
+      } else {
+        SDL_SetWindowMinimumSize(window, width, height);
+        SDL_SetWindowMaximumSize(window, width, height);
+      }
+    }
+    SDL_SetWindowSize(window, width, height);
+  }
+
+  // Whether events have come that the connection's socket no longer shows: in SDL's queue, or
+  // read by Xlib or libwayland while they waited for a reply.
+  bool Pending() const {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+    if (x != nullptr) return x->Queued();
+    if (wayland != nullptr) {
+      if (wl_display_prepare_read(wayland) != 0) return true;
+      wl_display_cancel_read(wayland);
+    }
+    return false;
+  }
 };
 
 SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
@@ -426,8 +468,15 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
     localtime_r(&now, &local);
     launchTimeOfDay_ = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec % 60;
   }
-  // A software framebuffer keeps OpenGL, and its tens of megabytes, out of the process.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const DisplayChoice display =
+      ChooseDisplay(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"),
+                    WaylandProblem);
+  if (!display.error.empty()) throw StartupError(display.error);
+  const bool wayland = display.driver == "wayland";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, display.driver.c_str());
+  // On X a software framebuffer keeps OpenGL, and its tens of megabytes, out of the process;
+  // SDL's Wayland window has no framebuffer but the one its renderer draws.
+  if (!wayland) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A desk accessory, not a game: the desktop's compositor and screen saver go on as usual.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -438,38 +487,40 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
   // The click that brings the window to the front also presses the key under it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // Only a desktop will do: SDL would otherwise fall back to drawing on a console or nowhere.
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
-    if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
-      throw StartupError("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
-    }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 != nullptr && *x11 != '\0' ? "x11" : "wayland");
-  }
   // A DirectColor visual, which SDL prefers where the server offers one, shows the window through
   // a colormap that SDL fills unevenly below 8 bits a channel (black as (8, 0, 8) at 16 bits):
   // TrueColor shows the pixels as they are.
   setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    const std::string which = x11 != nullptr && *x11 != '\0' ? x11 : wayland != nullptr ? wayland : "";
-    throw StartupError("cannot open the display \"" + which + "\": " + SDL_GetError());
+    throw StartupError("cannot open the display \"" + display.name + "\": " + SDL_GetError());
   }
+  // On Wayland the buffer is at the output's scale, SDL's pixels in the compositor's units: each
+  // of quib's pixels is then a square of the output's own.
   const std::string title(art::WindowTitle);
   impl_->window = SDL_CreateWindow(title.c_str(), art::WindowLeft, art::WindowTop, art::NarrowClientWidth,
-                                   art::ClientHeight, SDL_WINDOW_HIDDEN);
+                                   art::ClientHeight, SDL_WINDOW_HIDDEN | (wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (impl_->window == nullptr) {
     throw StartupError(std::string("cannot open the window: ") + SDL_GetError());
   }
-  // The scale is known once the window's connection is: it is sized before it is shown.
-  float dpi = 0;
-  if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) {
-    dpi = 0;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(impl_->window, &info) == SDL_TRUE) {
+    if (info.subsystem == SDL_SYSWM_X11) {
+      impl_->xlib = Xlib::Load();
+      if (impl_->xlib.usable) impl_->x = std::make_unique<XWindow>(impl_->xlib, info.info.x11.display, info.info.x11.window);
+    } else if (info.subsystem == SDL_SYSWM_WAYLAND) {
+      impl_->wayland = info.info.wl.display;
+    }
   }
-  impl_->x = InspectX(impl_->window);
-  // The window's destruction comes only as X's own event.
-  if (watchedWindow != 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  if (impl_->x.fd >= 0) {
+  if (impl_->x != nullptr) {
+    impl_->fd = impl_->x->Fd();
+    impl_->x->Name(art::WindowTitle);
+    // The window's destruction comes only as X's own event.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  } else if (impl_->wayland != nullptr) {
+    impl_->fd = wl_display_get_fd(impl_->wayland);
+  }
+  if (impl_->fd >= 0) {
     sigset_t ending;
     sigemptyset(&ending);
     sigaddset(&ending, SIGINT);
@@ -480,16 +531,21 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
       impl_->sleepSignals = &impl_->sleepMask;
     }
   }
-  NameOnX(impl_->window, art::WindowTitle);
-  const ScaleChoice choice =
-      ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"), impl_->x.resources, dpi);
+  // The scale is known once the window's connection is: it is sized before it is shown. On
+  // Wayland the compositor has scaled the buffer already; the X desktop's settings are not its own.
+  float dpi = 0;
+  if (wayland || SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) {
+    dpi = 0;
+  }
+  const ScaleChoice choice = wayland ? ChooseScale(std::getenv("QUIB_SCALE"), nullptr, "", 0)
+                                     : ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"),
+                                                   impl_->x != nullptr ? impl_->x->Resources() : "", dpi);
   if (!choice.warning.empty()) {
     std::cerr << "quib: " << choice.warning << "\n";
   }
   impl_->scale = choice.scale;
-  if (impl_->scale != 1) {
-    SDL_SetWindowSize(impl_->window, art::NarrowClientWidth * impl_->scale, art::ClientHeight * impl_->scale);
-  }
+  impl_->onWayland = impl_->wayland != nullptr;
+  if (impl_->scale != 1) impl_->Resize(art::NarrowClientWidth * impl_->scale, art::ClientHeight * impl_->scale);
   if (!iconBmp.empty()) {
     SDL_RWops* stream = SDL_RWFromConstMem(iconBmp.data(), static_cast<int>(iconBmp.size()));
     if (SDL_Surface* icon = SDL_LoadBMP_RW(stream, 1)) {
@@ -498,9 +554,13 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
     }
   }
   SDL_ShowWindow(impl_->window);
-  impl_->direct = std::make_unique<DirectX>(impl_->window);
-  if (!impl_->direct->Usable()) impl_->direct.reset();
-  // The form puts the frame's outer corner at the given place; SDL places the client area.
+  // The compositor floats a window of one size as its first frame maps it.
+  if (impl_->onWayland) impl_->Resize(art::NarrowClientWidth * impl_->scale, art::ClientHeight * impl_->scale);
+  // The keys of the main block are known by the text they type: SDL starts taking text by itself
+  // only where the display has no on-screen keyboard to offer, which Wayland's text input may be.
+  SDL_StartTextInput();
+  // The form puts the frame's outer corner at the given place; SDL places the client area. A
+  // Wayland compositor places its windows itself.
   int top = 0, left = 0;
   if (SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) == 0 && (top > 0 || left > 0)) {
     SDL_SetWindowPosition(impl_->window, art::WindowLeft + left, art::WindowTop + top);
@@ -521,8 +581,8 @@ Reader* SdlFrontEnd::ScreenReader() { return reader_.get(); }
 
 SdlFrontEnd::~SdlFrontEnd() {
   reader_.reset();
-  impl_->direct.reset();
-  if (impl_->frameSurface != nullptr) SDL_FreeSurface(impl_->frameSurface);
+  impl_->x.reset();
+  if (impl_->scaledSurface != nullptr) SDL_FreeSurface(impl_->scaledSurface);
   if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
   SDL_Quit();
 }
@@ -535,17 +595,14 @@ bool SdlFrontEnd::MayHaveEvents() {
   // A signal SDL has caught becomes an event only at a pump, and one may have come while the
   // program ran rather than slept: a pump a second at least.
   if (pumpDue_ || WallClock() - lastPump_ >= MostUnpumped) return true;
-  if (impl_->x.fd < 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE ||
-      impl_->x.eventsQueued(impl_->x.display, QueuedAlready) > 0) {
-    return true;
-  }
-  pollfd server{.fd = impl_->x.fd, .events = POLLIN, .revents = 0};
+  if (impl_->fd < 0 || impl_->Pending()) return true;
+  pollfd server{.fd = impl_->fd, .events = POLLIN, .revents = 0};
   return poll(&server, 1, 0) != 0;
 }
 
 void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
   using driver::RawEvent;
-  // SDL's pump asks the X server for what it holds: when neither queue nor the socket has
+  // SDL's pump asks the display server for what it holds: when neither queue nor the socket has
   // anything, there is nothing to ask, and a wait sends the server nothing.
   const auto hand = [&](const InputEvent& input) { events.push_back({.kind = RawEvent::Input, .input = input}); };
   if (reader_ != nullptr) {
@@ -626,178 +683,113 @@ void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
 }
 
 void SdlFrontEnd::Present(const Frame& frame, std::span<const Area> changed, bool whole) {
-  if (impl_->direct) {
-    PresentDirect(frame, changed, whole);
-    return;
-  }
-  SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
-  if (surface == nullptr) {
-    return;
-  }
   const int scale = impl_->scale;
-  const Area wholeArea{0, 0, frame.width - 1, frame.height - 1};
-  const std::span<const Area> areas = whole ? std::span<const Area>(&wholeArea, 1) : changed;
-  // The frame's pixels are 0x00RRGGBB, the window's own format on a 24-bit display: copied as
-  // they are. A window of any other format (16 or 30 bits) gets them converted by SDL.
-  const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
-  if (!direct && (impl_->frameSurface == nullptr || impl_->framePixels != frame.pixels.data() ||
-                  impl_->frameWidth != frame.width || impl_->frameHeight != frame.height)) {
-    if (impl_->frameSurface != nullptr) SDL_FreeSurface(impl_->frameSurface);
-    impl_->frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgb*>(frame.pixels.data()), frame.width,
-                                                             frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGB888);
-    impl_->framePixels = frame.pixels.data();
-    impl_->frameWidth = frame.width;
-    impl_->frameHeight = frame.height;
-    if (impl_->frameSurface == nullptr) return;
-  }
-  std::vector<SDL_Rect> shown;
-  shown.reserve(areas.size());
-  if (direct) SDL_LockSurface(surface);
-  for (const Area& area : areas) {
-    const int left = std::max(area.x1, 0), top = std::max(area.y1, 0);
-    const int right = std::min({area.x2 + 1, frame.width, surface->w / scale});
-    const int bottom = std::min({area.y2 + 1, frame.height, surface->h / scale});
-    if (right <= left || bottom <= top) continue;
-    const SDL_Rect to{left * scale, top * scale, (right - left) * scale, (bottom - top) * scale};
-    shown.push_back(to);
-    if (!direct) {
-      SDL_Rect from{left, top, right - left, bottom - top};
-      SDL_Rect into = to;
-      if (scale == 1) {
-        SDL_BlitSurface(impl_->frameSurface, &from, surface, &into);
-      } else {
-        SDL_BlitScaled(impl_->frameSurface, &from, surface, &into);
-      }
-      continue;
-    }
-    for (int y = top; y < bottom; ++y) {
-      const Rgb* row = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
-      Uint8* line = static_cast<Uint8*>(surface->pixels) + y * scale * surface->pitch;
-      auto* first = reinterpret_cast<Uint32*>(line) + left * scale;
-      if (scale == 1) {
-        std::memcpy(first, row + left, static_cast<std::size_t>(right - left) * sizeof(Uint32));
-        continue;
-      }
-      Uint32* to32 = first;
-      for (int x = left; x < right; ++x) {
-        for (int k = 0; k < scale; ++k) *to32++ = row[x];
-      }
-      // The other screen rows of a logical row are the same.
-      for (int k = 1; k < scale; ++k) {
-        std::memcpy(reinterpret_cast<Uint32*>(line + k * surface->pitch) + left * scale, first,
-                    static_cast<std::size_t>(right - left) * scale * sizeof(Uint32));
-      }
-    }
-  }
-  if (direct) SDL_UnlockSurface(surface);
-  // Only the changed parts go to the X server: the bonus offer changes two thin frames 50 times
-  // a second, and sending the whole window each time cost more than the rest of the program.
-  if (!shown.empty()) {
-    SDL_UpdateWindowSurfaceRects(impl_->window, shown.data(), static_cast<int>(shown.size()));
-  }
-}
-
-void SdlFrontEnd::PresentDirect(const Frame& frame, std::span<const Area> changed, bool whole) {
-  const int scale = impl_->scale;
-  const Area wholeArea{0, 0, frame.width - 1, frame.height - 1};
-  const std::span<const Area> areas = whole ? std::span<const Area>(&wholeArea, 1) : changed;
-  std::vector<SDL_Rect> shown;
-  shown.reserve(areas.size());
-  for (const Area& area : areas) {
-    const int left = std::max(area.x1, 0), top = std::max(area.y1, 0);
-    const int right = std::min(area.x2 + 1, frame.width), bottom = std::min(area.y2 + 1, frame.height);
-    if (right > left && bottom > top) shown.push_back({left, top, right - left, bottom - top});
-  }
-  if (shown.empty()) return;
-  if (scale == 1) {
-    impl_->direct->Put(frame.pixels.data(), frame.width, frame.height, shown);
+  SDL_Surface* surface = impl_->x != nullptr && impl_->x->Direct() ? nullptr : SDL_GetWindowSurface(impl_->window);
+  if (surface == nullptr && (impl_->x == nullptr || !impl_->x->Direct())) {
+    // A window that never shows a frame would leave the person looking at nothing.
+    if (!impl_->shown) throw StartupError(std::string("cannot show the window: ") + SDL_GetError());
     return;
   }
-  // Each logical pixel becomes scale x scale screen pixels, in a picture of the window's size.
-  const int width = frame.width * scale;
-  impl_->scaled.resize(static_cast<std::size_t>(width) * frame.height * scale);
-  for (SDL_Rect& rect : shown) {
-    for (int y = rect.y; y < rect.y + rect.h; ++y) {
-      const Rgb* from = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
-      Rgb* first = &impl_->scaled[static_cast<std::size_t>(y) * scale * width];
-      for (int x = rect.x; x < rect.x + rect.w; ++x) std::fill_n(first + x * scale, scale, from[x]);
-      for (int k = 1; k < scale; ++k) {
-        std::copy_n(first + rect.x * scale, rect.w * scale, first + static_cast<std::size_t>(k) * width + rect.x * scale);
-      }
+  impl_->shown = true;
+  // The frame's rectangles that the window shows, in frame pixels.
+  const int width = surface != nullptr ? surface->w / scale : frame.width;
+  const int height = surface != nullptr ? surface->h / scale : frame.height;
+  const Area wholeArea{0, 0, frame.width - 1, frame.height - 1};
+  std::vector<SDL_Rect> rects;
+  for (const Area& area : whole ? std::span<const Area>(&wholeArea, 1) : changed) {
+    const int left = std::max(area.x1, 0), top = std::max(area.y1, 0);
+    const int right = std::min({area.x2 + 1, frame.width, width});
+    const int bottom = std::min({area.y2 + 1, frame.height, height});
+    if (right > left && bottom > top) rects.push_back({left, top, right - left, bottom - top});
+  }
+  if (rects.empty()) return;
+  // The frame's pixels are 0x00RRGGBB, the window's own format on a 24-bit display: scaled into
+  // it as they are. Elsewhere they are scaled beside it first, and converted by Xlib or SDL.
+  const bool intoSurface = surface != nullptr && surface->format->format == SDL_PIXELFORMAT_RGB888;
+  const bool scaledBeside = !intoSurface && (scale != 1 || surface != nullptr);
+  const int pitch = frame.width * scale * static_cast<int>(sizeof(Rgb));
+  if (scaledBeside && (impl_->scaledWidth != frame.width || impl_->scaledHeight != frame.height)) {
+    impl_->scaledWidth = frame.width;
+    impl_->scaledHeight = frame.height;
+    impl_->scaled.assign(static_cast<std::size_t>(frame.width) * frame.height * scale * scale, 0);
+    if (impl_->scaledSurface != nullptr) SDL_FreeSurface(impl_->scaledSurface);
+    impl_->scaledSurface = SDL_CreateRGBSurfaceWithFormatFrom(impl_->scaled.data(), frame.width * scale,
+                                                              frame.height * scale, 32, pitch, SDL_PIXELFORMAT_RGB888);
+  }
+  if (intoSurface) SDL_LockSurface(surface);
+  for (SDL_Rect& rect : rects) {
+    if (intoSurface) {
+      ScaleInto(frame, rect, scale, surface->pixels, surface->pitch);
+    } else if (scaledBeside) {
+      ScaleInto(frame, rect, scale, impl_->scaled.data(), pitch);
     }
     rect = {rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
+    if (surface != nullptr && !intoSurface && impl_->scaledSurface != nullptr) {
+      SDL_Rect into = rect;
+      SDL_BlitSurface(impl_->scaledSurface, &rect, surface, &into);
+    }
   }
-  impl_->direct->Put(impl_->scaled.data(), width, frame.height * scale, shown);
+  if (intoSurface) SDL_UnlockSurface(surface);
+  if (surface == nullptr) {
+    impl_->x->Put(scaledBeside ? impl_->scaled.data() : frame.pixels.data(), frame.width * scale,
+                  frame.height * scale, rects);
+    return;
+  }
+  // Only the changed parts go to the X server: the bonus offer changes two thin frames 50 times
+  // a second, and sending the whole window each time cost more than the rest of the program.
+  SDL_UpdateWindowSurfaceRects(impl_->window, rects.data(), static_cast<int>(rects.size()));
 }
 
 bool SdlFrontEnd::SleepUntil(std::int64_t wake) {
-  const std::int64_t now = WallClock();
-  if (wake <= now) {
-    return false;
+  // One poll of the display's connection and the screen reader's sockets, to the microsecond.
+  // What came while SDL, Xlib or libwayland waited for a reply (a present waits for one) is already
+  // off the socket, in a queue: the poll would sleep through it.
+  if (wake <= WallClock()) return false;
+  if (impl_->fd < 0) {
+    // Without the display's connection quib cannot see the window's events come: SDL's own
+    // wait, which keeps only milliseconds.
+    const std::int64_t left = wake - WallClock();
+    if (left > FineWait) return SDL_WaitEventTimeout(nullptr, static_cast<int>((left - FineWait / 2) / 1000)) != 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(left));
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
   }
-  if (impl_->x.fd >= 0) {
-    return SleepOnConnection(wake - now);
-  }
-  if (wake - now > FineWait) {
-    // Without the X connection, SDL's own wait: it keeps only milliseconds.
-    return SDL_WaitEventTimeout(nullptr, static_cast<int>((wake - now - FineWait / 2) / 1000)) != 0;
-  }
-  std::this_thread::sleep_for(std::chrono::microseconds(wake - now));
-  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
-}
-
-bool SdlFrontEnd::SleepOnConnection(std::int64_t microseconds) {
-  // One poll of the X connection, to the microsecond: SDL's own wait looks at the events twice
-  // more and keeps only milliseconds, which a fine sleep must then make up, a hundred times a
-  // second in a game's turn.
-  // What came while SDL or Xlib waited for a reply (a present waits for one) is already off the
-  // socket, in SDL's queue or in Xlib's: the poll would sleep through it.
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE ||
-      impl_->x.eventsQueued(impl_->x.display, QueuedAlready) > 0) {
-    return true;
-  }
-  if (reader_ == nullptr) {
-    pollfd server{.fd = impl_->x.fd, .events = POLLIN, .revents = 0};
-    const timespec timeout{.tv_sec = static_cast<time_t>(microseconds / 1'000'000),
-                           .tv_nsec = static_cast<long>(microseconds % 1'000'000) * 1000};
-    const int ready = ppoll(&server, 1, &timeout, impl_->sleepSignals);
-    // SDL makes a quit of SIGTERM, but only at its next pump.
-    if (ready < 0) pumpDue_ = true;
-    return ready != 0;
-  }
-  // A screen reader's questions wake the sleep too: they are answered, and the sleep goes on.
-  const std::int64_t wake = WallClock() + microseconds;
-  std::vector<pollfd> fds;
+  if (impl_->Pending()) return true;
   for (;;) {
     const std::int64_t now = WallClock();
     // A button a reader pressed is input, due now or at its release.
-    const std::int64_t due = reader_->PressesDue();
+    const std::int64_t due = reader_ != nullptr ? reader_->PressesDue() : -1;
     if (due >= 0 && due <= now) return true;
     const std::int64_t left = (due >= 0 ? std::min(wake, due) : wake) - now;
     if (left <= 0) return due >= 0;
-    fds.assign(1, {.fd = impl_->x.fd, .events = POLLIN, .revents = 0});
+    std::vector<pollfd>& fds = impl_->fds;
+    fds.assign(1, {.fd = impl_->fd, .events = POLLIN, .revents = 0});
     int readerMs = -1;
-    reader_->BeforeSleep(fds, readerMs);
+    if (reader_ != nullptr) reader_->BeforeSleep(fds, readerMs);
     const std::int64_t sleep = readerMs >= 0 ? std::min<std::int64_t>(left, std::int64_t{readerMs} * 1000) : left;
+    // The requests made since the last pump (a present's) go out before the sleep.
+    if (impl_->wayland != nullptr) wl_display_flush(impl_->wayland);
     const timespec timeout{.tv_sec = static_cast<time_t>(sleep / 1'000'000),
                            .tv_nsec = static_cast<long>(sleep % 1'000'000) * 1000};
     const int ready = ppoll(fds.data(), fds.size(), &timeout, impl_->sleepSignals);
-    reader_->AfterSleep(fds, 1);
-    // A signal (SDL makes a quit of SIGTERM at its next pump) ends the sleep as the server's
+    // A screen reader's questions wake the sleep too: they are answered, and the sleep goes on.
+    if (reader_ != nullptr) reader_->AfterSleep(fds, 1);
+    // A signal (SDL makes a quit of SIGTERM at its next pump) ends the sleep as the display's
     // events do.
     if (ready < 0) pumpDue_ = true;
     if (ready < 0 || fds[0].revents != 0) return true;
+    if (reader_ == nullptr) return ready != 0;
   }
 }
 
 void SdlFrontEnd::SetClientSize(int width, int height) {
-  SDL_SetWindowSize(impl_->window, width * impl_->scale, height * impl_->scale);
+  impl_->Resize(width * impl_->scale, height * impl_->scale);
 }
 
 void SdlFrontEnd::Beep() { impl_->bell.Ring(); }
 
 void SdlFrontEnd::WriteClipboard(std::string_view text) {
-  // The X CLIPBOARD selection: quib answers for it until another program takes it.
+  // The desktop's clipboard (X's CLIPBOARD selection, Wayland's data device): quib answers for it
+  // until another program takes it.
   SDL_SetClipboardText(std::string(text).c_str());
 }
 

@@ -1,4 +1,4 @@
-// The desktop's front end: one SDL2 window.
+// The desktop's front end: one SDL2 window, on X11 or Wayland.
 #pragma once
 
 #include <chrono>
@@ -33,12 +33,9 @@ class SdlFrontEnd final : public driver::FrontEnd {
   Reader* ScreenReader() override;
 
  private:
-  // The frame through Xlib, where the window's pixels are the frame's own.
-  void PresentDirect(const Frame& frame, std::span<const Area> changed, bool whole);
-  // Whether the window system may have something for us: SDL's queue, Xlib's, or the socket.
+  // Whether the display may have something for us: SDL's queue, Xlib's or libwayland's, or the
+  // connection's socket.
   bool MayHaveEvents();
-  // Sleeps on the X connection until input may have come (true) or the time is up (false).
-  bool SleepOnConnection(std::int64_t microseconds);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -1,0 +1,187 @@
+// The real quib natively on Wayland: under sway at output scales 1 and 2, clicked and typed at
+// through the compositor's own seat, its pixels against quib-replay's snapshots (each pixel a
+// square of the output's scale), its width toggled, a played session's trace against the replay's;
+// and a compositor without a seat, where quib says so in one line or runs on X.
+#include <signal.h>
+
+#include <string>
+
+#include "wayland_compositor.h"
+#include "window_fixture.h"
+
+namespace window_test {
+namespace {
+
+class WaylandWindowTest : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    directory_ = OutputDirectory();
+    sway_ = std::make_unique<Compositor>(Compositor::Sway, directory_, GetParam());
+  }
+  void TearDown() override {
+    quib_.Stop();
+    sway_.reset();
+  }
+
+  std::string Path(const std::string& file) const { return directory_ + "/" + file; }
+
+  void Launch(const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> argv{QUIB_EXECUTABLE};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    quib_ = Child::Start(sway_->AsClient(argv), sway_->ClientEnvironment(), Path("quib.out"), Path("quib.err"));
+    const std::optional<Placement> found =
+        sway_->FindWindow("quib", std::chrono::duration_cast<std::chrono::milliseconds>(StartTimeout));
+    ASSERT_TRUE(found) << "no floating window of quib's within 10 s; quib "
+                       << (quib_.Poll() ? quib_.Poll()->Describe() : std::string("still runs"))
+                       << ", stderr: " << ReadFile(Path("quib.err"));
+    window_ = *found;
+  }
+
+  void PerformClick(const Click& click) { sway_->Click(window_.x + click.x, window_.y + click.y, click.button); }
+
+  // The window's size in the compositor's units once it has settled.
+  void ExpectSize(Size wanted, const std::string& when) {
+    const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
+    std::optional<Placement> seen;
+    for (;;) {
+      seen = sway_->FindWindow("quib", 1s);
+      if ((seen && seen->width == wanted.width && seen->height == wanted.height) ||
+          std::chrono::steady_clock::now() >= deadline) {
+        break;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(seen) << "the window is gone " << when;
+    window_ = *seen;
+    EXPECT_TRUE(seen->width == wanted.width && seen->height == wanted.height)
+        << when << ": " << seen->width << "x" << seen->height << ", expected " << wanted.width << "x" << wanted.height;
+  }
+
+  // The window shows the snapshot, each pixel a square of the output's scale, once it has settled.
+  void ExpectScreenshotEquals(const std::string& expectedPng, const std::string& label) {
+    const Picture expected = Upscale(LoadPng(expectedPng), GetParam());
+    const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
+    const std::string actualPng = Path(label + "-window.png");
+    std::string difference;
+    for (;;) {
+      difference = Difference(sway_->Screenshot(window_, actualPng), expected);
+      if (difference.empty() || std::chrono::steady_clock::now() >= deadline) break;
+      std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(difference, "") << label << " at scale " << GetParam()
+                              << ": the window differs from the quib-replay snapshot\n  window:  " << actualPng
+                              << "\n  replay:  " << expectedPng;
+  }
+
+  std::string directory_;
+  std::unique_ptr<Compositor> sway_;
+  Child quib_;
+  Placement window_;
+};
+
+TEST_P(WaylandWindowTest, TheCalculatorShowsTheSnapshotsOfItsClicksAndKeysAndWidens) {
+  const std::string launched = Path("launch-replay.png"), product = Path("product-replay.png"),
+                    typed = Path("typed-replay.png"), wide = Path("wide-replay.png");
+  RunReplayScript("500 snapshot " + launched + "\n1000 click left 20 40\n1500 click left 116 64\n"
+                  "2000 click left 52 40\n2500 click left 84 112\n3000 snapshot " + product +
+                  "\n3500 key minus\n+200 key 3\n+200 key Return\n+500 snapshot " + typed +
+                  "\n4500 click right 84 64\n5000 snapshot " + wide + "\n5500 close\n",
+                  directory_);
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  EXPECT_EQ(window_.width, Narrow.width);
+  EXPECT_EQ(window_.height, Narrow.height);
+  ExpectScreenshotEquals(launched, "launch");
+  for (const Click& key : {Key7, Left(116, 64), Left(52, 40), Equals}) PerformClick(key);
+  ExpectScreenshotEquals(product, "product");
+  sway_->Type({"minus", "3", "Return"});
+  ExpectScreenshotEquals(typed, "typed");
+  PerformClick(RightClick);
+  ASSERT_NO_FATAL_FAILURE(ExpectSize(Wide, "widened"));
+  ExpectScreenshotEquals(wide, "wide");
+  ASSERT_FALSE(quib_.Poll()) << "quib ended: " << quib_.Poll()->Describe() << ", " << ReadFile(Path("quib.err"));
+  // SIGTERM ends it as a close does, wherever it waits.
+  kill(quib_.Pid(), SIGTERM);
+  const std::optional<Exit> ended = quib_.Wait(5s);
+  EXPECT_TRUE(ended && ended->normal && ended->code == 0) << (ended ? ended->Describe() : "still runs 5 s after SIGTERM");
+  EXPECT_EQ(ReadFile(Path("quib.err")), "");
+}
+
+// A key, the width toggled by the right button, the menu, and reversi begun with a few moves over
+// the board: the script runs out and the window closes at the time of its last line.
+TEST_P(WaylandWindowTest, APlayedSessionEndsByItselfWithTheReplaysTrace) {
+  const std::string script =
+      "clock 09:30:00\n"
+      "1000 click left 20 40\n"     // 7
+      "+400 click right 84 64\n"    // wide
+      "+600 click right 84 64\n"    // narrow
+      "+600 click left 148 112\n"   // the game key: the menu
+      "+800 click left 248 52\n"    // the reversi title
+      "+1500 click left 190 20\n"   // either may begin
+      "+2500 move 230 60\n+200 move 206 68\n"
+      "+300 click left 238 52\n"
+      "+2000 move 100 100\n";
+  const std::string expected = RunReplayScript(script, directory_, "session");
+  WriteFile(Path("played.txt"), script);
+  const std::string trace = Path("played-trace.txt");
+  Child player = Child::Start(sway_->AsClient({QUIB_EXECUTABLE, "--play", Path("played.txt"), "--trace", trace}),
+                              sway_->ClientEnvironment(), Path("play.out"), Path("play.err"));
+  const std::optional<Exit> played = player.Wait(60s);
+  ASSERT_TRUE(played && played->normal && played->code == 0)
+      << (played ? played->Describe() : "still runs after 60 s") << ": " << ReadFile(Path("play.err"));
+  EXPECT_EQ(FirstTraceDifference(ReadFile(trace), expected), "")
+      << "quib --play's trace " << trace << " against quib-replay's " << Path("session-trace.txt");
+  EXPECT_TRUE(ReadFile(trace) == expected);
+  EXPECT_EQ(ReadFile(Path("play.err")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sway, WaylandWindowTest, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
+
+// A window that SDL cannot give a frame (its framebuffer turned off, where Wayland has none but a
+// renderer's) ends quib at its first present with one line, rather than running unseen.
+TEST(WaylandWindowWithoutAFrame, TheFirstPresentSaysSoInOneLine) {
+  const std::string directory = OutputDirectory();
+  Compositor sway(Compositor::Sway, directory);
+  const std::string err = directory + "/quib.err";
+  const std::optional<Exit> done =
+      sway.Run({QUIB_EXECUTABLE}, "", err, 30s, {"SDL_FRAMEBUFFER_ACCELERATION=0"});
+  ASSERT_TRUE(done) << "quib still runs, unseen";
+  EXPECT_TRUE(done->normal && done->code == 1) << done->Describe();
+  const std::string said = ReadFile(err);
+  EXPECT_TRUE(said.starts_with("quib: cannot show the window: ") && said.ends_with("\n") &&
+              said.find('\n') == said.size() - 1)
+      << said;
+}
+
+// weston's headless backend offers no seat, on which SDL could not start: quib says so and ends,
+// or opens its window on X where there is an X display as well.
+TEST(WaylandWithoutASeat, QuibSaysSoInOneLineOrRunsOnX) {
+  const std::string directory = OutputDirectory();
+  Compositor weston(Compositor::SeatlessWeston, directory);
+  VirtualScreen x(XVFB_EXECUTABLE, directory + "/xvfb.log");
+  const std::string script = directory + "/good.txt";
+  WriteFile(script, "500 click left 20 88\n+100 close\n");
+  const std::string refused = "quib: cannot open the Wayland display \"" + weston.Name() +
+                              "\": the compositor offers no seat (wl_seat), so no keyboard or pointer\n";
+  const struct {
+    std::string name;
+    std::vector<std::string> environment;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"no X display", {}, 1, refused},
+      {"SDL_VIDEODRIVER=wayland beside an X display", {"DISPLAY=" + x.Name(), "SDL_VIDEODRIVER=wayland"}, 1, refused},
+      {"an X display as well", {"DISPLAY=" + x.Name()}, 0, ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string err = directory + "/case-" + std::to_string(++n) + ".err";
+    const std::optional<Exit> done = weston.Run({QUIB_EXECUTABLE, "--play", script}, "", err, 30s, c.environment);
+    ASSERT_TRUE(done) << c.name << ": quib still runs";
+    EXPECT_TRUE(done->normal && done->code == c.status) << c.name << ": " << done->Describe();
+    EXPECT_EQ(ReadFile(err), c.err) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace window_test
