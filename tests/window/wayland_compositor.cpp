@@ -1,9 +1,12 @@
 // sway and weston as a person's desktop runs them, headless, driven through sway's own commands.
 #include "wayland_compositor.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -23,6 +26,22 @@ void GiveToClients(const std::string& path) {
   }
 }
 
+// Whether the compositor's user may reach the path with access(2)'s mode: a build in a private
+// folder (a home of mode 700) is out of its reach, whatever the files' own modes.
+bool ClientsCanReach(const std::string& path, int mode) {
+  if (geteuid() != 0) return true;
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("cannot fork");
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(2);
+    _exit(access(path.c_str(), mode) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The first file of the folder whose name matches, or "".
 std::string FindIn(const std::string& folder, const std::regex& name) {
   std::error_code error;
@@ -34,6 +53,19 @@ std::string FindIn(const std::string& folder, const std::regex& name) {
 }
 
 }  // namespace
+
+std::string ClientDirectory(const std::string& directory) {
+  std::filesystem::create_directories(directory);
+  const std::string parent = std::filesystem::path(directory).parent_path().string();
+  if (ClientsCanReach(parent, X_OK)) return directory;
+  std::string folder = "/tmp/quib-wayland-output-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make a folder for the clients' files");
+  chmod(folder.c_str(), 0755);
+  const std::string moved = folder + "/" + std::filesystem::path(directory).filename().string();
+  std::filesystem::create_directories(moved);
+  WriteFile(directory + "/where.txt", "this test's files are in " + moved + ", where the compositor's user reaches\n");
+  return moved;
+}
 
 Compositor::Compositor(Kind kind, const std::string& directory, int scale) : directory_(directory) {
   std::string folder = "/tmp/quib-wayland-XXXXXX";
@@ -98,6 +130,19 @@ std::vector<std::string> Compositor::AsClient(const std::vector<std::string>& ar
                "--clear-groups", "--"};
   }
   command.insert(command.end(), argv.begin(), argv.end());
+  // A program of the build that the compositor's user cannot reach runs from a copy in the runtime
+  // folder, which is theirs.
+  std::string& program = command[command.size() - argv.size()];
+  if (geteuid() == 0 && !program.starts_with("/usr/") && !ClientsCanReach(program, X_OK)) {
+    const std::string copy = runtime_ + "/" + std::filesystem::path(program).filename().string();
+    std::error_code error;
+    if (!std::filesystem::exists(copy, error)) {
+      std::filesystem::copy_file(program, copy, error);
+      if (error) throw std::runtime_error("cannot copy " + program + " for the compositor's user: " + error.message());
+      chmod(copy.c_str(), 0755);
+    }
+    program = copy;
+  }
   return command;
 }
 

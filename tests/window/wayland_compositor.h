@@ -19,6 +19,11 @@ struct Placement {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The folder for a test's files that the compositor's clients read and write: the one given, or,
+// where the clients cannot reach it (a build in a private home), one under /tmp, which the given
+// folder's where.txt names.
+std::string ClientDirectory(const std::string& directory);
+
 class Compositor {
  public:
   enum Kind {

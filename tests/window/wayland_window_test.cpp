@@ -15,7 +15,7 @@ namespace {
 class WaylandWindowTest : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    directory_ = OutputDirectory();
+    directory_ = ClientDirectory(OutputDirectory());
     sway_ = std::make_unique<Compositor>(Compositor::Sway, directory_, GetParam());
   }
   void TearDown() override {
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Sway, WaylandWindowTest, testing::Values(1, 2),
 // A window that SDL cannot give a frame (its framebuffer turned off, where Wayland has none but a
 // renderer's) ends quib at its first present with one line, rather than running unseen.
 TEST(WaylandWindowWithoutAFrame, TheFirstPresentSaysSoInOneLine) {
-  const std::string directory = OutputDirectory();
+  const std::string directory = ClientDirectory(OutputDirectory());
   Compositor sway(Compositor::Sway, directory);
   const std::string err = directory + "/quib.err";
   const std::optional<Exit> done =
@@ -156,7 +156,7 @@ TEST(WaylandWindowWithoutAFrame, TheFirstPresentSaysSoInOneLine) {
 // weston's headless backend offers no seat, on which SDL could not start: quib says so and ends,
 // or opens its window on X where there is an X display as well.
 TEST(WaylandWithoutASeat, QuibSaysSoInOneLineOrRunsOnX) {
-  const std::string directory = OutputDirectory();
+  const std::string directory = ClientDirectory(OutputDirectory());
   Compositor weston(Compositor::SeatlessWeston, directory);
   VirtualScreen x(XVFB_EXECUTABLE, directory + "/xvfb.log");
   const std::string script = directory + "/good.txt";
