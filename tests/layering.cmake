@@ -1,5 +1,6 @@
 # Fails when an include points up the layers: a platform outside its front end, a front end in the driver or
-# the services, the driver in the services, a screen or the art in the rules, the top below it, one game in
+# the services, the driver in the services (included in either form or by a path from the file's own
+# folder, or named by its namespace), a screen or the art in the rules, the top below it, one game in
 # another or in the shell, or a program that builds its own driver instead of the top's run; and when the
 # shell names a game, which it knows only by the descriptors the top hands it.
 # Run with -DSOURCE_DIR=<tree>; the tree may be a fixture that breaks the rules on purpose.
@@ -37,9 +38,15 @@ foreach(relative ${sources})
     string(REGEX REPLACE "^.([A-Za-z_]+)::$" "\\1" named "${named}")
     list(APPEND failures "${relative} is in the layer under the screens but names the game ${named}")
   endif()
-  string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
+  string(REGEX MATCHALL "#include [\"<][^\">]+[\">]" includes "${text}")
   foreach(include ${includes})
-    string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" included "${include}")
+    string(REGEX REPLACE "#include [\"<]([^\">]+)[\">]" "\\1" included "${include}")
+    # A path from the file's own folder names the file by its path under src/, as the others do.
+    if(included MATCHES "^\\.\\.?/")
+      get_filename_component(folder ${SOURCE_DIR}/${relative} DIRECTORY)
+      get_filename_component(resolved ${folder}/${included} ABSOLUTE)
+      file(RELATIVE_PATH included ${SOURCE_DIR}/src ${resolved})
+    endif()
     if(relative MATCHES "^src/calculator/engine|^src/art/|^src/core/|_rules\\.(h|cpp)$"
        AND included MATCHES "^(screen|shell|top|replay)/|^calculator/keypad")
       list(APPEND failures "${relative} is a rules file but includes ${included}")
@@ -77,6 +84,10 @@ foreach(relative ${sources})
       endif()
     endif()
   endforeach()
+  # The services reach the driver only through the interface they define, never by its name.
+  if(relative MATCHES "^src/(core|art|screen)/" AND text MATCHES "namespace driver|[^A-Za-z0-9_]driver::")
+    list(APPEND failures "${relative} is under the driver but names the driver's namespace")
+  endif()
 endforeach()
 if(failures)
   list(JOIN failures "\n  " message)
