@@ -86,7 +86,7 @@ void Driver::ReadScript(std::int64_t now) {
         break;
       case screen::ScriptEvent::Snapshot:
         if (frames_ != nullptr && snapshots_ != nullptr) {
-          frames_->ComposeFrame(snapshot_);
+          Compose(snapshot_);
           // A picture asked for and not written ends the run, as any file the run cannot write.
           if (!snapshots_(snapshot_, event.file)) {
             throw quib::RunEndingError("cannot write " + event.file, quib::FailedRun);
@@ -150,7 +150,7 @@ void Driver::PollFrontEnd() {
 }
 
 bool Driver::MoveCounts(const Pending& move) {
-  if (move.fromKey || held_.ButtonHeld() || cursorShown_) return true;
+  if (move.fromKey || held_.ButtonHeld() || cursor_.Shown()) return true;
   const auto presses = [](const InputEvent& next) {
     return next.kind == InputEvent::Press || next.kind == InputEvent::KeyDown;
   };
@@ -163,7 +163,7 @@ bool Driver::MoveCounts(const Pending& move) {
 void Driver::Hand(const InputEvent& input, bool fromKey, bool counts) {
   const std::int64_t now = clock_.Now();
   // The mouse takes over from the keyboard's cursor.
-  if (!fromKey && (input.kind == InputEvent::Move || input.kind == InputEvent::Press)) ShowCursor(false);
+  if (!fromKey && (input.kind == InputEvent::Move || input.kind == InputEvent::Press)) cursor_.Show(false);
   if (input.kind == InputEvent::Move) {
     pointerX_ = input.x;
     pointerY_ = input.y;
@@ -408,21 +408,6 @@ bool Driver::EnterKey(const InputEvent& input) {
   return true;
 }
 
-bool Driver::MovesCursorOnly(const screen::KeyStroke& stroke) const {
-  const screen::KeyAction* action = keys_ != nullptr && !stroke.ctrl ? keys_->Find(stroke.key) : nullptr;
-  if (action == nullptr) return false;
-  switch (action->kind) {
-    case screen::KeyAction::CursorLeft:
-    case screen::KeyAction::CursorRight:
-    case screen::KeyAction::CursorUp:
-    case screen::KeyAction::CursorDown:
-    case screen::KeyAction::CursorColumn:
-      return true;
-    default:
-      return false;
-  }
-}
-
 Driver::KeyStep Driver::NextKeyStep() const {
   if (turn_) {
     if (!turn_->pressHanded) return KeyStep::None;
@@ -431,7 +416,7 @@ Driver::KeyStep Driver::NextKeyStep() const {
     if (turn_->releaseHanded && read) return KeyStep::EndTurn;
     // While the release waits to be read, the cursor may move on: only the next press waits.
     if (turn_->releaseHanded && !keyLine_.empty() && keyLine_.front().input.kind == InputEvent::KeyDown &&
-        MovesCursorOnly(keyLine_.front().input.stroke)) {
+        cursor_.MovesOnly(keyLine_.front().input.stroke)) {
       return KeyStep::Take;
     }
     return KeyStep::None;
@@ -439,7 +424,7 @@ Driver::KeyStep Driver::NextKeyStep() const {
   if (keyLine_.empty() || held_.KeyInHand()) return KeyStep::None;
   const InputEvent& next = keyLine_.front().input;
   // Between screens no one takes keys: they wait for the next screen.
-  if (next.kind == InputEvent::Clipboard || IsRightClickKey(next.stroke) || keys_ != nullptr || held_.Listening()) {
+  if (next.kind == InputEvent::Clipboard || IsRightClickKey(next.stroke) || cursor_.Table() != nullptr || held_.Listening()) {
     return KeyStep::Take;
   }
   return KeyStep::None;
@@ -480,71 +465,17 @@ bool Driver::TakeKey() {
   const auto at = [](int x, int y, int button = 0) {
     return InputEvent{.kind = InputEvent::Press, .x = x, .y = y, .button = button};
   };
-  const screen::KeyAction* action = keys_ != nullptr && !key.stroke.ctrl ? keys_->Find(key.stroke.key) : nullptr;
   if (IsRightClickKey(key.stroke)) {
     made = at(held_.PointerX(), held_.PointerY(), 1);
-  } else if (keys_ == nullptr) {
+  } else if (cursor_.Table() == nullptr) {
     // The keypad's: a stroke for its queue.
     held_.Take(key, clock_.Now());
     if (waiting.up) held_.Take({.kind = InputEvent::KeyUp, .stroke = key.stroke}, clock_.Now());
     return true;
-  } else if (action == nullptr) {
-    return true;  // a key the screen does not list does nothing
   } else {
-    const screen::KeyGrid& grid = keys_->grid;
-    const int column = cursorColumn_, row = cursorRow_;
-    switch (action->kind) {
-      case screen::KeyAction::Press:
-        made = at(action->x, action->y);
-        break;
-      case screen::KeyAction::CursorLeft:
-      case screen::KeyAction::CursorRight:
-      case screen::KeyAction::CursorUp:
-      case screen::KeyAction::CursorDown:
-        // The first arrow shows the cursor where it stands; the next ones move it, up to the edges.
-        if (cursorShown_) {
-          const int dx = action->kind == screen::KeyAction::CursorRight ? 1 : action->kind == screen::KeyAction::CursorLeft ? -1 : 0;
-          const int dy = action->kind == screen::KeyAction::CursorDown ? 1 : action->kind == screen::KeyAction::CursorUp ? -1 : 0;
-          cursorColumn_ = std::clamp(column + dx, 0, grid.columns - 1);
-          cursorRow_ = std::clamp(row + dy, 0, grid.rows - 1);
-        }
-        break;
-      case screen::KeyAction::CursorColumn:
-        cursorColumn_ = action->x;
-        break;
-      case screen::KeyAction::CursorRowPress:
-        cursorRow_ = action->y;
-        break;
-      case screen::KeyAction::PressAtCursor:
-        break;
-      case screen::KeyAction::PressAtShownCursor:
-        // Nothing is chosen yet.
-        if (!cursorShown_) return true;
-        break;
-      case screen::KeyAction::TellState:
-        stateAsked_ = true;
-        break;
-    }
-    const bool presses = action->kind == screen::KeyAction::CursorRowPress ||
-                         action->kind == screen::KeyAction::PressAtCursor ||
-                         action->kind == screen::KeyAction::PressAtShownCursor;
-    // A cursor shown moves to its new cell before it presses there (a coordinate's row), so that
-    // no outline is left on the cell it left.
-    const bool moved = cursorShown_ && (column != cursorColumn_ || row != cursorRow_);
-    if (moved) {
-      const screen::Area old{grid.left + column * grid.pitchX, grid.top + row * grid.pitchY,
-                             grid.left + column * grid.pitchX + grid.width - 1,
-                             grid.top + row * grid.pitchY + grid.height - 1};
-      FrameChanged(old);
-      cursorShown_ = false;
-    }
-    if (moved || (action->kind != screen::KeyAction::Press && action->kind != screen::KeyAction::TellState && !presses)) {
-      ShowCursor(true);
-    }
-    if (presses) {
-      made = at(grid.left + cursorColumn_ * grid.pitchX + grid.width / 2,
-                grid.top + cursorRow_ * grid.pitchY + grid.height / 2);
-    }
+    const KeyCursor::Taken taken = cursor_.Take(key.stroke);
+    if (taken.kind == KeyCursor::Taken::Nothing) return true;
+    if (taken.kind == KeyCursor::Taken::Press) made = at(taken.x, taken.y);
   }
   tableKey_[IndexOf(key.stroke.key)] = !waiting.up;
   if (!made) return false;
@@ -573,43 +504,13 @@ void Driver::ListenToKeys(bool on) {
   }
 }
 
-std::optional<screen::Area> Driver::CursorCell() const {
-  if (keys_ == nullptr || keys_->grid.columns == 0) return std::nullopt;
-  const screen::KeyGrid& grid = keys_->grid;
-  const int x = grid.left + cursorColumn_ * grid.pitchX, y = grid.top + cursorRow_ * grid.pitchY;
-  return screen::Area{x, y, x + grid.width - 1, y + grid.height - 1};
-}
-
-void Driver::ShowCursor(bool shown) {
-  if (shown == cursorShown_) return;
-  const std::optional<screen::Area> cell = CursorCell();
-  if (!cell) return;
-  cursorShown_ = shown;
-  FrameChanged(*cell);
-  if (trace_ == nullptr) return;
-  if (!shown) {
-    Trace("cursor off");
-    return;
+void Driver::SetKeys(const screen::KeyTable* table, const std::optional<screen::KeyCell>& home) {
+  if (table != cursor_.Table()) {
+    cursor_.Show(false);
+    WithdrawKeyPress();
+    cursor_.SetTable(table);
   }
-  Trace("cursor " + std::to_string(cell->x1) + ' ' + std::to_string(cell->y1) + ' ' + std::to_string(cell->x2) + ' ' +
-        std::to_string(cell->y2));
-}
-
-std::optional<screen::Area> Driver::KeyCursor() const { return cursorShown_ ? CursorCell() : std::nullopt; }
-
-void Driver::SetKeys(const screen::KeyTable* table) {
-  if (table == keys_) return;
-  ShowCursor(false);
-  WithdrawKeyPress();
-  keys_ = table;
-  cursorColumn_ = 0;
-  cursorRow_ = 0;
-}
-
-void Driver::HomeKeyCursor(int column, int row) {
-  if (cursorShown_) return;
-  cursorColumn_ = column;
-  cursorRow_ = row;
+  if (home) cursor_.Home(*home);
 }
 
 void Driver::PresentIfDue(std::int64_t wall) {
@@ -619,12 +520,22 @@ void Driver::PresentIfDue(std::int64_t wall) {
   }
 }
 
+void Driver::Compose(screen::Frame& frame) {
+  frames_->ComposeFrame(frame);
+  cursor_.Draw(frame, screen::WholeWindow);
+}
+
+void Driver::Compose(screen::Frame& frame, const screen::Area& area) {
+  frames_->ComposeFrame(frame, area);
+  cursor_.Draw(frame, area);
+}
+
 void Driver::Present() {
   if (frames_ == nullptr) return;
   if (wholeFrame_) {
-    frames_->ComposeFrame(frame_);
+    Compose(frame_);
   } else {
-    for (const screen::Area& area : changed_) frames_->ComposeFrame(frame_, area);
+    for (const screen::Area& area : changed_) Compose(frame_, area);
   }
   front_.Present(frame_, changed_, wholeFrame_);
   changed_.clear();

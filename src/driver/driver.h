@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "driver/front_end.h"
 #include "driver/held_input.h"
+#include "driver/key_cursor.h"
 #include "driver/program_clock.h"
 #include "driver/scripted_input.h"
 #include "screen/backend.h"
@@ -38,7 +38,8 @@ struct Options {
   bool catchUp = false;
 };
 
-class Driver : public screen::Backend {
+// Its frames and its trace take the keyboard's cursor's changes too.
+class Driver : public screen::Backend, private CursorView {
  public:
   Driver(FrontEnd& frontEnd, const Options& options);
 
@@ -66,10 +67,9 @@ class Driver : public screen::Backend {
   void DoneWithKey() override { held_.DoneWithKey(); }
   const std::string& ClipboardText() const override { return held_.ClipboardText(); }
   void WriteClipboard(std::string_view text) override;
-  void SetKeys(const screen::KeyTable* table) override;
-  void HomeKeyCursor(int column, int row) override;
-  std::optional<screen::Area> KeyCursor() const override;
-  bool TakeStateAsked() override { return std::exchange(stateAsked_, false); }
+  void SetKeys(const screen::KeyTable* table, const std::optional<screen::KeyCell>& home) override;
+  std::optional<screen::Area> KeyFocus() const override { return cursor_.ShownCell(); }
+  bool TakeStateAsked() override { return cursor_.TakeStateAsked(); }
   screen::Reader* ScreenReader() override { return front_.ScreenReader(); }
 
  private:
@@ -107,8 +107,6 @@ class Driver : public screen::Backend {
   // the next key's turn.
   enum class KeyStep { None, Release, EndTurn, Take };
   KeyStep NextKeyStep() const;
-  // Whether the screen's table makes the key a move of the cursor and nothing else.
-  bool MovesCursorOnly(const screen::KeyStroke& stroke) const;
   // Does the key steps that can be done; true when anything was handed over.
   bool MoveKeysOn();
   // The key at the head of the line takes its turn: what the screen's table makes of it (a move
@@ -117,8 +115,9 @@ class Driver : public screen::Backend {
   // The press of a key that the program has not read yet is taken back, for the next screen's
   // table to make its own: the key goes back to the head of the line.
   void WithdrawKeyPress();
-  void ShowCursor(bool shown);
-  std::optional<screen::Area> CursorCell() const;
+  // The frame as the services compose it, the whole or within the area, with the cursor over it.
+  void Compose(screen::Frame& frame);
+  void Compose(screen::Frame& frame, const screen::Area& area);
   void PresentIfDue(std::int64_t wall);
   void Present();
   // A script is being replayed, unshown, to where a person goes on from.
@@ -159,11 +158,7 @@ class Driver : public screen::Backend {
   std::int64_t inputsRead_ = 0;
 
   // The screen's keys and the cursor over its grid.
-  const screen::KeyTable* keys_ = nullptr;
-  int cursorColumn_ = 0;
-  int cursorRow_ = 0;
-  bool cursorShown_ = false;
-  bool stateAsked_ = false;
+  KeyCursor cursor_{*this};
   // Every key press acts once, however fast the keys come: they wait in a line, in the order they
   // went down, and each takes its turn once the press the key before made has been read down and
   // its release read up, the keypad has looked at the key before, and a screen takes keys (keys

@@ -42,6 +42,10 @@ void PlaceDisc(Match& match, int column, int row, int player);
 // Sweeps white frames over the board column by column while the score line counts up.
 void ShowTheCount(Match& match);
 
+// The board's keys, with the keyboard's cursor, until a key moves it, on a square where a move can
+// be played.
+void TakeKeys(Match& match);
+
 Step UserTurn(Match& match);
 Step RobotTurn(Match& match);
 // After every move: the end at the 60th, else the other player's turn.

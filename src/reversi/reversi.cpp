@@ -23,6 +23,18 @@ constexpr int ScoreHold = 350;
 constexpr int VerdictHold = 350;
 constexpr int FarewellHold = 370;
 
+}  // namespace
+
+void TakeKeys(Match& match) {
+  std::optional<screen::KeyCell> home;
+  if (const std::optional<Square> square = FirstLegalSquare(match.board, Red)) {
+    home = screen::KeyCell{.column = square->column - 1, .row = square->row - 1};
+  }
+  match.screen.SetKeys(&keys::Reversi, home);
+}
+
+namespace {
+
 void SetUp(Match& match) {
   screen::Services& screen = match.screen;
   shell::EnterGameArea(match.program, art::ReversiPanel);
@@ -31,10 +43,7 @@ void SetUp(Match& match) {
   DrawDisc(match, 4, 5, Blue, 0);
   DrawDisc(match, 5, 4, Blue, 0);
   match.board.Reset();
-  screen.SetKeys(&keys::Reversi);
-  if (const std::optional<Square> square = FirstLegalSquare(match.board, Red)) {
-    screen.HomeKeyCursor(square->column - 1, square->row - 1);
-  }
+  TakeKeys(match);
   match.userPassed = false;
   match.robotPassed = false;
   match.movesMade = 0;

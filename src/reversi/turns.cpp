@@ -50,9 +50,7 @@ Step UserTurn(Match& match) {
   match.currentPlayer = Red;
   bool prompt = true;
   // The keyboard's cursor, until a key moves it, waits on a square where a move can be played.
-  if (const std::optional<Square> square = FirstLegalSquare(match.board, Red)) {
-    match.screen.HomeKeyCursor(square->column - 1, square->row - 1);
-  }
+  TakeKeys(match);
   for (;;) {
     if (prompt) shell::ShowMessage(program, text::YourTurn);
     const Square press = WaitForPress(match);

@@ -76,11 +76,10 @@ class Backend {
   virtual const std::string& ClipboardText() const = 0;
   // The program copied the text: it is what a paste reads, and it goes to the desktop's clipboard.
   virtual void WriteClipboard(std::string_view text) = 0;
-  // The screen's keys (see KeyTable); a new table puts the cursor away at its first cell. The
-  // cursor's cell while no key has shown it, and its outline while one has.
-  virtual void SetKeys(const KeyTable* /*table*/) {}
-  virtual void HomeKeyCursor(int /*column*/, int /*row*/) {}
-  virtual std::optional<Area> KeyCursor() const { return std::nullopt; }
+  // The screen's keys; see Services.
+  virtual void SetKeys(const KeyTable* /*table*/, const std::optional<KeyCell>& /*home*/) {}
+  // The cell a screen reader's focus stands on: the keyboard's cursor's, while a key shows it.
+  virtual std::optional<Area> KeyFocus() const { return std::nullopt; }
   // Whether a key asked a screen reader for the state of the game since the last call.
   virtual bool TakeStateAsked() { return false; }
   // Where the texts on screen go for a screen reader; none where nobody could listen.

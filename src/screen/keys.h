@@ -65,6 +65,12 @@ struct KeyGrid {
   int ring = 1;
 };
 
+// A cell of the cursor's grid.
+struct KeyCell {
+  int column = 0;
+  int row = 0;
+};
+
 struct KeyTable {
   const KeyAction* actions = nullptr;
   int count = 0;

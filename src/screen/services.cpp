@@ -102,7 +102,7 @@ void Services::ServiceEvents() {
   // Whatever comes after a text shows it: the reader hears it now.
   if (rowsWritten_ != 0) TellReader();
   if (pieces_) {
-    pieces_->Cursor(backend_.KeyCursor());
+    pieces_->Cursor(backend_.KeyFocus());
     if (backend_.TakeStateAsked()) {
       const std::string state = pieces_->State(rowsTold_);
       if (!state.empty()) reader_->Announce(state);
@@ -173,37 +173,10 @@ void Services::ReadPoint() {
 
 void Services::ComposeFrame(Frame& frame) {
   compositor_.Compose(canvas_, text_, display_, clientWidth_, art::ClientHeight, frame);
-  DrawKeyCursor(frame, WholeWindow);
 }
 
 void Services::ComposeFrame(Frame& frame, const Area& area) {
   compositor_.Compose(canvas_, text_, display_, clientWidth_, art::ClientHeight, frame, area);
-  DrawKeyCursor(frame, area);
-}
-
-void Services::DrawKeyCursor(Frame& frame, const Area& area) {
-  // Over the picture, not on the canvas: what the program drew stays as it was.
-  const std::optional<Area> cell = backend_.KeyCursor();
-  if (!cell) return;
-  const auto plot = [&](int x, int y) {
-    if (x < std::max(area.x1, 0) || x > std::min(area.x2, frame.width - 1) || y < std::max(area.y1, 0) ||
-        y > std::min(area.y2, frame.height - 1)) {
-      return;
-    }
-    frame.pixels[static_cast<std::size_t>(y) * frame.width + x] = KeyCursorColour;
-  };
-  const int ring = keys_ != nullptr ? keys_->grid.ring : 1;
-  for (int k = 0; k < ring; ++k) {
-    const int x1 = cell->x1 + k, y1 = cell->y1 + k, x2 = cell->x2 - k, y2 = cell->y2 - k;
-    for (int x = x1; x <= x2; ++x) {
-      plot(x, y1);
-      plot(x, y2);
-    }
-    for (int y = y1; y <= y2; ++y) {
-      plot(x1, y);
-      plot(x2, y);
-    }
-  }
 }
 
 void Services::DrawImage(double x, double y, double w, double h, art::BitmapId bitmap, double sx, double sy) {

@@ -83,13 +83,12 @@ class Services final : private FrameSource {
   }
   // The screen's keys: each key of the table becomes the press a mouse would make at its place
   // (or moves the keyboard's cursor), and takes the mouse's path from there. The table stays in
-  // force until another is handed over; nothing, for a screen the mouse alone plays.
-  void SetKeys(const KeyTable* table) {
-    keys_ = table;
-    backend_.SetKeys(table);
+  // force until another is handed over; nothing, for a screen the mouse alone plays. A new table
+  // puts the cursor away at its first cell, or at `home`; the same table again moves the cursor
+  // to `home`, if given, while no key shows it.
+  void SetKeys(const KeyTable* table, const std::optional<KeyCell>& home = std::nullopt) {
+    backend_.SetKeys(table, home);
   }
-  // Where the cursor stands until a key shows it.
-  void HomeKeyCursor(int column, int row) { backend_.HomeKeyCursor(column, row); }
 
   // For a screen reader alone; nothing of it is drawn or traced. Buttons a reader may press
   // besides those the pictures show, each a press at the middle of its place, in place of those
@@ -126,7 +125,6 @@ class Services final : private FrameSource {
 
  private:
   void Drew(const Area& area);
-  void DrawKeyCursor(Frame& frame, const Area& area);
   void ReadPoint();
   void CheckClosed();
   // Handles window events until the time has passed.
@@ -154,7 +152,6 @@ class Services final : private FrameSource {
   int textColumn_ = 0;
   int textRow_ = 0;
   int readsSinceDraw_ = 0;
-  const KeyTable* keys_ = nullptr;  // for the depth of the cursor's outline
   Reader* reader_ = nullptr;
   std::optional<PieceWatch> pieces_;  // with the reader
   std::uint32_t rowsWritten_ = 0;  // one bit a row

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/driver.h"
 #include "replay/replay.h"
 #include "replay/script.h"
+#include "screen/palette.h"
 #include "slots/keys.h"
 #include "top/games.h"
 
@@ -33,6 +35,7 @@ class TimedFrontEnd final : public driver::FrontEnd {
   std::vector<Timed> events;
   std::int64_t wall = 0;
   int presents = 0;
+  screen::Frame shown;  // the last frame presented
   int beeps = 0;
   int handOvers = 0;
 
@@ -50,7 +53,10 @@ class TimedFrontEnd final : public driver::FrontEnd {
   void Poll(std::vector<RawEvent>& out) override {
     while (next_ < events.size() && events[next_].wall <= wall) out.push_back(events[next_++].event);
   }
-  void Present(const screen::Frame&, std::span<const screen::Area>, bool) override { ++presents; }
+  void Present(const screen::Frame& frame, std::span<const screen::Area>, bool) override {
+    shown = frame;
+    ++presents;
+  }
   void SetClientSize(int, int) override {}
   void Beep() override { ++beeps; }
   void HandedOver() override { ++handOvers; }
@@ -257,7 +263,7 @@ TEST(Driver, EachKeyPressIsReadOnceHoweverQuicklyTheKeysCome) {
   driver::Driver driver(front, {});
   driver.SetClientSize(art::WideClientWidth, art::ClientHeight);
   driver.ListenToKeys(false);
-  driver.SetKeys(&slots::keys::SlotWait);
+  driver.SetKeys(&slots::keys::SlotWait, std::nullopt);
   WaitTill(driver, front, 50'000);
   EXPECT_EQ(PressesSeen(driver), 3);
   EXPECT_EQ(driver.PointerX(), slots::keys::SlotWait.Find(screen::Key::Up)->x);
@@ -272,7 +278,7 @@ TEST(Driver, KeysTypedBetweenScreensWaitForTheNextScreensTable) {
   driver.ListenToKeys(false);
   WaitTill(driver, front, 10'000);
   EXPECT_EQ(PressesSeen(driver), 0);
-  driver.SetKeys(&top::Games().MenuKeys());
+  driver.SetKeys(&top::Games().MenuKeys(), std::nullopt);
   EXPECT_EQ(PressesSeen(driver), 1);
   EXPECT_EQ(driver.PointerY(), top::Games().MenuKeys().Find(screen::Key::Digit1)->y);
 
@@ -283,11 +289,58 @@ TEST(Driver, KeysTypedBetweenScreensWaitForTheNextScreensTable) {
   driver::Driver next(other, {});
   next.SetClientSize(art::WideClientWidth, art::ClientHeight);
   next.ListenToKeys(false);
-  next.SetKeys(&slots::keys::SlotWait);
+  next.SetKeys(&slots::keys::SlotWait, std::nullopt);
   WaitTill(next, other, 10'000);
-  next.SetKeys(&top::Games().MenuKeys());
+  next.SetKeys(&top::Games().MenuKeys(), std::nullopt);
   EXPECT_EQ(PressesSeen(next), 0);
-  EXPECT_TRUE(next.KeyCursor().has_value());
+  EXPECT_TRUE(next.KeyFocus().has_value());
+}
+
+// Frames of white alone, composed whole or within an area, as the services compose a blank window.
+struct WhiteFrames final : screen::FrameSource {
+  static constexpr screen::Rgb White = screen::MakeRgb(255, 255, 255);
+  void ComposeFrame(screen::Frame& frame) override {
+    frame.width = art::WideClientWidth;
+    frame.height = art::ClientHeight;
+    frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, White);
+  }
+  void ComposeFrame(screen::Frame& frame, const screen::Area& area) override {
+    for (int y = area.y1; y <= area.y2; ++y) {
+      for (int x = area.x1; x <= area.x2; ++x) frame.pixels[static_cast<std::size_t>(y) * frame.width + x] = White;
+    }
+  }
+};
+
+TEST(Driver, TheFramesShownCarryTheCursorsOutlineWhereItStandsAlone) {
+  // Down shows the cursor on the menu's first title, the next Down takes it to the second. Each
+  // frame shown, updated only where it changed, has the outline around the cursor's cell, drawn
+  // over what was composed, and nothing left where the cursor was.
+  TimedFrontEnd front;
+  for (const std::int64_t at : {1'000, 100'000}) {
+    front.events.push_back({at, KeyEvent(InputEvent::KeyDown, screen::Key::Down)});
+    front.events.push_back({at + 1'000, KeyEvent(InputEvent::KeyUp, screen::Key::Down)});
+  }
+  WhiteFrames frames;
+  driver::Driver driver(front, {});
+  driver.Attach(frames);
+  driver.SetClientSize(art::WideClientWidth, art::ClientHeight);
+  driver.ListenToKeys(false);
+  driver.SetKeys(&top::Games().MenuKeys(), std::nullopt);
+  const screen::KeyGrid& grid = top::Games().MenuKeys().grid;
+  for (const auto& [until, row] : {std::pair{50'000, 0}, std::pair{150'000, 1}}) {
+    WaitTill(driver, front, until);
+    ASSERT_FALSE(front.shown.pixels.empty());
+    const int x1 = grid.left, y1 = grid.top + row * grid.pitchY;
+    const int x2 = x1 + grid.width - 1, y2 = y1 + grid.height - 1;
+    for (int y = 0; y < front.shown.height; ++y) {
+      for (int x = 0; x < front.shown.width; ++x) {
+        const bool edge = x >= x1 && x <= x2 && y >= y1 && y <= y2 && (x == x1 || x == x2 || y == y1 || y == y2);
+        ASSERT_EQ(front.shown.pixels[static_cast<std::size_t>(y) * front.shown.width + x],
+                  edge ? screen::KeyCursorColour : WhiteFrames::White)
+            << "row " << row << " at " << x << ", " << y;
+      }
+    }
+  }
 }
 
 // A session typed at a window: each key at its wall time (ms), held so long, and then the close.
