@@ -7,7 +7,8 @@
 # on the calculator (CPU over 10 s, from /proc, all threads), its peak memory, launch to mapped window
 # beside xcalc and on to the calculator drawn, and the close request to exit; the present's cost and
 # the launch again on a second Xvfb of 16 bits a pixel; the page in Chromium when it has been built
-# (make web, and make test for its client).
+# (make web, and make test for its client); and the launch, the idle CPU and the memory natively on
+# Wayland, under a headless sway.
 set -eu
 
 if [ $# -ne 1 ]; then
@@ -37,8 +38,12 @@ mkdir -p "$out"
 xvfb_pid=""
 xvfb16_pid=""
 quib_pid=""
+sway_pid=""
+pointer_pid=""
 cleanup() {
   if [ -n "$quib_pid" ]; then kill "$quib_pid" 2>/dev/null || true; fi
+  if [ -n "$pointer_pid" ]; then kill "$pointer_pid" 2>/dev/null || true; fi
+  if [ -n "$sway_pid" ]; then kill "$sway_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb16_pid" ]; then kill "$xvfb16_pid" 2>/dev/null || true; fi
 }
@@ -301,6 +306,10 @@ for game in slots reversi pairs; do
   # shellcheck disable=SC1090
   . "$(dirname "$0")/$game.sh"
 done
+
+# --- The same window natively on Wayland, beside X's figures.
+# shellcheck source=bench/wayland.sh
+. "$(dirname "$0")/wayland.sh"
 
 # --- The page in Chromium, when make web and the browser test's client have been built.
 echo

@@ -137,20 +137,41 @@ TEST_P(WaylandWindowTest, APlayedSessionEndsByItselfWithTheReplaysTrace) {
 INSTANTIATE_TEST_SUITE_P(Sway, WaylandWindowTest, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
 
-// A window that SDL cannot give a frame (its framebuffer turned off, where Wayland has none but a
-// renderer's) ends quib at its first present with one line, rather than running unseen.
-TEST(WaylandWindowWithoutAFrame, TheFirstPresentSaysSoInOneLine) {
+// QUIB_SCALE counts the output's own pixels: at 1 on an output of scale 2 the window is half as
+// large in the compositor's units, and shows each pixel once.
+TEST(WaylandWindowScale, QuibScaleCountsTheOutputsOwnPixels) {
+  const std::string directory = ClientDirectory(OutputDirectory());
+  Compositor sway(Compositor::Sway, directory, 2);
+  const std::string launched = directory + "/launch-replay.png";
+  RunReplayScript("500 snapshot " + launched + "\n600 close\n", directory);
+  Child quib = Child::Start(sway.AsClient({QUIB_EXECUTABLE}), sway.ClientEnvironment({"QUIB_SCALE=1"}),
+                            directory + "/quib.out", directory + "/quib.err");
+  const std::optional<Placement> window = sway.FindWindow("quib", 10s);
+  ASSERT_TRUE(window) << "no window; " << ReadFile(directory + "/quib.err");
+  EXPECT_EQ(window->width, Narrow.width / 2);
+  EXPECT_EQ(window->height, Narrow.height / 2);
+  const Picture expected = LoadPng(launched);
+  std::string difference;
+  for (const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;;) {
+    difference = Difference(sway.Screenshot(*window, directory + "/launch-window.png"), expected);
+    if (difference.empty() || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(difference, "") << "the window differs from the quib-replay snapshot: " << directory;
+}
+
+// A window that cannot be shown (no EGL, which SDL's Wayland windows draw with) ends quib with one
+// line, rather than running unseen.
+TEST(WaylandWindowThatCannotBeShown, QuibSaysSoInOneLine) {
   const std::string directory = ClientDirectory(OutputDirectory());
   Compositor sway(Compositor::Sway, directory);
   const std::string err = directory + "/quib.err";
   const std::optional<Exit> done =
-      sway.Run({QUIB_EXECUTABLE}, "", err, 30s, {"SDL_FRAMEBUFFER_ACCELERATION=0"});
+      sway.Run({QUIB_EXECUTABLE}, "", err, 30s, {"SDL_VIDEO_EGL_DRIVER=" + directory + "/no-such-libEGL.so"});
   ASSERT_TRUE(done) << "quib still runs, unseen";
   EXPECT_TRUE(done->normal && done->code == 1) << done->Describe();
   const std::string said = ReadFile(err);
-  EXPECT_TRUE(said.starts_with("quib: cannot show the window: ") && said.ends_with("\n") &&
-              said.find('\n') == said.size() - 1)
-      << said;
+  EXPECT_TRUE(said.starts_with("quib: cannot ") && said.find('\n') == said.size() - 1) << said;
 }
 
 // weston's headless backend offers no seat, on which SDL could not start: quib says so and ends,

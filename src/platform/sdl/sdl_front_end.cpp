@@ -37,8 +37,6 @@ namespace {
 
 // Below this much of a wait, sleeping is more exact than SDL's millisecond timeout.
 constexpr std::int64_t FineWait = 2'000;
-// Window pixels to logical ones, rounding down also left of and above the window.
-int Unscale(int value, int scale) { return value >= 0 ? value / scale : -((-value + scale - 1) / scale); }
 
 // The frame's rectangle (in frame pixels) into a picture of the frame's layout, 0x00RRGGBB, whose
 // rows are pitch bytes apart: each frame pixel becomes a scale x scale square. Every present
@@ -424,14 +422,25 @@ struct SdlFrontEnd::Impl {
   int scaledWidth = 0, scaledHeight = 0;  // the frame's size, in frame pixels
   Bell bell;
   KeyboardState keyboard;
-  // Each frame pixel is shown as scale x scale window pixels.
+  // Each frame pixel is shown as scale x scale of the window's pixels.
   int scale = 1;
   bool shown = false;  // a frame has reached the window
   bool onWayland = false;
+  // On Wayland: SDL's renderer and a texture of the window's buffer, which holds the output's own
+  // pixels, even at a fractional scale; SDL counts sizes and places in the compositor's units.
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  float pixelsPerUnit = 1;
 
-  // A Wayland compositor is told the window's one size as its least and its largest, so that a
-  // tiling one floats it and no one resizes it; SDL tells an X window manager by itself.
+  // A place in SDL's units as a frame pixel, rounding down also left of and above the window.
+  int ToFrame(int value) const { return static_cast<int>(std::floor(value * pixelsPerUnit / scale)); }
+
+  // Sizes the window to hold width x height of its pixels. A Wayland compositor is told the
+  // window's one size as its least and its largest, so that a tiling one floats it and no one
+  // resizes it; SDL tells an X window manager by itself.
   void Resize(int width, int height) {
+    width = static_cast<int>(std::lround(width / pixelsPerUnit));
+    height = static_cast<int>(std::lround(height / pixelsPerUnit));
     if (onWayland) {
       int before = 0;
       SDL_GetWindowSize(window, &before, nullptr);
@@ -498,7 +507,7 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
   // of quib's pixels is then a square of the output's own.
   const std::string title(art::WindowTitle);
   impl_->window = SDL_CreateWindow(title.c_str(), art::WindowLeft, art::WindowTop, art::NarrowClientWidth,
-                                   art::ClientHeight, SDL_WINDOW_HIDDEN | (wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+                                   art::ClientHeight, SDL_WINDOW_HIDDEN | (wayland ? SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL : 0));
   if (impl_->window == nullptr) {
     throw StartupError(std::string("cannot open the window: ") + SDL_GetError());
   }
@@ -537,15 +546,32 @@ SdlFrontEnd::SdlFrontEnd(std::span<const unsigned char> iconBmp)
   if (wayland || SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) {
     dpi = 0;
   }
-  const ScaleChoice choice = wayland ? ChooseScale(std::getenv("QUIB_SCALE"), nullptr, "", 0)
-                                     : ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"),
-                                                   impl_->x != nullptr ? impl_->x->Resources() : "", dpi);
+  impl_->onWayland = impl_->wayland != nullptr;
+  if (impl_->onWayland) {
+    // Accelerated as SDL chooses, without waiting for the display's refresh.
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+    int pixels = 0, units = 0;
+    if (impl_->renderer != nullptr && SDL_GetRendererOutputSize(impl_->renderer, &pixels, nullptr) == 0) {
+      SDL_GetWindowSize(impl_->window, &units, nullptr);
+      if (pixels > 0 && units > 0) impl_->pixelsPerUnit = static_cast<float>(pixels) / static_cast<float>(units);
+    }
+  }
+  ScaleChoice choice = wayland ? ChooseScale(std::getenv("QUIB_SCALE"), nullptr, "", 0)
+                               : ChooseScale(std::getenv("QUIB_SCALE"), std::getenv("GDK_SCALE"),
+                                             impl_->x != nullptr ? impl_->x->Resources() : "", dpi);
   if (!choice.warning.empty()) {
     std::cerr << "quib: " << choice.warning << "\n";
   }
+  // On Wayland the output's scale decides, as the desktop's does on X: a fractional one as the
+  // largest whole scale within it, whose pixels the compositor shows without filtering.
+  const char* quibScale = std::getenv("QUIB_SCALE");
+  if (wayland && (quibScale == nullptr || *quibScale == '\0' || !choice.warning.empty())) {
+    choice.scale = std::max(1, static_cast<int>(impl_->pixelsPerUnit + 0.001F));
+  }
   impl_->scale = choice.scale;
-  impl_->onWayland = impl_->wayland != nullptr;
-  if (impl_->scale != 1) impl_->Resize(art::NarrowClientWidth * impl_->scale, art::ClientHeight * impl_->scale);
+  if (impl_->scale != 1 || impl_->pixelsPerUnit != 1) {
+    impl_->Resize(art::NarrowClientWidth * impl_->scale, art::ClientHeight * impl_->scale);
+  }
   if (!iconBmp.empty()) {
     SDL_RWops* stream = SDL_RWFromConstMem(iconBmp.data(), static_cast<int>(iconBmp.size()));
     if (SDL_Surface* icon = SDL_LoadBMP_RW(stream, 1)) {
@@ -583,6 +609,8 @@ SdlFrontEnd::~SdlFrontEnd() {
   reader_.reset();
   impl_->x.reset();
   if (impl_->scaledSurface != nullptr) SDL_FreeSurface(impl_->scaledSurface);
+  if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
+  if (impl_->renderer != nullptr) SDL_DestroyRenderer(impl_->renderer);
   if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
   SDL_Quit();
 }
@@ -621,7 +649,6 @@ void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
     return;
   }
   if (!MayHaveEvents()) return;
-  const int scale = impl_->scale;
   SDL_PumpEvents();
   pumpDue_ = false;
   lastPump_ = WallClock();
@@ -660,14 +687,14 @@ void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
         }
         break;
       case SDL_MOUSEMOTION:
-        hand({.kind = InputEvent::Move, .x = Unscale(event.motion.x, scale), .y = Unscale(event.motion.y, scale)});
+        hand({.kind = InputEvent::Move, .x = impl_->ToFrame(event.motion.x), .y = impl_->ToFrame(event.motion.y)});
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
           hand({.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Press : InputEvent::Release,
-                .x = Unscale(event.button.x, scale),
-                .y = Unscale(event.button.y, scale),
+                .x = impl_->ToFrame(event.button.x),
+                .y = impl_->ToFrame(event.button.y),
                 .button = event.button.button == SDL_BUTTON_LEFT ? 0 : 1});
         }
         break;
@@ -684,60 +711,86 @@ void SdlFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
 
 void SdlFrontEnd::Present(const Frame& frame, std::span<const Area> changed, bool whole) {
   const int scale = impl_->scale;
-  SDL_Surface* surface = impl_->x != nullptr && impl_->x->Direct() ? nullptr : SDL_GetWindowSurface(impl_->window);
-  if (surface == nullptr && (impl_->x == nullptr || !impl_->x->Direct())) {
+  const int width = frame.width * scale, height = frame.height * scale;  // in the window's pixels
+  const bool direct = impl_->x != nullptr && impl_->x->Direct();
+  SDL_Surface* surface = nullptr;
+  if (impl_->renderer != nullptr) {
+    // The texture is the frame at the window's scale; a new size is filled whole.
+    int w = 0, h = 0;
+    if (impl_->texture == nullptr || SDL_QueryTexture(impl_->texture, nullptr, nullptr, &w, &h) != 0 || w != width ||
+        h != height) {
+      if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
+      impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width,
+                                         height);
+      if (impl_->texture != nullptr) SDL_SetTextureScaleMode(impl_->texture, SDL_ScaleModeNearest);
+      whole = true;
+    }
+  } else if (!direct) {
+    surface = SDL_GetWindowSurface(impl_->window);
+  }
+  if (impl_->texture == nullptr && surface == nullptr && !direct) {
     // A window that never shows a frame would leave the person looking at nothing.
     if (!impl_->shown) throw StartupError(std::string("cannot show the window: ") + SDL_GetError());
     return;
   }
   impl_->shown = true;
   // The frame's rectangles that the window shows, in frame pixels.
-  const int width = surface != nullptr ? surface->w / scale : frame.width;
-  const int height = surface != nullptr ? surface->h / scale : frame.height;
+  const int shownWidth = surface != nullptr ? surface->w / scale : frame.width;
+  const int shownHeight = surface != nullptr ? surface->h / scale : frame.height;
   const Area wholeArea{0, 0, frame.width - 1, frame.height - 1};
   std::vector<SDL_Rect> rects;
   for (const Area& area : whole ? std::span<const Area>(&wholeArea, 1) : changed) {
     const int left = std::max(area.x1, 0), top = std::max(area.y1, 0);
-    const int right = std::min({area.x2 + 1, frame.width, width});
-    const int bottom = std::min({area.y2 + 1, frame.height, height});
+    const int right = std::min({area.x2 + 1, frame.width, shownWidth});
+    const int bottom = std::min({area.y2 + 1, frame.height, shownHeight});
     if (right > left && bottom > top) rects.push_back({left, top, right - left, bottom - top});
   }
   if (rects.empty()) return;
   // The frame's pixels are 0x00RRGGBB, the window's own format on a 24-bit display: scaled into
-  // it as they are. Elsewhere they are scaled beside it first, and converted by Xlib or SDL.
+  // it as they are. Elsewhere they are scaled beside it first, and converted or shown from there
+  // by Xlib or SDL.
   const bool intoSurface = surface != nullptr && surface->format->format == SDL_PIXELFORMAT_RGB888;
-  const bool scaledBeside = !intoSurface && (scale != 1 || surface != nullptr);
-  const int pitch = frame.width * scale * static_cast<int>(sizeof(Rgb));
+  const bool scaledBeside = !intoSurface && (scale != 1 || !direct);
+  const int pitch = width * static_cast<int>(sizeof(Rgb));
   if (scaledBeside && (impl_->scaledWidth != frame.width || impl_->scaledHeight != frame.height)) {
     impl_->scaledWidth = frame.width;
     impl_->scaledHeight = frame.height;
-    impl_->scaled.assign(static_cast<std::size_t>(frame.width) * frame.height * scale * scale, 0);
+    impl_->scaled.assign(static_cast<std::size_t>(width) * height, 0);
     if (impl_->scaledSurface != nullptr) SDL_FreeSurface(impl_->scaledSurface);
-    impl_->scaledSurface = SDL_CreateRGBSurfaceWithFormatFrom(impl_->scaled.data(), frame.width * scale,
-                                                              frame.height * scale, 32, pitch, SDL_PIXELFORMAT_RGB888);
+    impl_->scaledSurface =
+        SDL_CreateRGBSurfaceWithFormatFrom(impl_->scaled.data(), width, height, 32, pitch, SDL_PIXELFORMAT_RGB888);
   }
   if (intoSurface) SDL_LockSurface(surface);
   for (SDL_Rect& rect : rects) {
-    if (intoSurface) {
-      ScaleInto(frame, rect, scale, surface->pixels, surface->pitch);
-    } else if (scaledBeside) {
-      ScaleInto(frame, rect, scale, impl_->scaled.data(), pitch);
+    if (intoSurface || scaledBeside) {
+      ScaleInto(frame, rect, scale, intoSurface ? surface->pixels : impl_->scaled.data(),
+                intoSurface ? surface->pitch : pitch);
     }
     rect = {rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
-    if (surface != nullptr && !intoSurface && impl_->scaledSurface != nullptr) {
+    if (impl_->texture != nullptr) {
+      SDL_UpdateTexture(impl_->texture, &rect, &impl_->scaled[static_cast<std::size_t>(rect.y) * width + rect.x], pitch);
+    } else if (surface != nullptr && !intoSurface && impl_->scaledSurface != nullptr) {
       SDL_Rect into = rect;
       SDL_BlitSurface(impl_->scaledSurface, &rect, surface, &into);
     }
   }
   if (intoSurface) SDL_UnlockSurface(surface);
-  if (surface == nullptr) {
-    impl_->x->Put(scaledBeside ? impl_->scaled.data() : frame.pixels.data(), frame.width * scale,
-                  frame.height * scale, rects);
-    return;
+  if (impl_->texture != nullptr) {
+    // The renderer draws the whole window each time, over the buffer as it is now (the window's
+    // new size reaches SDL's renderer only with the event that says so); the texture holds each
+    // pixel once.
+    const SDL_Rect all{0, 0, width, height};
+    SDL_RenderSetViewport(impl_->renderer, nullptr);
+    SDL_RenderClear(impl_->renderer);
+    SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, &all);
+    SDL_RenderPresent(impl_->renderer);
+  } else if (direct) {
+    impl_->x->Put(scaledBeside ? impl_->scaled.data() : frame.pixels.data(), width, height, rects);
+  } else {
+    // Only the changed parts go to the X server: the bonus offer changes two thin frames 50 times
+    // a second, and sending the whole window each time cost more than the rest of the program.
+    SDL_UpdateWindowSurfaceRects(impl_->window, rects.data(), static_cast<int>(rects.size()));
   }
-  // Only the changed parts go to the X server: the bonus offer changes two thin frames 50 times
-  // a second, and sending the whole window each time cost more than the rest of the program.
-  SDL_UpdateWindowSurfaceRects(impl_->window, rects.data(), static_cast<int>(rects.size()));
 }
 
 bool SdlFrontEnd::SleepUntil(std::int64_t wake) {
