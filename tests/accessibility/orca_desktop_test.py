@@ -219,22 +219,24 @@ def slots(session, window, frame):
         plays += 1
         credits = "クレジット %d" % (100 - plays)
         play = session.speech.mark()
-        for _ in range(5):
+        # Each press acts once, however early (a press made while the machine cannot take it waits
+        # until it can): a press again only where none was heard for long, so Orca's lag on a busy
+        # machine cannot make two plays of one.
+        for _ in range(3):
             session.xdotool("key", "--window", window, "space")
-            if session.speech.wait(lambda heard: notified(heard, credits), None, since=play, seconds=2):
+            if session.speech.wait(lambda heard: notified(heard, credits), None, since=play, seconds=10):
                 break
         if not check(notified(session.speech.since(play), credits) == 1, "the credits after the bet heard once: " + credits):
             break
         for reel in (1, 2, 3):
-            # A press in the spin-up is not seen: Space until this reel is heard at rest.
             def at_rest(heard, reel=reel):
                 return [n for n in map(orca_session.notification, heard) if (n or "").startswith("リール%d%s" % (reel, JOINT))]
-            for _ in range(20):
+            for _ in range(3):
                 session.xdotool("key", "--window", window, "space")
-                if session.speech.wait(at_rest, None, since=play, seconds=1):
+                if session.speech.wait(at_rest, None, since=play, seconds=10):
                     break
             check(len(at_rest(session.speech.since(play))) == 1, "reel %d is heard at rest once" % reel)
-        heard = session.speech.wait(lambda heard: notified(heard, "Try EXTRA?"), None, since=play, seconds=2)
+        heard = session.speech.wait(lambda heard: notified(heard, "Try EXTRA?"), None, since=play, seconds=4)
         if heard:
             message = "Try EXTRA?"
     check(message is not None, "a win's message is heard within %d plays" % plays)
