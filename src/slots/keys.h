@@ -42,7 +42,7 @@ inline constexpr KeyAction SlotOfferActions[] = {
     PressOn(Key::PadEnter, art::StartButton), PressOn(Key::Escape, art::SlotCreditBox), TellState,
 };
 inline constexpr KeyTable SlotOffer{SlotOfferActions};
-// A screen reader's button for what Escape does there; START takes the offer as ever.
+// A screen reader's button for what Escape does there (START takes the offer).
 inline constexpr art::Button SlotOfferButtons[] = {{"collect", art::SlotCreditBox}};
 
 }  // namespace slots::keys

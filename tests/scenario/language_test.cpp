@@ -43,7 +43,7 @@ TEST(EnglishTexts, ThePairsCountLineKeepsToTheMessageLineForEveryCount) {
     EXPECT_EQ(line[0], c.words) << c.turns;
     EXPECT_EQ(line[1], c.count) << c.turns;
     EXPECT_LE(screen::CellCount(line[0] + line[1]), art::MessageWidth) << c.turns;
-    // Japanese as it always was: the count, then the words.
+    // In Japanese the count comes first, then the words.
     EXPECT_EQ(pairs::CountLine(shell::Language::Japanese, c.turns)[0], pairs::TurnCountText(c.turns));
     EXPECT_EQ(pairs::CountLine(shell::Language::Japanese, c.turns)[1], "手で終了");
   }

@@ -238,7 +238,7 @@ TEST(Recording, ARecordingCutShortMidLineReplaysUpToItsLastWholeLine) {
     const std::string timeOnly = whole + cutShort.substr(lineStart, cutShort.find(' ', lineStart) - lineStart);
     EXPECT_EQ(Trace(timeOnly), Trace(whole)) << timeOnly.substr(lineStart);
   }
-  // A whole last line without its line break is read as ever; a malformed line with one is refused.
+  // A whole last line without its line break is read as the others are; a malformed line with one is refused.
   EXPECT_EQ(Trace("500 click left 20 88\n900 close"), Trace("500 click left 20 88\n900 close\n"));
   replay::Ending ending;
   Trace("500 click left 20 88\n900 clo\n", &ending);

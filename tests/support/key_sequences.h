@@ -103,8 +103,8 @@ inline std::vector<KeySequence> KeySequences() {
       {"result above the largest single", L + "+349871565662991314813090084683776=", " 3.40282E+38"},
       // Repeated "=" keeps the accumulator as a single, not as its six-digit text.
       {"accumulates in single precision", "0+.1" + repeat('=', 10000), " 999.903"},
-      // After C has dropped the right operand, a new operator replaces the waiting one and
-      // keeps the left operand (applied literally, the old operator would be read as 0).
+      // After C has dropped the right operand, a new operator replaces the waiting one and keeps
+      // the left operand (shifted into the left operand, the waiting one would be read as 0).
       {"operator after C", "5+3C*2=", "5| 5|3|0|0|2| 10"},
       {"minus after C", "5*3C-2=", "5| 5|3|0|0|2| 3"},
       {"point after C then operator", "5+3C/.5=", "0|0|.|.5| 10"},
