@@ -191,6 +191,13 @@ async function WaitingCpu(browser, address) {
   ];
   const Over = 20;  // seconds
   const cores = {};
+  // The browser's first page starts what every page after it shares (the program compiled again,
+  // faster, while it runs; the browser's own processes): a page opened and left first, so that the
+  // calculator is not charged with it.
+  const first = await browser.newContext({viewport: {width: 800, height: 600}});
+  await (await first.newPage()).goto(`${address}?clock=00:00:00`);
+  await new Promise((resolve) => setTimeout(resolve, 15000));
+  await first.close();
   for (const screen of Screens) {
     const context = await browser.newContext({viewport: {width: 800, height: 600}});
     const page = await context.newPage();

@@ -14,7 +14,8 @@ extern "C" {
 // The narrow window's size, and where the game area begins: upright, the page lays it out apart.
 void JsStart(int width, int height, int gameLeft);
 double JsWallClock();  // milliseconds since the page began
-void JsPresent(const screen::Rgb* pixels, int width, int height);
+// Of the frame, the rectangle at x, y of w by h pixels changed.
+void JsPresent(const screen::Rgb* pixels, int width, int height, int x, int y, int w, int h);
 void JsResize(int width, int height);
 // Suspends the program until the time has passed or input has come; 0 lets the browser run
 // what it has pending and comes straight back.
@@ -60,9 +61,18 @@ void WebFrontEnd::Poll(std::vector<driver::RawEvent>& events) {
   queued_.clear();
 }
 
-void WebFrontEnd::Present(const Frame& frame, std::span<const Area>, bool) {
-  // The canvas takes the whole frame at once; the driver has composed only what changed.
-  JsPresent(frame.pixels.data(), frame.width, frame.height);
+void WebFrontEnd::Present(const Frame& frame, std::span<const Area> changed, bool whole) {
+  // The canvas takes one rectangle around what changed, which is all the driver has composed: a
+  // blink of a face costs the browser that much, not the whole window.
+  Area shown{0, 0, frame.width - 1, frame.height - 1};
+  if (!whole && !changed.empty()) {
+    shown = changed.front();
+    for (const Area& area : changed) {
+      shown = {std::min(shown.x1, area.x1), std::min(shown.y1, area.y1), std::max(shown.x2, area.x2), std::max(shown.y2, area.y2)};
+    }
+    shown = {std::max(shown.x1, 0), std::max(shown.y1, 0), std::min(shown.x2, frame.width - 1), std::min(shown.y2, frame.height - 1)};
+  }
+  JsPresent(frame.pixels.data(), frame.width, frame.height, shown.x1, shown.y1, shown.x2 - shown.x1 + 1, shown.y2 - shown.y1 + 1);
 }
 
 void WebFrontEnd::SetClientSize(int width, int height) { JsResize(width, height); }

@@ -163,11 +163,21 @@ mergeInto(LibraryManager.library, {
       P.Place();
     },
 
-    // The last frame, the part's columns of it, on the part's canvas.
-    Draw: function(part) {
+    // The last frame on the part's canvas: the rectangle of it at x, y, w by h (the whole frame if
+    // not given), as far as it lies in the part's columns.
+    Draw: function(part, x, y, w, h) {
       var P = QuibPage;
+      if (x === undefined) {
+        x = 0;
+        y = 0;
+        w = P.width;
+        h = P.height;
+      }
+      var left = Math.max(x, part.x), right = Math.min(x + w, part.x + part.width);
+      if (right <= left || h <= 0) return;
       part.context.imageSmoothingEnabled = false;
-      part.context.drawImage(P.frame, part.x, 0, part.width, P.height, 0, 0, part.width * part.scale, P.height * part.scale);
+      part.context.drawImage(P.frame, left, y, right - left, h, (left - part.x) * part.scale, y * part.scale,
+                             (right - left) * part.scale, h * part.scale);
     },
 
     // The viewport, the orientation, full screen, the page's lines below the canvas (a notice
@@ -558,18 +568,26 @@ mergeInto(LibraryManager.library, {
   },
 
   JsPresent__deps: ['$QuibPage'],
-  JsPresent: function(pixels, width, height) {
+  JsPresent: function(pixels, width, height, x, y, w, h) {
     var P = QuibPage;
-    if (width !== P.width || height !== P.height) P.Size(width, height);
+    if (width !== P.width || height !== P.height) {
+      P.Size(width, height);
+      x = 0;
+      y = 0;
+      w = width;
+      h = height;
+    }
     var from = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
     var to = new Uint32Array(P.image.data.buffer);
-    // 0x00RRGGBB into the bytes R, G, B, A.
-    for (var i = 0; i < from.length; ++i) {
-      var c = from[i];
-      to[i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >>> 16 & 0xFF);
+    // 0x00RRGGBB into the bytes R, G, B, A, in the rectangle that changed.
+    for (var row = y; row < y + h; ++row) {
+      for (var i = row * width + x, end = i + w; i < end; ++i) {
+        var c = from[i];
+        to[i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >>> 16 & 0xFF);
+      }
     }
-    P.frame.getContext('2d').putImageData(P.image, 0, 0);
-    P.layout.parts.forEach(P.Draw);
+    P.frame.getContext('2d').putImageData(P.image, 0, 0, x, y, w, h);
+    P.layout.parts.forEach(function(part) { P.Draw(part, x, y, w, h); });
     // For the page's figures: how long it took from the address to the first picture.
     if (performance.getEntriesByName('quib-first-frame').length === 0) performance.mark('quib-first-frame');
   },
