@@ -15,13 +15,17 @@ if [ $wayland_measured -eq 1 ]; then
   mkdir -p "$wl_out"
   wl_runtime=$(mktemp -d /tmp/quib-bench-wayland-XXXXXX)
   as_client=""
-  if [ "$(id -u)" -eq 0 ]; then
-    chown 65534:65534 "$wl_runtime" "$wl_out"
-    as_client="setpriv --reuid=65534 --regid=65534 --clear-groups --"
-  fi
+  if [ "$(id -u)" -eq 0 ]; then as_client="setpriv --reuid=65534 --regid=65534 --clear-groups --"; fi
+  # The compositor's user may not reach the build (a private home): it runs copies, from its own
+  # runtime folder.
+  cp "$quib" "$wl_runtime/quib"
+  cp "$pointer" "$wl_runtime/virtual-pointer"
+  quib_x=$quib
+  quib=$wl_runtime/quib
+  pointer=$wl_runtime/virtual-pointer
   printf 'output HEADLESS-1 resolution 1024x768 scale 1\ndefault_border none\ndefault_floating_border none\nxwayland disable\n' \
-    >"$wl_out/sway.conf"
-  chmod 644 "$wl_out/sway.conf"
+    >"$wl_runtime/sway.conf"
+  if [ "$(id -u)" -eq 0 ]; then chown -R 65534:65534 "$wl_runtime"; fi
   wl_env() {  # COMMAND...: as a client of the bench's sway, with no X display
     # shellcheck disable=SC2086
     env -i PATH=/usr/bin:/bin HOME="$wl_runtime" XDG_RUNTIME_DIR="$wl_runtime" WAYLAND_DISPLAY="$wl_display" \
@@ -34,7 +38,7 @@ if [ $wayland_measured -eq 1 ]; then
   }
   # shellcheck disable=SC2086
   env -i PATH=/usr/bin:/bin HOME="$wl_runtime" XDG_RUNTIME_DIR="$wl_runtime" WLR_BACKENDS=headless \
-    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 $as_client sway --config "$wl_out/sway.conf" \
+    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 $as_client sway --config "$wl_runtime/sway.conf" \
     2>"$wl_out/sway.log" &
   sway_pid=$!
   wl_display=""
@@ -153,6 +157,7 @@ if [ $wayland_measured -eq 1 ]; then
   kill "$pointer_pid" "$sway_pid" 2>/dev/null || true
   wait "$pointer_pid" "$sway_pid" 2>/dev/null || true
   rm -rf "$wl_runtime"
+  quib=$quib_x
 
   row "Wayland: launch to the first frame, quib (median of 10)" "$(fmt "$wl_launch" 1) ms" "" ""
   row "  on X: to the calculator drawn" "$(fmt "$drawn_quib" 1) ms" "" ""
