@@ -146,8 +146,15 @@ TEST(WaylandWindowScale, QuibScaleCountsTheOutputsOwnPixels) {
   RunReplayScript("500 snapshot " + launched + "\n600 close\n", directory);
   Child quib = Child::Start(sway.AsClient({QUIB_EXECUTABLE}), sway.ClientEnvironment({"QUIB_SCALE=1"}),
                             directory + "/quib.out", directory + "/quib.err");
-  const std::optional<Placement> window = sway.FindWindow("quib", 10s);
+  std::optional<Placement> window = sway.FindWindow("quib", 10s);
   ASSERT_TRUE(window) << "no window; " << ReadFile(directory + "/quib.err");
+  // The compositor may show the window's first size a moment before the one it is given.
+  for (const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
+       window && window->width != Narrow.width / 2 && std::chrono::steady_clock::now() < deadline;) {
+    std::this_thread::sleep_for(50ms);
+    window = sway.FindWindow("quib", 1s);
+  }
+  ASSERT_TRUE(window) << "the window is gone; " << ReadFile(directory + "/quib.err");
   EXPECT_EQ(window->width, Narrow.width / 2);
   EXPECT_EQ(window->height, Narrow.height / 2);
   const Picture expected = LoadPng(launched);
