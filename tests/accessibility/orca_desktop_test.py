@@ -256,6 +256,12 @@ def main():
     window = session.window(TITLE)
     app = session.application(TITLE)
     frame = orca_session.find(app, orca_session.pyatspi.ROLE_FRAME) if app else None
+    # The focus is told after the frame (and told again a second on, where the bridge was still
+    # learning its listeners): typed before then, the first value would be heard as the focus.
+    session.speech.wait(lambda heard: any(line.startswith("0 read only text") for line in heard),
+                        "the display is heard as the focus")
+    session.settle()
+    session.settle()
     calculator(session, window)
     # The state of a game on s, and every game played to its end, from the menu the game key opens.
     mark = session.speech.mark()
