@@ -10,7 +10,6 @@
 namespace screen {
 
 void PieceWatch::Copied(art::BitmapId bitmap, const art::Rect& source, int x, int y) {
-  const art::Panel panel = art::PanelAt(bitmap, source, x, y);
   // The calculator's picture, alone or with the menu's, brings the caps; they stay.
   if (!capsShown_ && bitmap == art::BitmapId::Artwork && x == 0 && y == 0 &&
       (source.y == art::CalculatorPicture.y || source.y == art::MenuPicture.y) && source.x == 0 &&
@@ -18,69 +17,83 @@ void PieceWatch::Copied(art::BitmapId bitmap, const art::Rect& source, int x, in
     capsShown_ = true;
     TellCaps();
   }
-  if (panel != art::Panel::None) {
-    Show(panel);
-    return;
+  for (const art::Panel* panel : panels_) {
+    if (panel->CopiedBy(bitmap, source, x, y)) {
+      Show(panel);
+      return;
+    }
   }
   // Anything else over the whole game area (the calculator's picture as the window narrows) ends
   // the game's pieces too.
   if (bitmap == art::BitmapId::Artwork && x <= art::GameArea.x && y <= art::GameArea.y &&
       x + source.w >= art::GameArea.x + art::GameArea.w && y + source.h >= art::GameArea.y + art::GameArea.h) {
-    Show(art::Panel::None);
+    Show(nullptr);
     return;
   }
-  if (std::optional<int> reel = art::ReelDrawn(panel_, bitmap, source, x, y)) {
-    Reel(*reel, source.y);
-    return;
+  if (panel_ == nullptr) return;
+  if (const art::Reels* reels = panel_->reels; reels != nullptr) {
+    if (bitmap == art::BitmapId::Reel) {
+      for (int reel = 0; reel < reels->count; ++reel) {
+        const art::Rect window = reels->window(reel);
+        if (window.x == x && window.y == y && source.w == window.w && source.h == window.h) {
+          Reel(reel, source.y);
+          return;
+        }
+      }
+    }
+    // A STOP pressed during the spin is no end of it.
+    if (bitmap != art::BitmapId::Sprite || source.x != reels->pressedStop.x || source.y != reels->pressedStop.y) {
+      Settle();
+    }
   }
-  // A STOP pressed during the spin is no end of it.
-  if (bitmap != art::BitmapId::Sprite || source.x != art::StopPressedSprite.x || source.y != art::StopPressedSprite.y) {
-    Settle();
-  }
-  if (std::optional<art::PieceState> piece = art::PieceDrawn(panel_, bitmap, source, x, y)) Tell(*piece);
+  if (panel_->drawn == nullptr) return;
+  if (std::optional<art::PieceState> piece = panel_->drawn(bitmap, source, x, y)) Tell(*piece);
 }
 
 void PieceWatch::Reel(int reel, int top) {
+  const art::Reels& reels = *panel_->reels;
   const auto i = static_cast<std::size_t>(reel);
-  const std::string_view symbol = art::WholeSymbol(top);
+  const std::string_view symbol = reels.wholeSymbol(top);
   const bool again = reelTop_[i] == top;
   reelTop_[i] = top;
   if (symbol.empty()) {
     resting_[i] = {};
-    Tell({art::ReelName(reel), std::string(art::Spinning), art::ReelWindow(reel)});
+    Tell({reels.name(reel), std::string(reels.spinning), reels.window(reel)});
   } else if (again) {
     resting_[i] = {};
-    Tell({art::ReelName(reel), std::string(symbol), art::ReelWindow(reel)});
+    Tell({reels.name(reel), std::string(symbol), reels.window(reel)});
   } else {
     resting_[i] = symbol;
   }
 }
 
 void PieceWatch::Settle() {
-  for (int reel = 0; reel < art::ReelCount; ++reel) {
-    std::string_view& symbol = resting_[static_cast<std::size_t>(reel)];
+  for (std::size_t reel = 0; reel < resting_.size(); ++reel) {
+    std::string_view& symbol = resting_[reel];
     if (symbol.empty()) continue;
-    Tell({art::ReelName(reel), std::string(symbol), art::ReelWindow(reel)});
+    const int r = static_cast<int>(reel);
+    Tell({panel_->reels->name(r), std::string(symbol), panel_->reels->window(r)});
     symbol = {};
   }
 }
 
 void PieceWatch::Boxed(bool filled, int x1, int y1, int x2, int y2, int colour) {
   Settle();
-  if (!filled || colour != Black) return;
-  if (std::optional<art::PieceState> piece = art::PieceFilledBlack(panel_, x1, y1, x2, y2)) Tell(*piece);
+  if (!filled || colour != Black || panel_ == nullptr || panel_->filledBlack == nullptr) return;
+  if (std::optional<art::PieceState> piece = panel_->filledBlack(x1, y1, x2, y2)) Tell(*piece);
 }
 
-void PieceWatch::Show(art::Panel panel) {
+void PieceWatch::Show(const art::Panel* panel) {
   TellAll(false);
   told_.clear();
-  reelTop_ = {};
-  resting_ = {};
+  const std::size_t reels = panel != nullptr && panel->reels != nullptr ? static_cast<std::size_t>(panel->reels->count) : 0;
+  reelTop_.assign(reels, std::nullopt);
+  resting_.assign(reels, {});
   offered_ = {};
-  cardsTaken_ = 0;
+  taken_ = 0;
   panel_ = panel;
   if (capsShown_) TellCaps();
-  if (const art::Table* table = art::PanelTable(panel)) {
+  if (const art::Table* table = panel != nullptr ? panel->table : nullptr) {
     Reader::Table words{.name = Say(table->name)};
     for (int row = 0; row < table->rows; ++row) words.rowHeaders.push_back(Say(table->rowHeader(row)));
     for (int column = 0; column < table->columns; ++column) words.columnHeaders.push_back(Say(table->columnHeader(column)));
@@ -88,8 +101,10 @@ void PieceWatch::Show(art::Panel panel) {
   } else {
     reader_.TableChanged(nullptr);
   }
-  if (wide_) TellButtons(art::PanelButtons(panel), true);
-  art::PanelPieces(panel, [&](const art::PieceState& piece) { Tell(piece); });
+  if (wide_ && panel != nullptr) TellButtons(panel->buttons, true);
+  if (panel != nullptr && panel->firstPieces != nullptr) {
+    for (const art::PieceState& piece : panel->firstPieces()) Tell(piece);
+  }
   // The cursor's place is read again against the new pieces.
   cursor_.reset();
   if (!focus_.empty()) {
@@ -106,17 +121,18 @@ void PieceWatch::Offer(std::span<const art::Button> buttons) {
 
 void PieceWatch::TellButtons(std::span<const art::Button> buttons, bool shown) {
   for (const art::Button& button : buttons) {
-    reader_.ButtonChanged(button.label, Say(art::ButtonName(button.label)), shown ? &button.place : nullptr, true);
+    reader_.ButtonChanged(button.label, Say(art::ButtonName(button)), shown ? &button.place : nullptr, true);
   }
 }
 
-// The caps work on the calculator alone; on the menu, the game key takes the window back to it.
+// The caps work on the calculator alone; a panel may leave some working (the menu, the game key,
+// which takes the window back to the calculator).
 void PieceWatch::TellCaps() {
   for (const art::Button& button : art::CapButtons) {
-    const bool usable = panel_ == art::Panel::None ||
-                        (panel_ == art::Panel::Menu &&
-                         art::BackButton.Contains(button.place.x + button.place.w / 2, button.place.y + button.place.h / 2));
-    reader_.ButtonChanged(button.label, Say(art::ButtonName(button.label)), &button.place, usable);
+    const bool usable = panel_ == nullptr ||
+                        (panel_->usableCaps != nullptr &&
+                         panel_->usableCaps->Contains(button.place.x + button.place.w / 2, button.place.y + button.place.h / 2));
+    reader_.ButtonChanged(button.label, Say(art::ButtonName(button)), &button.place, usable);
   }
 }
 
@@ -133,7 +149,7 @@ void PieceWatch::TellAll(bool shown) {
   for (const auto& [name, piece] : told_) {
     reader_.PieceChanged(piece, shown ? Joined(name, piece.shows) : std::string());
   }
-  TellButtons(art::PanelButtons(panel_), shown);
+  if (panel_ != nullptr) TellButtons(panel_->buttons, shown);
   TellButtons(offered_, shown);
 }
 
@@ -144,11 +160,14 @@ void PieceWatch::Tell(const art::PieceState& piece) {
     if (at->second.shows == piece.shows) return;
     was = std::exchange(at->second.shows, piece.shows);
   }
-  if (!added && was != art::NoCard && piece.shows == art::NoCard) ++cardsTaken_;
+  const std::string_view taken = panel_ != nullptr ? panel_->taken : std::string_view();
+  if (!added && !taken.empty() && was != taken && piece.shows == taken) ++taken_;
   if (!wide_) return;
   const std::string text = Joined(piece.name, piece.shows);
   reader_.PieceChanged(piece, text);
-  if (!added && art::Noticed(panel_, was, piece.shows)) reader_.Announce(text);
+  if (!added && panel_ != nullptr && panel_->noticed != nullptr && panel_->noticed(was, piece.shows)) {
+    reader_.Announce(text);
+  }
 }
 
 void PieceWatch::Cursor(const std::optional<Area>& cursor) {
@@ -158,65 +177,57 @@ void PieceWatch::Cursor(const std::optional<Area>& cursor) {
     return;
   }
   cursor_ = cursor;
-  std::string focus = cursor ? art::PieceAt(panel_, (cursor->x1 + cursor->x2) / 2, (cursor->y1 + cursor->y2) / 2) : "";
+  std::string focus = cursor ? PieceAt((cursor->x1 + cursor->x2) / 2, (cursor->y1 + cursor->y2) / 2) : "";
   if (focus == focus_) return;
   focus_ = std::move(focus);
   reader_.FocusChanged(focus_);
 }
 
-std::string PieceWatch::State(std::span<const std::string> rows) const {
-  if (panel_ == art::Panel::SlotMachine) {
-    return Joined(Named(art::CreditsRow, rows[art::CreditsRow]), Named(art::BetRow, rows[art::BetRow]));
+// The piece under a window point, or the panel's button there (the menu's titles).
+std::string PieceWatch::PieceAt(int x, int y) const {
+  if (panel_ == nullptr) return {};
+  for (const auto& [name, piece] : told_) {
+    if (piece.row >= 0 && piece.place.Contains(x, y)) return name;
   }
-  if (panel_ == art::Panel::Reversi) {
-    int red = 0, blue = 0;
-    for (const auto& [name, piece] : told_) {
-      red += piece.shows == art::RedDisc;
-      blue += piece.shows == art::BlueDisc;
-    }
-    return Joined(Say(art::RedDisc) + ' ' + std::to_string(red), Say(art::BlueDisc) + ' ' + std::to_string(blue));
+  for (const art::Button& button : panel_->buttons) {
+    if (button.place.Contains(x, y)) return std::string(button.label);
   }
-  if (panel_ == art::Panel::Pairs) return Say("pairs found") + ' ' + std::to_string(cardsTaken_ / 2);
   return {};
 }
 
+std::string PieceWatch::State(std::span<const std::string> rows) const {
+  if (panel_ == nullptr || panel_->state == nullptr) return {};
+  std::string said;
+  bool first = true;
+  for (const art::StatePart& part : panel_->state(told_, taken_)) {
+    const std::string text = part.row >= 0 ? Named(part.row, rows[static_cast<std::size_t>(part.row)])
+                                           : Say(part.word) + ' ' + part.value;
+    said = first ? text : Joined(said, text);
+    first = false;
+  }
+  return said;
+}
+
 std::string PieceWatch::Named(int row, const std::string& text) const {
-  const std::string_view name = art::RowName(panel_, row);
+  const std::string_view name = panel_ != nullptr && panel_->rowName != nullptr ? panel_->rowName(row) : "";
   if (name.empty() || text.empty()) return text;
   return Say(name) + ' ' + text;
 }
 
-namespace {
-
-// The number after an English prefix ("reel 2": 2), if the word is one.
-std::optional<int> NumberAfter(std::string_view word, std::string_view prefix) {
-  if (!word.starts_with(prefix) || word.size() == prefix.size()) return std::nullopt;
-  int n = 0;
-  for (const char c : word.substr(prefix.size())) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
-}  // namespace
-
 std::string PieceWatch::Say(std::string_view english) const {
   if (english_) return std::string(english);
-  // The numbered names: a card by its row and column, a reel, a STOP, a header, a pay table's line.
-  const std::size_t card = english.find(", card ");
-  if (card != std::string_view::npos) {
-    const std::optional<int> row = NumberAfter(english.substr(0, card), "row ");
-    const std::optional<int> column = NumberAfter(english.substr(card), ", card ");
-    if (row && column) return std::to_string(*row) + "行" + std::to_string(*column) + "列";
+  // A panel's numbered names first (a card by its row and column, a reel), then the words.
+  for (const art::Panel* panel : panels_) {
+    if (panel->japanese == nullptr) continue;
+    if (std::string said = panel->japanese(english); !said.empty()) return said;
   }
-  if (std::optional<int> n = NumberAfter(english, "row ")) return std::to_string(*n) + "行";
-  if (std::optional<int> n = NumberAfter(english, "card ")) return std::to_string(*n) + "列";
-  if (std::optional<int> n = NumberAfter(english, "reel ")) return "リール" + std::to_string(*n);
-  if (std::optional<int> n = NumberAfter(english, "STOP ")) return "ストップ" + std::to_string(*n);
-  if (english.ends_with(" times the bet")) return "ベットの" + std::string(english.substr(0, english.find(' '))) + "倍";
   for (const art::Translation& word : art::ReaderWords) {
     if (word.en == english) return std::string(word.ja);
+  }
+  for (const art::Panel* panel : panels_) {
+    for (const art::Translation& word : panel->words) {
+      if (word.en == english) return std::string(word.ja);
+    }
   }
   return std::string(english);
 }

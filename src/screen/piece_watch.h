@@ -1,12 +1,12 @@
 // The games' state for a screen reader, read from what the screens copy: each copy that matches a
-// piece of the art's table is a change of that piece, told once.
+// piece of the panel shown is a change of that piece, told once.
 #pragma once
 
-#include <array>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "art/pieces.h"
 #include "screen/compositor.h"
@@ -16,7 +16,9 @@ namespace screen {
 
 class PieceWatch {
  public:
-  explicit PieceWatch(Reader& reader) : reader_(reader) {}
+  // The panels it knows: the menu's and each game's.
+  PieceWatch(Reader& reader, std::span<const art::Panel* const> panels)
+      : reader_(reader), panels_(panels.begin(), panels.end()) {}
 
   void Copied(art::BitmapId bitmap, const art::Rect& source, int x, int y);
   // A box, filled or not.
@@ -24,7 +26,7 @@ class PieceWatch {
   // A text was written.
   void Wrote() { Settle(); }
   // The whole window is blank: no game's pieces are left.
-  void Cleared() { Show(art::Panel::None); }
+  void Cleared() { Show(nullptr); }
   // The window narrows or widens: the game area's pieces go out of sight or come back as they are.
   void Widened(bool wide);
   // The keyboard's cursor as the driver now draws it.
@@ -45,28 +47,30 @@ class PieceWatch {
   // what it shows.
   std::string Say(std::string_view english) const;
   std::string Joined(std::string_view name, std::string_view shows) const;
-  void Show(art::Panel panel);
+  void Show(const art::Panel* panel);
   void Tell(const art::PieceState& piece);
   void TellAll(bool shown);
   void TellButtons(std::span<const art::Button> buttons, bool shown);
   void TellCaps();
+  std::string PieceAt(int x, int y) const;
   void Reel(int reel, int top);
   // Anything drawn but the reels ends their spin: what they show is at rest.
   void Settle();
 
   Reader& reader_;
-  art::Panel panel_ = art::Panel::None;
+  std::vector<const art::Panel*> panels_;
+  const art::Panel* panel_ = nullptr;  // the one shown
   std::map<std::string, art::PieceState> told_;  // each piece shown, as it was last told
   // Each reel's last strip row, and the symbol it stopped on if that is not told yet: a reel that
   // shows a symbol whole may only be passing it.
-  std::array<std::optional<int>, art::ReelCount> reelTop_;
-  std::array<std::string_view, art::ReelCount> resting_;
+  std::vector<std::optional<int>> reelTop_;
+  std::vector<std::string_view> resting_;
   std::span<const art::Button> offered_;
   bool capsShown_ = false;
   bool wide_ = false;
   std::optional<Area> cursor_;
   std::string focus_;
-  int cardsTaken_ = 0;  // in this game of pairs
+  int taken_ = 0;  // pieces taken away in this game
   bool english_ = false;
 };
 

@@ -68,10 +68,10 @@ std::string ToFullWidth(std::string_view text) {
   return out;
 }
 
-Services::Services(Backend& backend)
+Services::Services(Backend& backend, std::span<const art::Panel* const> panels)
     : backend_(backend), tracing_(backend.Tracing()), compositor_(fonts_), reader_(backend.ScreenReader()) {
   static_assert(TextRows <= 32, "a bit for every row");
-  if (reader_ != nullptr) pieces_.emplace(*reader_);
+  if (reader_ != nullptr) pieces_.emplace(*reader_, panels);
   backend_.Attach(*this);
 }
 

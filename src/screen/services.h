@@ -27,7 +27,8 @@ std::string ToFullWidth(std::string_view text);
 
 class Services final : private FrameSource {
  public:
-  explicit Services(Backend& backend);
+  // `panels`: the pictures whose pieces a screen reader is told (the menu's, each game's).
+  explicit Services(Backend& backend, std::span<const art::Panel* const> panels = {});
   ~Services();
 
   void LoadBitmap(art::BitmapId id, std::span<const unsigned char> bmpFile);

@@ -21,17 +21,18 @@ enum class Entry { StartUp, ShowCalculator, OpenGameMenu, ShowGameMenu, PlayGame
 struct Game {
   std::string_view name;    // as a person calls it: "slot machine"
   art::Rect title;          // its title's place on the menu, in window pixels; a press there plays it
-  art::Rect panel;          // its panel in the artwork, which it copies over the whole game area
+  std::string_view label;   // its title as a screen reader says it
   Entry (*play)(Program&);  // its screen, run until the game ends
-  // Every table of keys its screens hand over, and the buttons those keys press: the ones its panel
-  // shows for as long as it is there, and the ones its screens offer at times.
+  // Every table of keys its screens hand over, and the buttons its screens offer at times besides
+  // those its panel shows.
   std::span<const screen::KeyTable* const> keys;
-  std::span<const art::Button> panelButtons;
   std::span<const art::Button> offeredButtons;
+  // Its panel, copied over the whole game area, and the pieces of it a screen reader reads.
+  art::Panel panel;
 };
 
-// The games on the menu, their titles from the top down, and the menu's keys for them: each title
-// by its number, the cursor down the titles, and the back button.
+// The games on the menu, their titles from the top down, and the menu's keys for them (each title
+// by its number, the cursor down the titles, and the back button) and its buttons.
 class GameList {
  public:
   explicit GameList(std::span<const Game* const> games);
@@ -40,11 +41,16 @@ class GameList {
 
   std::span<const Game* const> All() const { return games_; }
   const screen::KeyTable& MenuKeys() const { return menuKeys_; }
+  // What a screen reader finds on the menu and on each game's panel.
+  std::span<const art::Panel* const> Panels() const { return panels_; }
 
  private:
   std::span<const Game* const> games_;
   std::vector<screen::KeyAction> menuActions_;
   screen::KeyTable menuKeys_;
+  std::vector<art::Button> titles_;
+  art::Panel menu_;
+  std::vector<const art::Panel*> panels_;
 };
 
 }  // namespace shell

@@ -57,6 +57,10 @@ GameList::GameList(std::span<const Game* const> games) : games_(games) {
               .height = first.h + 2, .columns = 1, .rows = static_cast<int>(games.size())};
   }
   menuKeys_ = screen::KeyTable(menuActions_, titles);
+  for (const Game* game : games) titles_.push_back({game->label, game->title, game->name});
+  menu_ = {.picture = art::MenuPicture, .x = 0, .y = 0, .buttons = titles_, .usableCaps = &art::BackButton};
+  panels_.push_back(&menu_);
+  for (const Game* game : games) panels_.push_back(&game->panel);
 }
 
 Entry OpenGameMenu(Program& program) {

@@ -78,7 +78,7 @@ Ending RunProgram(driver::FrontEnd& frontEnd, const driver::Options& options, co
   std::optional<driver::Driver> driver;
   try {
     driver.emplace(frontEnd, options);
-    screen::Services services(*driver);
+    screen::Services services(*driver, Games().Panels());
     services.ReadIn(starting.language == shell::Language::English);
     try {
       Run(services, starting);

@@ -1,5 +1,5 @@
 // The list of games walked as the menu, the keys and a screen reader walk it: every descriptor's
-// places fall on the artwork where its screens and its keys expect them.
+// places fall on the artwork where its screens, its keys and a reader expect them.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -53,12 +53,12 @@ TEST(Games, EachHasItsOwnNameTitleAndPanel) {
     EXPECT_TRUE(names.insert(std::string(game->name)).second) << "a name of its own";
     EXPECT_NE(game->play, nullptr);
     // The panel is a rectangle of the artwork as large as the game area it is copied over.
-    EXPECT_TRUE(Within(game->panel, WholeArtwork));
-    EXPECT_EQ(game->panel.w, art::GameArea.w);
-    EXPECT_EQ(game->panel.h, art::GameArea.h);
+    EXPECT_TRUE(Within(game->panel.picture, WholeArtwork));
+    EXPECT_EQ(game->panel.picture.w, art::GameArea.w);
+    EXPECT_EQ(game->panel.picture.h, art::GameArea.h);
     for (const shell::Game* other : games) {
       if (other == game) continue;
-      EXPECT_FALSE(Overlap(game->panel, other->panel)) << other->name;
+      EXPECT_FALSE(Overlap(game->panel.picture, other->panel.picture)) << other->name;
       EXPECT_FALSE(Overlap(game->title, other->title)) << other->name;
     }
   }
@@ -110,7 +110,7 @@ TEST(Games, EachKeyPlaceLiesInsideItsGamesButtons) {
   for (const shell::Game* game : top::Games().All()) {
     SCOPED_TRACE(std::string(game->name));
     EXPECT_FALSE(game->keys.empty());
-    std::vector<art::Button> buttons(game->panelButtons.begin(), game->panelButtons.end());
+    std::vector<art::Button> buttons(game->panel.buttons.begin(), game->panel.buttons.end());
     buttons.insert(buttons.end(), game->offeredButtons.begin(), game->offeredButtons.end());
     for (const art::Button& button : buttons) {
       EXPECT_TRUE(Within(button.place, art::GameArea)) << button.label;
@@ -130,6 +130,70 @@ TEST(Games, EachKeyPlaceLiesInsideItsGamesButtons) {
                        .h = (grid.rows - 1) * grid.pitchY + grid.height};
       EXPECT_TRUE(Within(cells, art::GameArea)) << "the cursor's cells";
     }
+  }
+}
+
+// What a screen reader is told of a game names places of its panel: each piece lies on the panel's
+// picture in the artwork, a table's pieces fill its rows and columns once each, and the cursor's
+// cells of the game's keys are its pieces.
+TEST(Games, EachReaderPieceNamesARectangleOfTheArtwork) {
+  for (const shell::Game* game : top::Games().All()) {
+    SCOPED_TRACE(std::string(game->name));
+    const art::Panel& panel = game->panel;
+    EXPECT_EQ(panel.x, art::GameArea.x);
+    EXPECT_EQ(panel.y, art::GameArea.y);
+    ASSERT_NE(panel.firstPieces, nullptr);
+    const std::vector<art::PieceState> pieces = panel.firstPieces();
+    EXPECT_FALSE(pieces.empty());
+    std::set<std::string> names;
+    std::set<std::pair<int, int>> cells;
+    for (const art::PieceState& piece : pieces) {
+      EXPECT_TRUE(names.insert(piece.name).second) << "a name of its own: " << piece.name;
+      EXPECT_TRUE(Within(piece.place, art::GameArea)) << piece.name;
+      EXPECT_TRUE(Within(art::PanelToArtwork(panel.picture, piece.place), panel.picture)) << piece.name;
+      if (piece.row < 0) continue;
+      ASSERT_NE(panel.table, nullptr) << piece.name << " stands in no table";
+      EXPECT_LT(piece.row, panel.table->rows) << piece.name;
+      EXPECT_LT(piece.column, panel.table->columns) << piece.name;
+      EXPECT_GE(piece.column, 0) << piece.name;
+      EXPECT_TRUE(cells.insert({piece.row, piece.column}).second) << piece.name << " shares its cell";
+    }
+    if (panel.table != nullptr) {
+      EXPECT_EQ(static_cast<int>(cells.size()), panel.table->rows * panel.table->columns) << "every cell a piece";
+    }
+    if (panel.reels != nullptr) {
+      for (int reel = 0; reel < panel.reels->count; ++reel) {
+        EXPECT_TRUE(Within(panel.reels->window(reel), art::GameArea)) << reel;
+        EXPECT_TRUE(names.insert(panel.reels->name(reel)).second) << "a name of its own: " << panel.reels->name(reel);
+      }
+    }
+    for (const screen::KeyTable* table : game->keys) {
+      const screen::KeyGrid& grid = table->grid;
+      for (int row = 0; row < grid.rows; ++row) {
+        for (int column = 0; column < grid.columns; ++column) {
+          const int x = grid.left + column * grid.pitchX + grid.width / 2, y = grid.top + row * grid.pitchY + grid.height / 2;
+          int under = 0;
+          for (const art::PieceState& piece : pieces) under += piece.place.Contains(x, y) && piece.row >= 0;
+          EXPECT_EQ(under, 1) << "the cursor's cell " << column << ", " << row << " on one piece";
+        }
+      }
+    }
+  }
+}
+
+// The menu is read as its titles: a button for each game, where its title is.
+TEST(Games, TheMenuIsReadAsTheTitles) {
+  const auto games = top::Games().All();
+  const auto panels = top::Games().Panels();
+  ASSERT_EQ(panels.size(), games.size() + 1);
+  const art::Panel& menu = *panels.front();
+  EXPECT_EQ(menu.picture.y, art::MenuPicture.y);
+  ASSERT_EQ(menu.buttons.size(), games.size());
+  std::set<std::string_view> labels;
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    EXPECT_TRUE(labels.insert(menu.buttons[i].label).second) << menu.buttons[i].label;
+    EXPECT_EQ(menu.buttons[i].place.y, games[i]->title.y);
+    EXPECT_EQ(panels[i + 1], &games[i]->panel);
   }
 }
 

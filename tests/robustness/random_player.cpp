@@ -67,7 +67,7 @@ const std::vector<ScreenPicture>& ScreenPictures() {
     std::vector<ScreenPicture> all = {{ImageLine(art::CalculatorPicture, 0, 0), Calculator},
                                       {ImageLine(art::MenuPicture, 0, 0), Menu}};
     for (const shell::Game* game : top::Games().All()) {
-      all.push_back({ImageLine(game->panel, art::GameArea.x, art::GameArea.y), {game->name, game}});
+      all.push_back({ImageLine(game->panel.picture, game->panel.x, game->panel.y), {game->name, game}});
     }
     return all;
   }();
@@ -295,7 +295,7 @@ class Player {
     static std::map<const shell::Game*, std::vector<art::Rect>> known;
     auto [at, added] = known.try_emplace(&game);
     if (!added) return at->second;
-    for (const art::Button& button : game.panelButtons) at->second.push_back(button.place);
+    for (const art::Button& button : game.panel.buttons) at->second.push_back(button.place);
     for (const art::Button& button : game.offeredButtons) at->second.push_back(button.place);
     std::set<std::pair<int, int>> cells;
     for (const screen::KeyTable* table : game.keys) {
