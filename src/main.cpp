@@ -28,6 +28,7 @@
 #include "replay/script.h"
 #include "replay/script_file.h"
 #include "platform/sdl/sdl_front_end.h"
+#include "top/games.h"
 #include "shell/language.h"
 #include "top/language_option.h"
 #include "top/run.h"
@@ -80,6 +81,41 @@ std::string Usage() {
   return usage + "\n       quib --help | --version\n";
 }
 
+// Greedy, at the spaces: each line as long as it can be within `width`.
+std::string Wrapped(const std::string& text, std::size_t width) {
+  std::string out, line;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + '\n';
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return out + line + '\n';
+}
+
+// The keyboard: the calculator's keys, then the menu's and each game's, as the list of games has them.
+std::string KeysHelp() {
+  const auto games = top::Games().All();
+  std::string text =
+      "The calculator also takes the keyboard: the digits, . or , for the point, + - * (or x) /, Enter or = for "
+      "=, Escape for AC, Delete or BackSpace for C; Ctrl+C copies the number shown, Ctrl+V types the clipboard's "
+      "number, g is the D<=>G key. Everywhere the Menu key or Shift+F10 is the right click. On the menu";
+  for (std::size_t n = 1; n <= games.size(); ++n) text += ' ' + std::to_string(n);
+  text += " choose a game and g goes back";
+  std::string cursors;
+  for (const shell::Game* game : games) {
+    if (!game->keysHelp.empty()) text += "; " + std::string(game->keysHelp);
+    const auto hasCursor = [](const screen::KeyTable* table) { return table->grid.columns > 0; };
+    if (std::any_of(game->keys.begin(), game->keys.end(), hasCursor)) cursors += std::string(game->name) + ", ";
+  }
+  if (!cursors.empty()) cursors.resize(cursors.size() - 2);
+  text += "; in " + cursors + (cursors.empty() ? "" : " and ") +
+          "the menu the arrows move a cursor and Space or Return presses where it is.";
+  return Wrapped(text, 91);
+}
+
 std::string Help() {
   std::string help = Usage() +
                      "\n"
@@ -87,15 +123,8 @@ std::string Help() {
                      "mini-games, opened with the D<=>G key. It is worked with the mouse.\n"
                      "How to play each game: man quib; before it is installed, man -l docs/man/quib.1 in\n"
                      "its source.\n"
-                     "\n"
-                     "The calculator also takes the keyboard: the digits, . or , for the point, + - * (or x) /,\n"
-                     "Enter or = for =, Escape for AC, Delete or BackSpace for C; Ctrl+C copies the number shown,\n"
-                     "Ctrl+V types the clipboard's number, g is the D<=>G key. Everywhere the Menu key or\n"
-                     "Shift+F10 is the right click. On the menu 1 2 3 choose a game and g goes back; the slot\n"
-                     "machine's bet is Up and Down, START Space or Return, STOP 1 2 3 (or Space, from the left),\n"
-                     "Escape collects; in reversi a to h then 1 to 8 play there and p passes; in reversi, pairs\n"
-                     "and the menu the arrows move a cursor and Space or Return presses where it is.\n"
-                     "\n";
+                     "\n" +
+                     KeysHelp() + "\n";
   const auto left = [](const OptionRow& row) {
     return std::string(row.letter != 0 ? std::string("-") + row.letter + ", " : "    ") + "--" + row.name +
            (row.value != nullptr ? "=" + std::string(row.value).substr(1) : "");

@@ -1,8 +1,8 @@
 # Fails when an include points up the layers: a platform outside its front end, a front end in the driver or
 # the services, the driver in the services (included in either form or by a path from the file's own
 # folder, or named by its namespace), a screen or the art in the rules, the top below it, one game in
-# another or in the shell, or a program that builds its own driver instead of the top's run; and when the
-# shell names a game, which it knows only by the descriptors the top hands it.
+# another or under the screens, or a program that builds its own driver instead of the top's run; and
+# when a file under the screens names a game, which it knows only by the descriptor the top hands down.
 # Run with -DSOURCE_DIR=<tree>; the tree may be a fixture that breaks the rules on purpose.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp
@@ -33,10 +33,12 @@ foreach(relative ${sources})
   if(relative MATCHES "^src/" AND NOT relative MATCHES "^src/platform/web/" AND text MATCHES "#include [<\"]emscripten")
     list(APPEND failures "${relative} includes emscripten")
   endif()
-  if(relative MATCHES "^src/shell/" AND text MATCHES "[^A-Za-z_:](${games})::")
+  # Under the screens a game is known only by its descriptor, which the top hands down.
+  set(under_the_screens "^src/(core|art|screen|driver|platform|shell|calculator)/")
+  if(relative MATCHES "${under_the_screens}" AND text MATCHES "[^A-Za-z_:](${games})::")
     string(REGEX MATCH "[^A-Za-z_:](${games})::" named "${text}")
     string(REGEX REPLACE "^.([A-Za-z_]+)::$" "\\1" named "${named}")
-    list(APPEND failures "${relative} is in the layer under the screens but names the game ${named}")
+    list(APPEND failures "${relative} is under the screens but names the game ${named}")
   endif()
   string(REGEX MATCHALL "#include [\"<][^\">]+[\">]" includes "${text}")
   foreach(include ${includes})
@@ -72,6 +74,9 @@ foreach(relative ${sources})
     # A program runs the top's one assembly of a run over its front end; it builds no driver of its own.
     if(relative MATCHES "^src/(web/|replay/)?main\\.cpp$" AND included STREQUAL "driver/driver.h")
       list(APPEND failures "${relative} is a program but assembles a run of its own with ${included}")
+    endif()
+    if(relative MATCHES "${under_the_screens}" AND NOT relative MATCHES "^src/shell/" AND included MATCHES "^(${games})/")
+      list(APPEND failures "${relative} is under the screens but includes ${included}")
     endif()
     if(relative MATCHES "^src/shell/" AND included MATCHES "^calculator/keypad|^(${games})/")
       list(APPEND failures "${relative} is in the layer under the screens but includes ${included}")

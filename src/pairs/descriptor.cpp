@@ -86,6 +86,7 @@ const shell::Game Descriptor{
     .play = PlayPairs,
     .keys = Keys,
     .offeredButtons = {},
+    .keysHelp = {},
     .panel = {.picture = art::PairsPanel,
               .table = &Table,
               .taken = NoCard,

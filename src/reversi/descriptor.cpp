@@ -71,6 +71,7 @@ const shell::Game Descriptor{
     .play = PlayReversi,
     .keys = Keys,
     .offeredButtons = keys::ReversiButtons,
+    .keysHelp = "in reversi a to h then 1 to 8 play there and p passes",
     .panel = {.picture = art::ReversiPanel,
               .table = &Board,
               .firstPieces = EmptyBoard,

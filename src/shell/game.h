@@ -27,6 +27,7 @@ struct Game {
   // those its panel shows.
   std::span<const screen::KeyTable* const> keys;
   std::span<const art::Button> offeredButtons;
+  std::string_view keysHelp;  // how its keys play it, as the help says it; empty where the cursor says all
   // Its panel, copied over the whole game area, and the pieces of it a screen reader reads.
   art::Panel panel;
 };

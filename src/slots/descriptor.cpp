@@ -92,6 +92,8 @@ const shell::Game Descriptor{
     .play = PlaySlotMachine,
     .keys = Keys,
     .offeredButtons = keys::SlotOfferButtons,
+    .keysHelp = "the slot machine's bet is Up and Down, START Space or Return, STOP 1 2 3 (or Space, from the left), "
+                "Escape collects",
     .panel = {.picture = art::SlotMachinePanel,
               .buttons = Buttons,
               .reels = &Reels,

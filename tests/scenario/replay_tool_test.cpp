@@ -12,6 +12,7 @@
 
 #include "replay/script.h"
 #include "tests/scenario/harness.h"
+#include "top/games.h"
 
 namespace {
 
@@ -142,6 +143,28 @@ TEST(CommandLine, HelpPointsToTheManualPage) {
                             "its source.\n"),
             std::string::npos)
       << result.out;
+}
+
+// The help's paragraph of keys tells each game's, whole words on lines of at most 91 columns.
+TEST(CommandLine, HelpTellsTheKeysOfEveryGame) {
+  const Result result = RunProgram(QUIB, {"--help"});
+  const std::size_t start = result.out.find("The calculator also takes the keyboard:");
+  const std::size_t end = result.out.find("\n\n", start);
+  ASSERT_NE(start, std::string::npos) << result.out;
+  ASSERT_NE(end, std::string::npos) << result.out;
+  std::istringstream lines(result.out.substr(start, end - start));
+  std::string joined;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 91u) << line;
+    EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << '"' << line << '"';
+    joined += (joined.empty() ? "" : " ") + line;
+  }
+  std::string digits;
+  for (std::size_t n = 1; n <= top::Games().All().size(); ++n) digits += ' ' + std::to_string(n);
+  EXPECT_NE(joined.find("On the menu" + digits + " choose a game"), std::string::npos) << joined;
+  for (const shell::Game* game : top::Games().All()) {
+    EXPECT_NE(joined.find(game->keysHelp), std::string::npos) << game->name << ": " << joined;
+  }
 }
 
 TEST(ReplayTool, AMalformedLineIsNamedAndNothingRunsPastIt) {
