@@ -442,7 +442,7 @@ async function Main() {
     // Upright: a phone in Chromium, by finger; a narrow window of the other engines, by the mouse.
     const phoneView = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
     const narrowView = {viewport: {width: 390, height: 844}};
-    const where = engine.name === 'chromium' ? 'on a phone (390x844, 3 device pixels to one), tapped' : 'in a 390x844 viewport, clicked';
+    const where = engine.name === 'chromium' ? 'on a phone (390x844, 3 device pixels to one), tapped' : 'in a 390x844 viewport or the narrowest the engine allows (MiniBrowser: 447 wide), clicked';
     const upright = (run) => Check(`upright ${where}: ${run.name}, the calculator above and the game area below, each at 2 CSS px a pixel or more, pressed where shown`,
                                    () => PlayUpright(engine, served.address, run, engine.name === 'chromium' ? phoneView : narrowView, engine.name === 'chromium'));
     if (engine.name === 'chromium') {
