@@ -186,7 +186,8 @@ TEST_F(WindowTest, AKilledRecordingSessionLeavesBothFilesWholeUpToTheirLastLine)
   for (const Click& click : {Key1, Plus, Key2, Equals}) {
     ASSERT_NO_FATAL_FAILURE(PerformClick(click));
   }
-  std::this_thread::sleep_for(500ms);
+  // Killed once the sum has shown, so that the trace has something past the first press to keep.
+  ASSERT_TRUE(AwaitFileContains(trace, " display \" 3\"\n", 10s)) << "no sum in the trace:\n" << ReadFile(trace);
   kill(quib_.Pid(), SIGKILL);
   const std::optional<Exit> done = quib_.Wait(5s);
   ASSERT_TRUE(done && !done->normal && done->code == SIGKILL) << (done ? done->Describe() : "still runs");

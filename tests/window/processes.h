@@ -55,4 +55,8 @@ std::optional<Exit> RunToEnd(const std::vector<std::string>& argv, const std::ve
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 
+// Waits until the file holds the text (a line a running program writes, say); false when it still
+// does not by the deadline.
+bool AwaitFileContains(const std::string& path, const std::string& text, std::chrono::milliseconds timeout);
+
 }  // namespace window_test
