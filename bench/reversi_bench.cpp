@@ -155,10 +155,10 @@ MatchScript WholeMatchScript() {
 }
 
 // Notes when the game menu comes back after the farewell; formats each line as quib-replay would.
-class MenuBack final : public screen::TraceSink {
+class MenuBack final : public driver::TraceSink {
  public:
   void Line(std::int64_t time, std::string_view text) override {
-    formatted_ = screen::FormatTime(time);
+    formatted_ = driver::FormatTime(time);
     formatted_ += ' ';
     formatted_ += text;
     benchmark::DoNotOptimize(formatted_.data());
@@ -180,9 +180,9 @@ void BM_WholeMatchHeadless(benchmark::State& state) {
     std::istringstream in(match.text);
     replay::Script script(in);
     MenuBack trace;
-    screen::HeadlessFrontEnd headless;
+    platform::headless::HeadlessFrontEnd headless;
     const auto start = std::chrono::steady_clock::now();
-    const top::Ending ending = top::RunProgram(headless, screen::HeadlessOptions(script, &trace));
+    const top::Ending ending = top::RunProgram(headless, platform::headless::HeadlessOptions(script, &trace));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (ending.status != 0) {
       state.SkipWithError(ending.error.c_str());

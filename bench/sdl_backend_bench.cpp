@@ -27,12 +27,12 @@ using Clock = std::chrono::steady_clock;
 
 // The real window and the services over it: the only place that names the front end's classes.
 struct RealWindow {
-  std::unique_ptr<screen::SdlFrontEnd> frontEnd;
+  std::unique_ptr<platform::sdl::SdlFrontEnd> frontEnd;
   std::unique_ptr<driver::Driver> core;
   std::unique_ptr<screen::Services> services;
 
   RealWindow() {
-    frontEnd = std::make_unique<screen::SdlFrontEnd>(art::Resource("quib-icon.bmp"));
+    frontEnd = std::make_unique<platform::sdl::SdlFrontEnd>(art::Resource("quib-icon.bmp"));
     core = std::make_unique<driver::Driver>(*frontEnd, driver::Options{});
     services = std::make_unique<screen::Services>(*core);
   }

@@ -36,15 +36,15 @@ Centre KeyCentre(char key) {
 
 // Notes the wall time when the first scripted press, of the mouse or of a key, from a given
 // virtual time on is handed to the program (a click presses a moment after its move).
-class TimedScript final : public screen::ScriptSource {
+class TimedScript final : public driver::ScriptSource {
  public:
   TimedScript(replay::Script& inner, std::int64_t pressTime) : inner_(inner), pressTime_(pressTime) {}
-  const screen::ScriptEvent& Peek() override { return inner_.Peek(); }
+  const driver::ScriptEvent& Peek() override { return inner_.Peek(); }
   void Pop() override {
-    const screen::ScriptEvent& event = inner_.Peek();
+    const driver::ScriptEvent& event = inner_.Peek();
     const bool press =
         event.input.kind == screen::InputEvent::Press || event.input.kind == screen::InputEvent::KeyDown;
-    const bool arming = event.kind == screen::ScriptEvent::Input && press && event.time >= pressTime_ && !armed;
+    const bool arming = event.kind == driver::ScriptEvent::Input && press && event.time >= pressTime_ && !armed;
     inner_.Pop();
     if (arming) {
       // The reader reads on to the next line now, which a click's line has done before its
@@ -66,11 +66,11 @@ class TimedScript final : public screen::ScriptSource {
 
 // The key is done when the calculator picture is drawn again: after the release for a key that is
 // taken, at once for one that is ignored. The trace is formatted as quib-replay's would be.
-class DoneTrace final : public screen::TraceSink {
+class DoneTrace final : public driver::TraceSink {
  public:
   explicit DoneTrace(const TimedScript& script) : script_(script) {}
   void Line(std::int64_t time, std::string_view text) override {
-    formatted_ = screen::FormatTime(time);
+    formatted_ = driver::FormatTime(time);
     formatted_ += ' ';
     formatted_ += text;
     benchmark::DoNotOptimize(formatted_.data());
@@ -152,8 +152,8 @@ void BM_KeyPress(benchmark::State& state, const KeyCase& c, bool byKeyboard) {
     replay::Script inner(in);
     TimedScript script(inner, pressTime * 1000);
     DoneTrace trace(script);
-    screen::HeadlessFrontEnd headless;
-    const top::Ending ending = top::RunProgram(headless, screen::HeadlessOptions(script, &trace));
+    platform::headless::HeadlessFrontEnd headless;
+    const top::Ending ending = top::RunProgram(headless, platform::headless::HeadlessOptions(script, &trace));
     if (ending.status != 0) {
       state.SkipWithError(ending.error.c_str());
       return;

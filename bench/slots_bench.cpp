@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 // What the player needs to know of the trace: where each reel was drawn last, and the messages.
 // Each line is formatted as quib-replay prints it, so the run costs what a replay costs.
-class Watcher final : public screen::TraceSink {
+class Watcher final : public driver::TraceSink {
  public:
   struct Draw {
     std::int64_t time = 0;
@@ -31,7 +31,7 @@ class Watcher final : public screen::TraceSink {
   };
 
   void Line(std::int64_t time, std::string_view text) override {
-    formatted_ = screen::FormatTime(time);
+    formatted_ = driver::FormatTime(time);
     formatted_ += ' ';
     formatted_ += text;
     benchmark::DoNotOptimize(formatted_.data());
@@ -61,7 +61,7 @@ class Watcher final : public screen::TraceSink {
   std::string formatted_;
 };
 
-std::string At(std::int64_t micros, const std::string& event) { return screen::FormatTime(micros) + " " + event + "\n"; }
+std::string At(std::int64_t micros, const std::string& event) { return driver::FormatTime(micros) + " " + event + "\n"; }
 
 // The jackpot player: bet 10, three sevens, the bonus seven, every time.
 class JackpotPlayer {
@@ -169,9 +169,9 @@ void BM_JackpotRunToGiveUp(benchmark::State& state) {
     PlayerScript buffer([&player] { return player.Next(); });
     std::istream in(&buffer);
     replay::Script script(in);
-    screen::HeadlessFrontEnd headless;
+    platform::headless::HeadlessFrontEnd headless;
     const Clock::time_point start = Clock::now();
-    const top::Ending ending = top::RunProgram(headless, screen::HeadlessOptions(script, &seen));
+    const top::Ending ending = top::RunProgram(headless, platform::headless::HeadlessOptions(script, &seen));
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(wall);
     if (ending.status != 0) state.SkipWithError(ending.error.c_str());

@@ -345,7 +345,7 @@ int RunWindow(const Options& options) {
     std::optional<replay::Script> play;
     if (options.play) play.emplace(playInput, false, *options.play);
 
-    screen::SdlFrontEnd window(art::Resource("quib-icon.bmp"));
+    platform::sdl::SdlFrontEnd window(art::Resource("quib-icon.bmp"));
     int status = 0;
     try {
       if (recorder) recorder->Start(top::StartingTimeOfDay(window, play ? &*play : nullptr));

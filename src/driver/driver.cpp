@@ -7,7 +7,7 @@
 
 #include "core/run_ending.h"
 
-namespace screen {
+namespace driver {
 
 std::string FormatTime(std::int64_t microseconds) {
   const std::int64_t hundredths = microseconds / 10;
@@ -16,10 +16,6 @@ std::string FormatTime(std::int64_t microseconds) {
                 static_cast<long long>(hundredths % 100));
   return text;
 }
-
-}  // namespace screen
-
-namespace driver {
 
 namespace {
 
@@ -55,11 +51,11 @@ int Driver::ClockSeconds() { return script_ != nullptr ? script_->ClockSeconds()
 std::optional<std::int64_t> Driver::HeadDue() const {
   if (queue_.empty()) return std::nullopt;
   const Pending& head = queue_.front();
-  if (IsButton(head.input) && lastMove_) return std::max(head.due, *lastMove_ + screen::SettleTime);
+  if (IsButton(head.input) && lastMove_) return std::max(head.due, *lastMove_ + SettleTime);
   // A key that comes after a move that did not count is a step later than one that came with the
   // move, so that its script tells the two apart.
   if (head.input.kind == InputEvent::KeyDown && lastMove_ && !lastMoveCounted_) {
-    return std::max(head.due, *lastMove_ + screen::SettleTime + screen::ProgramClock::StepTime);
+    return std::max(head.due, *lastMove_ + SettleTime + ProgramClock::StepTime);
   }
   return head.due;
 }
@@ -75,16 +71,16 @@ std::int64_t Driver::NextDue() {
 void Driver::ReadScript(std::int64_t now) {
   if (script_ == nullptr) return;
   while (!scriptClosed_) {
-    const screen::ScriptEvent& event = script_->Peek();
+    const ScriptEvent& event = script_->Peek();
     if (event.time > now) return;
     switch (event.kind) {
-      case screen::ScriptEvent::Input:
+      case ScriptEvent::Input:
         queue_.push_back({event.input, event.time});
         // Nothing after the close is read.
         scriptClosed_ = event.input.kind == InputEvent::Close;
         script_->Pop();
         break;
-      case screen::ScriptEvent::Snapshot:
+      case ScriptEvent::Snapshot:
         if (frames_ != nullptr && snapshots_ != nullptr) {
           Compose(snapshot_);
           // A picture asked for and not written ends the run, as any file the run cannot write.
@@ -94,14 +90,14 @@ void Driver::ReadScript(std::int64_t now) {
         }
         script_->Pop();
         break;
-      case screen::ScriptEvent::Sync:
+      case ScriptEvent::Sync:
         if (trace_ != nullptr) {
           trace_->Line(now, "sync");
           trace_->Flush();
         }
         script_->Pop();
         break;
-      case screen::ScriptEvent::HandOver:
+      case ScriptEvent::HandOver:
         HandOver();
         return;
     }
@@ -156,8 +152,8 @@ bool Driver::MoveCounts(const Pending& move) {
   };
   if (!queue_.empty()) return presses(queue_.front().input);
   if (script_ == nullptr || scriptClosed_) return false;
-  const screen::ScriptEvent& next = script_->Peek();
-  return next.kind == screen::ScriptEvent::Input && presses(next.input) && next.time <= clock_.Now() + screen::SettleTime;
+  const ScriptEvent& next = script_->Peek();
+  return next.kind == ScriptEvent::Input && presses(next.input) && next.time <= clock_.Now() + SettleTime;
 }
 
 void Driver::Hand(const InputEvent& input, bool fromKey, bool counts) {

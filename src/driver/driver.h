@@ -27,12 +27,12 @@ namespace driver {
 struct Options {
   // Given a script, the program reads it instead of the front end's input (closing the window
   // still closes); its snapshots go to the writer, if any.
-  screen::ScriptSource* script = nullptr;
-  screen::SnapshotWriter snapshots = nullptr;
+  ScriptSource* script = nullptr;
+  SnapshotWriter snapshots = nullptr;
   // Every observable call of the services, as a trace line.
-  screen::TraceSink* trace = nullptr;
+  TraceSink* trace = nullptr;
   // Every input the program reads.
-  screen::InputLog* record = nullptr;
+  InputLog* record = nullptr;
   // A script that ends in a HandOver runs as fast as the machine goes, showing nothing, until it
   // hands over: the program is then where the script left it, shown, and on time.
   bool catchUp = false;
@@ -128,15 +128,15 @@ class Driver : public screen::Backend, private CursorView {
   void StandStill();
 
   FrontEnd& front_;
-  screen::ScriptSource* script_;
-  screen::SnapshotWriter snapshots_;
-  screen::TraceSink* trace_;
-  screen::InputLog* record_;
+  ScriptSource* script_;
+  SnapshotWriter snapshots_;
+  TraceSink* trace_;
+  InputLog* record_;
   bool paced_;
   screen::FrameSource* frames_ = nullptr;
 
-  screen::ProgramClock clock_;
-  screen::Pacer pacer_{clock_};
+  ProgramClock clock_;
+  Pacer pacer_{clock_};
   HeldInput held_;
   std::deque<Pending> queue_;
   std::vector<RawEvent> raw_;

@@ -51,7 +51,7 @@ class FrontEnd {
   virtual void HandedOver() {}
   // The program's clock, which the driver keeps for the whole run: a front end may read how far
   // the program has gone (the page keeps it as the place to resume from).
-  virtual void WatchClock(const screen::ProgramClock&) {}
+  virtual void WatchClock(const ProgramClock&) {}
   // The desktop's or the page's way to a screen reader, if it has one.
   virtual screen::Reader* ScreenReader() { return nullptr; }
 };

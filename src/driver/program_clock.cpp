@@ -1,7 +1,7 @@
 // Pacing the program clock to the wall clock: how long to sleep, when a wait is over, what time an input is given.
 #include "driver/program_clock.h"
 
-namespace screen {
+namespace driver {
 
 namespace {
 
@@ -51,4 +51,4 @@ void Pacer::InputTaken(std::int64_t wall) {
   if (WallTime(clock_.Now()) > wall) offset_ = wall - clock_.Now();
 }
 
-}  // namespace screen
+}  // namespace driver

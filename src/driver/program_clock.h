@@ -28,7 +28,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace screen {
+namespace driver {
 
 class ProgramClock {
  public:
@@ -91,4 +91,4 @@ class Pacer {
   bool showing_ = true;      // start-up draws the calculator
 };
 
-}  // namespace screen
+}  // namespace driver

@@ -7,7 +7,7 @@
 
 #include "screen/backend.h"
 
-namespace screen {
+namespace driver {
 
 // The settle rule: a press or release that comes after a move is taken no sooner than this much
 // program time after the move. The screens read the pointer before the buttons, and a read may
@@ -22,7 +22,7 @@ struct ScriptEvent {
   enum Kind { Input, Snapshot, Sync, HandOver };
   Kind kind = Input;
   std::int64_t time = 0;  // microseconds
-  InputEvent input;
+  screen::InputEvent input;
   std::string file;  // the snapshot's file
 };
 
@@ -45,12 +45,12 @@ class TraceSink {
 };
 
 // Writes a frame as a picture file; false when it cannot.
-using SnapshotWriter = bool (*)(const Frame& frame, const std::string& path);
+using SnapshotWriter = bool (*)(const screen::Frame& frame, const std::string& path);
 
 // Receives every input the program reads, with the program time it reads it at.
 class InputLog {
  public:
-  virtual void Input(std::int64_t time, const InputEvent& input) = 0;
+  virtual void Input(std::int64_t time, const screen::InputEvent& input) = 0;
 
  protected:
   ~InputLog() = default;
@@ -59,4 +59,4 @@ class InputLog {
 // Formats a program time as milliseconds with two decimals.
 std::string FormatTime(std::int64_t microseconds);
 
-}  // namespace screen
+}  // namespace driver

@@ -48,7 +48,7 @@ void ScriptRecorder::Input(std::int64_t time, const screen::InputEvent& input) {
 }
 
 void TraceFile::Line(std::int64_t time, std::string_view text) {
-  std::string line = screen::FormatTime(time);
+  std::string line = driver::FormatTime(time);
   line += ' ';
   line += text;
   file_.WriteLine(line);

@@ -42,7 +42,7 @@ class OutputFile {
 };
 
 // Writes each input as a script line the moment it is read.
-class ScriptRecorder final : public screen::InputLog {
+class ScriptRecorder final : public driver::InputLog {
  public:
   explicit ScriptRecorder(const std::string& path) : file_(path) {}
   ScriptRecorder(std::FILE* file, const std::string& path) : file_(file, path) {}
@@ -56,7 +56,7 @@ class ScriptRecorder final : public screen::InputLog {
 };
 
 // The trace in quib-replay's format, written as it goes.
-class TraceFile final : public screen::TraceSink {
+class TraceFile final : public driver::TraceSink {
  public:
   explicit TraceFile(const std::string& path) : file_(path) {}
   TraceFile(std::FILE* file, const std::string& path) : file_(file, path) {}

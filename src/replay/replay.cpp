@@ -15,11 +15,11 @@ namespace replay {
 namespace {
 
 // The trace on a stream, each write checked: a trace that cannot be written ends the run.
-class StreamTrace final : public screen::TraceSink {
+class StreamTrace final : public driver::TraceSink {
  public:
   explicit StreamTrace(std::ostream& out) : out_(out) {}
   void Line(std::int64_t time, std::string_view text) override {
-    out_ << screen::FormatTime(time) << ' ' << text << '\n';
+    out_ << driver::FormatTime(time) << ' ' << text << '\n';
     Check();
   }
   void Flush() override {
@@ -37,11 +37,11 @@ class StreamTrace final : public screen::TraceSink {
 
 }  // namespace
 
-Ending Play(std::istream& in, screen::TraceSink& trace, const shell::StartingState& starting, screen::InputLog* record,
+Ending Play(std::istream& in, driver::TraceSink& trace, const shell::StartingState& starting, driver::InputLog* record,
             screen::Reader* reader, const std::string& scriptName, std::vector<KeptFile> kept) {
   Script script(in, false, scriptName, std::move(kept));
-  screen::HeadlessFrontEnd headless(reader);
-  return top::RunProgram(headless, screen::HeadlessOptions(script, &trace, record), starting);
+  platform::headless::HeadlessFrontEnd headless(reader);
+  return top::RunProgram(headless, platform::headless::HeadlessOptions(script, &trace, record), starting);
 }
 
 std::string CannotWriteOutput() {

@@ -21,8 +21,8 @@ using top::RunProgram;
 // closing `end` line included; and each input the program reads to record, if given; and what a
 // screen reader would hear to reader, if given. Any error that ends the run ends it here, as the
 // Ending; a read error names the script as scriptName. No snapshot is written over a kept file.
-Ending Play(std::istream& script, screen::TraceSink& trace, const shell::StartingState& starting = {},
-            screen::InputLog* record = nullptr, screen::Reader* reader = nullptr,
+Ending Play(std::istream& script, driver::TraceSink& trace, const shell::StartingState& starting = {},
+            driver::InputLog* record = nullptr, screen::Reader* reader = nullptr,
             const std::string& scriptName = "the script", std::vector<KeptFile> kept = {});
 
 // Play with the trace printed to out, each write checked, and any error reported on err; returns

@@ -96,7 +96,7 @@ void Script::Fail(const std::string& what) const {
   throw ScriptError("line " + std::to_string(lineNumber_) + ": " + what);
 }
 
-void Script::Push(screen::ScriptEvent event) {
+void Script::Push(driver::ScriptEvent event) {
   lastEvent_ = std::max(lastEvent_, event.time);
   queue_.push({std::move(event), order_++});
 }
@@ -111,22 +111,22 @@ int Script::TimeOfDay() {
 void Script::Check() {
   // The run ends at the close, and a person goes on at the hand-over: nothing after either is read.
   for (;;) {
-    const screen::ScriptEvent& next = Peek();
-    if (next.kind == screen::ScriptEvent::HandOver ||
-        (next.kind == screen::ScriptEvent::Input && next.input.kind == screen::InputEvent::Close)) {
+    const driver::ScriptEvent& next = Peek();
+    if (next.kind == driver::ScriptEvent::HandOver ||
+        (next.kind == driver::ScriptEvent::Input && next.input.kind == screen::InputEvent::Close)) {
       return;
     }
     Pop();
   }
 }
 
-const screen::ScriptEvent& Script::Peek() {
+const driver::ScriptEvent& Script::Peek() {
   // Lines never go back in time, so once the last line read is not earlier than the earliest
   // queued event, no later line can come before it.
   while ((queue_.empty() || lastTime_ < queue_.top().event.time) && ReadLine()) {
   }
   head_ = queue_.top().event;
-  if (head_.kind == screen::ScriptEvent::Input && head_.input.kind != screen::InputEvent::Move &&
+  if (head_.kind == driver::ScriptEvent::Input && head_.input.kind != screen::InputEvent::Move &&
       head_.input.kind != screen::InputEvent::Close) {
     head_.input.x = pointerX_;
     head_.input.y = pointerY_;
@@ -136,10 +136,10 @@ const screen::ScriptEvent& Script::Peek() {
 
 void Script::Pop() {
   Peek();
-  if (head_.kind == screen::ScriptEvent::Input && head_.input.kind == screen::InputEvent::Close) {
+  if (head_.kind == driver::ScriptEvent::Input && head_.input.kind == screen::InputEvent::Close) {
     return;  // the close stays: nothing comes after it
   }
-  if (head_.kind == screen::ScriptEvent::Input && head_.input.kind == screen::InputEvent::Move) {
+  if (head_.kind == driver::ScriptEvent::Input && head_.input.kind == screen::InputEvent::Move) {
     pointerX_ = head_.input.x;
     pointerY_ = head_.input.y;
   }
@@ -179,10 +179,10 @@ void Script::End() {
   if (handOver_) {
     // Only once the script's last click or key has come up: a hand that took over in the middle
     // of one would find a button held that no one holds.
-    Push({.kind = screen::ScriptEvent::HandOver, .time = lastEvent_, .input = {}, .file = {}});
+    Push({.kind = driver::ScriptEvent::HandOver, .time = lastEvent_, .input = {}, .file = {}});
     return;
   }
-  Push({.kind = screen::ScriptEvent::Input, .time = lastTime_, .input = {.kind = screen::InputEvent::Close}, .file = {}});
+  Push({.kind = driver::ScriptEvent::Input, .time = lastTime_, .input = {.kind = screen::InputEvent::Close}, .file = {}});
 }
 
 void Script::ParseLine(const std::string& line) {
@@ -238,7 +238,7 @@ void Script::ParseLine(const std::string& line) {
     return words[2] == "left" ? 0 : 1;
   };
   const auto input = [&](screen::InputEvent::Kind kind, int x, int y, int b, std::int64_t at) {
-    Push({.kind = screen::ScriptEvent::Input, .time = at, .input = {.kind = kind, .x = x, .y = y, .button = b}, .file = {}});
+    Push({.kind = driver::ScriptEvent::Input, .time = at, .input = {.kind = kind, .x = x, .y = y, .button = b}, .file = {}});
   };
 
   if (name == "move") {
@@ -250,7 +250,7 @@ void Script::ParseLine(const std::string& line) {
     std::int64_t at = time;
     if (args == 3) {
       input(screen::InputEvent::Move, number(3), number(4), 0, time);
-      at += screen::SettleTime;
+      at += driver::SettleTime;
     }
     input(name == "press" ? screen::InputEvent::Press : screen::InputEvent::Release, 0, 0, b, at);
   } else if (name == "click") {
@@ -259,14 +259,14 @@ void Script::ParseLine(const std::string& line) {
     const int hold = args == 4 ? number(5) : DefaultHold;
     if (hold < 0) Fail("click: the hold cannot be negative");
     input(screen::InputEvent::Move, number(3), number(4), 0, time);
-    input(screen::InputEvent::Press, 0, 0, b, time + screen::SettleTime);
-    input(screen::InputEvent::Release, 0, 0, b, time + screen::SettleTime + std::int64_t{hold} * 1000);
+    input(screen::InputEvent::Press, 0, 0, b, time + driver::SettleTime);
+    input(screen::InputEvent::Release, 0, 0, b, time + driver::SettleTime + std::int64_t{hold} * 1000);
   } else if (name == "key" || name == "keydown" || name == "keyup") {
     if (args != 1 && !(name == "key" && args == 2)) Fail(name + (name == "key" ? ": expected NAME [HOLD]" : ": expected NAME"));
     const std::optional<screen::KeyStroke> stroke = screen::StrokeFromName(words[2]);
     if (!stroke) Fail(name + ": unknown key " + Quoting(words[2]));
     const auto key = [&](screen::InputEvent::Kind kind, std::int64_t at) {
-      Push({.kind = screen::ScriptEvent::Input, .time = at, .input = {.kind = kind, .stroke = *stroke}, .file = {}});
+      Push({.kind = driver::ScriptEvent::Input, .time = at, .input = {.kind = kind, .stroke = *stroke}, .file = {}});
     };
     if (name != "keyup") key(screen::InputEvent::KeyDown, time);
     if (name == "keyup") key(screen::InputEvent::KeyUp, time);
@@ -280,7 +280,7 @@ void Script::ParseLine(const std::string& line) {
     const std::size_t at = line.find("clipboard");
     std::optional<std::string> text = QuotedText(line, at + std::string_view("clipboard").size());
     if (!text) Fail("clipboard: expected \"TEXT\"");
-    Push({.kind = screen::ScriptEvent::Input, .time = time, .input = {.kind = screen::InputEvent::Clipboard, .text = std::move(*text)}, .file = {}});
+    Push({.kind = driver::ScriptEvent::Input, .time = time, .input = {.kind = screen::InputEvent::Clipboard, .text = std::move(*text)}, .file = {}});
   } else if (name == "snapshot") {
     if (args != 1) Fail("snapshot: expected FILE.png");
     // Told by what the file is, not by its name: a file that does not exist yet is none of them.
@@ -290,10 +290,10 @@ void Script::ParseLine(const std::string& line) {
         if (IdentityOf(status) == kept.identity) Fail("snapshot: " + Quoting(words[2]) + " is " + kept.what);
       }
     }
-    Push({.kind = screen::ScriptEvent::Snapshot, .time = time, .input = {}, .file = words[2]});
+    Push({.kind = driver::ScriptEvent::Snapshot, .time = time, .input = {}, .file = words[2]});
   } else if (name == "sync") {
     if (args != 0) Fail("sync takes nothing more");
-    Push({.kind = screen::ScriptEvent::Sync, .time = time, .input = {}, .file = {}});
+    Push({.kind = driver::ScriptEvent::Sync, .time = time, .input = {}, .file = {}});
   } else if (name == "close") {
     if (args != 0) Fail("close takes nothing more");
     input(screen::InputEvent::Close, 0, 0, 0, time);
@@ -306,7 +306,7 @@ void Script::ParseLine(const std::string& line) {
 }
 
 std::string FormatScriptLine(std::int64_t time, const screen::InputEvent& input) {
-  std::string line = screen::FormatTime(time);
+  std::string line = driver::FormatTime(time);
   const char* button = input.button == 0 ? " left" : " right";
   switch (input.kind) {
     case screen::InputEvent::Move:

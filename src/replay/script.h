@@ -46,7 +46,7 @@ struct KeptFile {
 // read PATH: reason") for a directory, a file it may not read, or a read error.
 std::string ReadScriptFile(const std::string& path, FileIdentity* identity = nullptr);
 
-class Script final : public screen::ScriptSource {
+class Script final : public driver::ScriptSource {
  public:
   // With handOver, a script that runs out ends in a HandOver instead of a close: a person goes on
   // from where it stopped. A read error on the stream is reported naming the script as `name`.
@@ -55,7 +55,7 @@ class Script final : public screen::ScriptSource {
                   std::vector<KeptFile> kept = {})
       : in_(in), handOver_(handOver), name_(std::move(name)), kept_(std::move(kept)) {}
 
-  const screen::ScriptEvent& Peek() override;
+  const driver::ScriptEvent& Peek() override;
   void Pop() override;
   int ClockSeconds() override { return TimeOfDay() % 60; }
   // The clock line's time of day, in seconds since midnight.
@@ -66,7 +66,7 @@ class Script final : public screen::ScriptSource {
 
  private:
   struct Queued {
-    screen::ScriptEvent event;
+    driver::ScriptEvent event;
     std::uint64_t order;
     bool operator>(const Queued& other) const {
       return event.time != other.event.time ? event.time > other.event.time : order > other.order;
@@ -77,7 +77,7 @@ class Script final : public screen::ScriptSource {
   bool ReadLine();
   void ParseLine(const std::string& line);
   void End();
-  void Push(screen::ScriptEvent event);
+  void Push(driver::ScriptEvent event);
   [[noreturn]] void Fail(const std::string& what) const;
 
   std::istream& in_;
@@ -94,7 +94,7 @@ class Script final : public screen::ScriptSource {
   int timeOfDay_ = 0;
   int pointerX_ = 0;  // where the scripted pointer is, for presses and releases without a position
   int pointerY_ = 0;
-  screen::ScriptEvent head_;
+  driver::ScriptEvent head_;
 };
 
 // The script line that gives the input at the program time, as Script reads it back. A press or

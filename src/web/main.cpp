@@ -29,25 +29,25 @@ namespace {
 
 // A script that hands over no sooner than a time: the page goes on from where the program had
 // gone when it was left, or from where a link was shared, not from the session's last input.
-class HandOverAt final : public screen::ScriptSource {
+class HandOverAt final : public driver::ScriptSource {
  public:
-  HandOverAt(screen::ScriptSource& script, std::int64_t time) : script_(script), time_(time) {}
-  const screen::ScriptEvent& Peek() override {
+  HandOverAt(driver::ScriptSource& script, std::int64_t time) : script_(script), time_(time) {}
+  const driver::ScriptEvent& Peek() override {
     head_ = script_.Peek();
-    if (head_.kind == screen::ScriptEvent::HandOver) head_.time = std::max(head_.time, time_);
+    if (head_.kind == driver::ScriptEvent::HandOver) head_.time = std::max(head_.time, time_);
     return head_;
   }
   void Pop() override { script_.Pop(); }
   int ClockSeconds() override { return script_.ClockSeconds(); }
 
  private:
-  screen::ScriptSource& script_;
+  driver::ScriptSource& script_;
   std::int64_t time_;
-  screen::ScriptEvent head_;
+  driver::ScriptEvent head_;
 };
 
 // Hands each input the program reads to the page, which keeps the session.
-class PageLog final : public screen::InputLog {
+class PageLog final : public driver::InputLog {
  public:
   void Input(std::int64_t time, const screen::InputEvent& input) override {
     JsSessionLine(replay::FormatScriptLine(time, input).c_str());
@@ -83,7 +83,7 @@ int Fail(const std::string& what) {
 
 int main() {
   try {
-    screen::WebFrontEnd page;
+    platform::web::WebFrontEnd page;
     bool catchUp = false;
     const std::optional<std::string> session = SessionScript(catchUp);
     std::istringstream sessionInput(session.value_or(""));

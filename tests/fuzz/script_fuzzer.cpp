@@ -84,10 +84,10 @@ void CheckScript(std::string_view text) {
     script.ClockSeconds();
     // Every script ends in a close: at its own close line, or at the time of its last line.
     for (std::size_t events = 0;; ++events) {
-      const screen::ScriptEvent& event = script.Peek();
+      const driver::ScriptEvent& event = script.Peek();
       if (event.time < last) Fault("events out of time order");
       last = event.time;
-      if (event.kind == screen::ScriptEvent::Input && event.input.kind == screen::InputEvent::Close) break;
+      if (event.kind == driver::ScriptEvent::Input && event.input.kind == screen::InputEvent::Close) break;
       script.Pop();
       // Each line gives at most three events: a bound on the work a script can ask for.
       if (events > 3 * size + 3) Fault("more events than the script has lines");

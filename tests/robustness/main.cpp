@@ -237,7 +237,7 @@ int Closing(const Options& options) {
     const std::vector<std::string> trace = Lines(Slurp(base + ".trace"));
     const std::string last = trace.empty() ? "" : trace.back();
     // The same script ends at the same moment, to the hundredth of a millisecond.
-    const bool ended = last == screen::FormatTime(played.findings.virtualTime) + " end";
+    const bool ended = last == driver::FormatTime(played.findings.virtualTime) + " end";
     if (status != 0 || !ended) {
       ++faults;
       std::printf("FAULT closing seed %llu at %lld ms: quib-replay gave %s, last line \"%s\"; %s\n",

@@ -96,7 +96,7 @@ std::vector<long long> Numbers(std::string_view words, int count) {
 }
 
 // Watches the trace: checks each line, and keeps what the player needs to know.
-class Checker final : public screen::TraceSink {
+class Checker final : public driver::TraceSink {
  public:
   void Line(std::int64_t time, std::string_view text) override {
     ++findings.traceLines;
@@ -186,7 +186,7 @@ class Checker final : public screen::TraceSink {
   }
 
   [[noreturn]] void Fail(std::int64_t time, const std::string& what, std::string_view line) const {
-    throw Failure(screen::FormatTime(time) + ": " + what + ": " + std::string(line));
+    throw Failure(driver::FormatTime(time) + ": " + what + ": " + std::string(line));
   }
 
   Findings findings;

@@ -13,10 +13,10 @@ void KeyTwins::Script::Emit(std::int64_t time, const std::string& event, std::st
   // The ups that come first go first, so that the times never go back.
   std::sort(ups.begin(), ups.end());
   while (!ups.empty() && ups.front().first <= time) {
-    out += screen::FormatTime(ups.front().first) + ups.front().second + "\n";
+    out += driver::FormatTime(ups.front().first) + ups.front().second + "\n";
     ups.erase(ups.begin());
   }
-  out += screen::FormatTime(time) + event + "\n";
+  out += driver::FormatTime(time) + event + "\n";
 }
 
 std::string KeyTwins::Keys(const std::string& lines) {

@@ -120,7 +120,7 @@ std::string WithSnapshots(const std::string& script, const std::vector<std::pair
     for (; next < shots.size() && shots[next].first * 1000 < at; ++next) {
       out << shots[next].first << " snapshot " << shots[next].second << "\n";
     }
-    out << screen::FormatTime(at) << line.substr(end) << "\n";
+    out << driver::FormatTime(at) << line.substr(end) << "\n";
     last = at;
   }
   for (; next < shots.size(); ++next) out << shots[next].first << " snapshot " << shots[next].second << "\n";

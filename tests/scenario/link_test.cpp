@@ -121,7 +121,7 @@ ToolRun RunReplayTool(const std::string& argument, const std::string& label, con
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
 }
 
-class NoTrace final : public screen::TraceSink {
+class NoTrace final : public driver::TraceSink {
  public:
   void Line(std::int64_t, std::string_view) override {}
   void Flush() override {}

@@ -20,16 +20,16 @@ namespace {
 
 using screen::InputEvent;
 
-class StringTrace final : public screen::TraceSink {
+class StringTrace final : public driver::TraceSink {
  public:
   void Line(std::int64_t time, std::string_view text) override {
-    out += screen::FormatTime(time) + " " + std::string(text) + "\n";
+    out += driver::FormatTime(time) + " " + std::string(text) + "\n";
   }
   void Flush() override {}
   std::string out;
 };
 
-class LinesLog final : public screen::InputLog {
+class LinesLog final : public driver::InputLog {
  public:
   void Input(std::int64_t time, const InputEvent& input) override {
     out += replay::FormatScriptLine(time, input) + "\n";
@@ -70,8 +70,8 @@ TEST(ScriptLines, WhatThePrinterWritesTheParserReadsBack) {
   EXPECT_EQ(script.TimeOfDay(), 13 * 3600 + 4 * 60 + 5) << text;
   for (const auto& c : cases) {
     const std::string line = replay::FormatScriptLine(c.time, c.input);
-    const screen::ScriptEvent& event = script.Peek();
-    ASSERT_EQ(event.kind, screen::ScriptEvent::Input) << line;
+    const driver::ScriptEvent& event = script.Peek();
+    ASSERT_EQ(event.kind, driver::ScriptEvent::Input) << line;
     EXPECT_EQ(event.time, c.time) << line;
     EXPECT_EQ(event.input.kind, c.input.kind) << line;
     if (c.input.kind == InputEvent::Move || c.input.kind == InputEvent::Press ||
@@ -156,7 +156,7 @@ TEST(Recording, ASessionRecordedAsItIsReadReplaysToTheSameTrace) {
 // cursor shown and then hidden by the mouse.
 std::string RestlessSession() {
   std::string script = "clock 00:00:05\n";
-  const auto at = [](std::int64_t micros) { return screen::FormatTime(micros); };
+  const auto at = [](std::int64_t micros) { return driver::FormatTime(micros); };
   const struct {
     int x, y;
   } clicks[] = {{20, 88}, {116, 112}, {52, 88}, {84, 112}, {148, 112}, {999, 0}, {248, 52}, {258, 73}, {282, 49}};

@@ -245,10 +245,10 @@ TEST(ReplayScript, RelativeTimesCannotAddUpPastTheLongestScript) {
   std::string error;
   try {
     for (std::int64_t last = 0;; script.Pop()) {
-      const screen::ScriptEvent& event = script.Peek();
+      const driver::ScriptEvent& event = script.Peek();
       ASSERT_GE(event.time, last) << "events out of time order";
       last = event.time;
-      if (event.kind == screen::ScriptEvent::Input && event.input.kind == screen::InputEvent::Close) break;
+      if (event.kind == driver::ScriptEvent::Input && event.input.kind == screen::InputEvent::Close) break;
     }
   } catch (const replay::ScriptError& e) {
     error = e.what();
@@ -269,7 +269,7 @@ TEST(ReplayScript, KeyAndClipboardLinesGiveTheirEvents) {
   replay::Script script(in);
   std::vector<std::string> events;
   for (;; script.Pop()) {
-    const screen::ScriptEvent& event = script.Peek();
+    const driver::ScriptEvent& event = script.Peek();
     const screen::InputEvent& input = event.input;
     if (input.kind == screen::InputEvent::Close) break;
     std::string line = std::to_string(event.time / 1000) + " ";

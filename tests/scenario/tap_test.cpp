@@ -11,7 +11,7 @@
 
 namespace {
 
-using screen::FormatTime;
+using driver::FormatTime;
 
 struct TapCase {
   std::int64_t moveBefore;  // microseconds from the move to the press

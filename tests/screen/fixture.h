@@ -13,10 +13,10 @@
 
 namespace testing_support {
 
-class RecordedTrace final : public screen::TraceSink {
+class RecordedTrace final : public driver::TraceSink {
  public:
   void Line(std::int64_t time, std::string_view text) override {
-    lines.push_back(screen::FormatTime(time) + " " + std::string(text));
+    lines.push_back(driver::FormatTime(time) + " " + std::string(text));
     texts.emplace_back(text);
   }
   void Flush() override {}
@@ -42,7 +42,7 @@ struct Headless {
   std::istringstream input;
   replay::Script script;
   RecordedTrace trace;
-  screen::HeadlessBackend backend;
+  platform::headless::HeadlessBackend backend;
   screen::Services services;
 };
 

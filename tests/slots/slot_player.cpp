@@ -60,7 +60,7 @@ SlotPlayer& SlotPlayer::StartWithCredits(long credits) {
 }
 
 std::string SlotPlayer::At(std::int64_t micros, const std::string& event) {
-  return screen::FormatTime(micros) + " " + event + "\n";
+  return driver::FormatTime(micros) + " " + event + "\n";
 }
 
 std::string SlotPlayer::SyncAfter(std::int64_t micros) {

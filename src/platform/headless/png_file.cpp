@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-namespace screen {
+namespace platform::headless {
+
+using screen::Frame;
+using screen::Rgb;
 
 bool WritePng(const Frame& frame, const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -38,4 +41,4 @@ bool WritePng(const Frame& frame, const std::string& path) {
   return std::fclose(file) == 0 && written;
 }
 
-}  // namespace screen
+}  // namespace platform::headless

@@ -5,9 +5,9 @@
 
 #include "screen/compositor.h"
 
-namespace screen {
+namespace platform::headless {
 
 // False when the file cannot be written.
-bool WritePng(const Frame& frame, const std::string& path);
+bool WritePng(const screen::Frame& frame, const std::string& path);
 
-}  // namespace screen
+}  // namespace platform::headless

@@ -21,7 +21,12 @@
 #include "art/window.h"
 #include "screen/text_layer.h"
 
-namespace screen {
+namespace platform::sdl {
+
+using screen::CellHeight;
+using screen::Reader;
+using screen::StatusRow;
+using screen::TextRows;
 
 namespace {
 
@@ -699,4 +704,4 @@ void AtkReader::AfterSleep(const std::vector<pollfd>& fds, std::size_t first) {
   impl.prepared = false;
 }
 
-}  // namespace screen
+}  // namespace platform::sdl

@@ -12,7 +12,7 @@
 
 #include "screen/reader.h"
 
-namespace screen {
+namespace platform::sdl {
 
 // Where the window's client area stands on the screen, and how many screen pixels a window pixel takes.
 struct WindowPlace {
@@ -20,7 +20,7 @@ struct WindowPlace {
   int scale = 1;
 };
 
-class AtkReader final : public Reader {
+class AtkReader final : public screen::Reader {
  public:
   // Nothing where no accessibility bus can be reached: the program runs as if there were no reader.
   static std::unique_ptr<AtkReader> Open(std::function<WindowPlace()> place);
@@ -61,4 +61,4 @@ class AtkReader final : public Reader {
   std::int64_t releaseAt_ = 0;
 };
 
-}  // namespace screen
+}  // namespace platform::sdl

@@ -1,7 +1,7 @@
 // Which display system the window opens on.
 #include "platform/sdl/display_choice.h"
 
-namespace screen {
+namespace platform::sdl {
 
 namespace {
 
@@ -33,4 +33,4 @@ DisplayChoice ChooseDisplay(const char* videoDriver, const char* waylandDisplay,
   return {"", "", "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set"};
 }
 
-}  // namespace screen
+}  // namespace platform::sdl

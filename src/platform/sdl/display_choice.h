@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace screen {
+namespace platform::sdl {
 
 struct DisplayChoice {
   std::string driver;  // SDL's name for it: "wayland", "x11", or SDL_VIDEODRIVER's own
@@ -19,4 +19,4 @@ struct DisplayChoice {
 DisplayChoice ChooseDisplay(const char* videoDriver, const char* waylandDisplay, const char* x11Display,
                             const std::function<std::string()>& waylandProblem);
 
-}  // namespace screen
+}  // namespace platform::sdl

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace screen {
+namespace platform::sdl {
 
 namespace {
 
@@ -76,4 +76,4 @@ ScaleChoice ChooseScale(const char* quibScale, const char* gdkScale, std::string
   return {monitorDpi >= DenseDpi ? ScaleOfDpi(monitorDpi) : 1, warning};
 }
 
-}  // namespace screen
+}  // namespace platform::sdl

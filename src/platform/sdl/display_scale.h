@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace screen {
+namespace platform::sdl {
 
 inline constexpr int LargestScale = 8;
 
@@ -22,4 +22,4 @@ ScaleChoice ChooseScale(const char* quibScale, const char* gdkScale, std::string
 // The value of one entry of the X resource database text ("Xft.dpi:\t192\n..."); empty if absent.
 std::string XResource(std::string_view resources, std::string_view name);
 
-}  // namespace screen
+}  // namespace platform::sdl

@@ -31,7 +31,15 @@
 #include "platform/sdl/display_scale.h"
 #include "screen/startup_error.h"
 
-namespace screen {
+namespace platform::sdl {
+
+using screen::Area;
+using screen::Frame;
+using screen::InputEvent;
+using screen::Key;
+using screen::Reader;
+using screen::Rgb;
+using screen::StartupError;
 
 namespace {
 
@@ -846,4 +854,4 @@ void SdlFrontEnd::WriteClipboard(std::string_view text) {
   SDL_SetClipboardText(std::string(text).c_str());
 }
 
-}  // namespace screen
+}  // namespace platform::sdl

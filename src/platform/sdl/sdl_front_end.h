@@ -9,7 +9,7 @@
 
 #include "driver/front_end.h"
 
-namespace screen {
+namespace platform::sdl {
 
 class AtkReader;
 
@@ -25,12 +25,12 @@ class SdlFrontEnd final : public driver::FrontEnd {
   bool SleepUntil(std::int64_t wake) override;
   void Poll(std::vector<driver::RawEvent>& events) override;
   std::int64_t FrameInterval() const override { return refreshInterval_; }
-  void Present(const Frame& frame, std::span<const Area> changed, bool whole) override;
+  void Present(const screen::Frame& frame, std::span<const screen::Area> changed, bool whole) override;
   void SetClientSize(int width, int height) override;
   void Beep() override;
   void WriteClipboard(std::string_view text) override;
   int LaunchTimeOfDay() override { return launchTimeOfDay_; }
-  Reader* ScreenReader() override;
+  screen::Reader* ScreenReader() override;
 
  private:
   // Whether the display may have something for us: SDL's queue, Xlib's or libwayland's, or the
@@ -48,4 +48,4 @@ class SdlFrontEnd final : public driver::FrontEnd {
   std::int64_t refreshInterval_ = 16'667;
 };
 
-}  // namespace screen
+}  // namespace platform::sdl

@@ -27,7 +27,11 @@ void JsHandedOver();
 void JsLanguage(char* code, int size);
 }
 
-namespace screen {
+namespace platform::web {
+
+using screen::Area;
+using screen::Frame;
+using screen::InputEvent;
 
 namespace {
 
@@ -91,46 +95,46 @@ std::string WebFrontEnd::Language() {
   return code;
 }
 
-}  // namespace screen
+}  // namespace platform::web
 
 // The page's input, one event at a time, while the program is suspended. kind: 0 a move, 1 a
 // press, 2 a release, 3 the page lost the focus; button: 0 left, 1 right.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebInput(int kind, int x, int y, int button) {
   using screen::InputEvent;
-  if (screen::active == nullptr || kind < 0 || kind > 3) return;
+  if (platform::web::active == nullptr || kind < 0 || kind > 3) return;
   const InputEvent::Kind kinds[] = {InputEvent::Move, InputEvent::Press, InputEvent::Release, InputEvent::FocusLost};
-  screen::active->Queue({.kind = kinds[kind], .x = x, .y = y, .button = button == 1 ? 1 : 0});
+  platform::web::active->Queue({.kind = kinds[kind], .x = x, .y = y, .button = button == 1 ? 1 : 0});
 }
 
 // A key going down or up, by its X name ("KP_7", "asterisk", "v").
 extern "C" EMSCRIPTEN_KEEPALIVE void WebKey(int down, const char* name, int ctrl) {
   using screen::InputEvent;
-  if (screen::active == nullptr) return;
+  if (platform::web::active == nullptr) return;
   const std::optional<screen::Key> key = screen::KeyFromName(name);
   if (!key) return;
-  screen::active->Queue({.kind = down != 0 ? InputEvent::KeyDown : InputEvent::KeyUp,
-                         .stroke = {.key = *key, .ctrl = ctrl != 0}});
+  platform::web::active->Queue({.kind = down != 0 ? InputEvent::KeyDown : InputEvent::KeyUp,
+                                .stroke = {.key = *key, .ctrl = ctrl != 0}});
 }
 
 // What the clipboard holds, handed over as Ctrl+V goes down, just before the key.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebClipboard(const char* text) {
   using screen::InputEvent;
-  if (screen::active == nullptr) return;
-  screen::active->Queue({.kind = InputEvent::Clipboard, .text = text});
+  if (platform::web::active == nullptr) return;
+  platform::web::active->Queue({.kind = InputEvent::Clipboard, .text = text});
 }
 
 // The page was hidden (0) or shown again (1): the program stands still meanwhile.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebVisibility(int shown) {
-  if (screen::active != nullptr) screen::active->Visible(shown != 0);
+  if (platform::web::active != nullptr) platform::web::active->Visible(shown != 0);
 }
 
 // The person skips the shared game being played to where it was shared.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebSkip() {
-  if (screen::active != nullptr) screen::active->Skip();
+  if (platform::web::active != nullptr) platform::web::active->Skip();
 }
 
 // How far the program has gone, in milliseconds of program time: the page keeps it when it is
 // hidden or left, and a link keeps it as where it was shared.
 extern "C" EMSCRIPTEN_KEEPALIVE double WebProgramTime() {
-  return screen::active != nullptr ? static_cast<double>(screen::active->ProgramTime()) / 1000 : 0;
+  return platform::web::active != nullptr ? static_cast<double>(platform::web::active->ProgramTime()) / 1000 : 0;
 }

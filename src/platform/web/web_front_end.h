@@ -8,7 +8,7 @@
 #include "driver/front_end.h"
 #include "platform/web/web_reader.h"
 
-namespace screen {
+namespace platform::web {
 
 class WebFrontEnd final : public driver::FrontEnd {
  public:
@@ -26,23 +26,23 @@ class WebFrontEnd final : public driver::FrontEnd {
   void Poll(std::vector<driver::RawEvent>& events) override;
   std::int64_t PollInterval() const override { return FrameTime; }
   std::int64_t FrameInterval() const override { return FrameTime; }
-  void Present(const Frame& frame, std::span<const Area> changed, bool whole) override;
+  void Present(const screen::Frame& frame, std::span<const screen::Area> changed, bool whole) override;
   void SetClientSize(int width, int height) override;
   void Beep() override;
   void WriteClipboard(std::string_view text) override;
   int LaunchTimeOfDay() override;
-  Reader* ScreenReader() override { return &reader_; }
+  screen::Reader* ScreenReader() override { return &reader_; }
   // The language the page's address asks for: "ja" or "en".
   std::string Language();
 
   // The page's input, as the JavaScript side hands it over while the program is suspended.
-  void Queue(InputEvent event) { queued_.push_back({.kind = driver::RawEvent::Input, .input = std::move(event)}); }
+  void Queue(screen::InputEvent event) { queued_.push_back({.kind = driver::RawEvent::Input, .input = std::move(event)}); }
   // The page was hidden or frozen, or shown again.
   void Visible(bool shown) { queued_.push_back({.kind = shown ? driver::RawEvent::Shown : driver::RawEvent::Hidden}); }
   // The person skips the shared game being played to where it hands over.
   void Skip() { queued_.push_back({.kind = driver::RawEvent::Skip}); }
   void HandedOver() override;
-  void WatchClock(const ProgramClock& clock) override { clock_ = &clock; }
+  void WatchClock(const driver::ProgramClock& clock) override { clock_ = &clock; }
   // How far the program has gone, in microseconds of program time.
   std::int64_t ProgramTime() const { return clock_ != nullptr ? clock_->Now() : 0; }
 
@@ -52,9 +52,9 @@ class WebFrontEnd final : public driver::FrontEnd {
   static constexpr std::int64_t FrameTime = 16'000;  // microseconds
 
   std::vector<driver::RawEvent> queued_;
-  const ProgramClock* clock_ = nullptr;
+  const driver::ProgramClock* clock_ = nullptr;
   std::int64_t lastYield_ = 0;
   WebReader reader_;
 };
 
-}  // namespace screen
+}  // namespace platform::web

@@ -14,7 +14,9 @@ void JsReaderButton(const char* label, const char* name, int shown, int x, int y
 void JsReaderAnnounce(const char* text);
 }
 
-namespace screen {
+namespace platform::web {
+
+using screen::StatusRow;
 
 void WebReader::DisplayChanged(std::string_view text) { JsReaderDisplay(std::string(text).c_str()); }
 
@@ -52,4 +54,4 @@ void WebReader::FocusChanged(std::string_view name) { JsReaderFocus(std::string(
 
 void WebReader::Announce(std::string_view text) { JsReaderAnnounce(std::string(text).c_str()); }
 
-}  // namespace screen
+}  // namespace platform::web

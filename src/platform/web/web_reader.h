@@ -5,9 +5,9 @@
 
 #include "screen/reader.h"
 
-namespace screen {
+namespace platform::web {
 
-class WebReader final : public Reader {
+class WebReader final : public screen::Reader {
  public:
   void DisplayChanged(std::string_view text) override;
   void RowChanged(int row, std::string_view text) override;
@@ -18,4 +18,4 @@ class WebReader final : public Reader {
   void Announce(std::string_view text) override;
 };
 
-}  // namespace screen
+}  // namespace platform::web

@@ -7,8 +7,8 @@
 
 namespace {
 
-using screen::Pacer;
-using screen::ProgramClock;
+using driver::Pacer;
+using driver::ProgramClock;
 
 struct Paced {
   ProgramClock clock;

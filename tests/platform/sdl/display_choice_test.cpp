@@ -35,7 +35,7 @@ TEST(DisplayChoice, WaylandFirstWhereItsCompositorCanBeUsedThenX) {
   };
   for (const auto& c : cases) {
     bool asked = false;
-    const screen::DisplayChoice choice = screen::ChooseDisplay(c.videoDriver, c.wayland, c.x11, [&] {
+    const platform::sdl::DisplayChoice choice = platform::sdl::ChooseDisplay(c.videoDriver, c.wayland, c.x11, [&] {
       asked = true;
       return c.problem;
     });

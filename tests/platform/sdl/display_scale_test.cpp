@@ -40,14 +40,14 @@ TEST(DisplayScale, TheFirstSettingThatIsSetDecides) {
       {"an empty QUIB_SCALE is unset", "", "2", "", 96, 2, false},
   };
   for (const auto& c : cases) {
-    const screen::ScaleChoice choice = screen::ChooseScale(c.quibScale, c.gdkScale, c.resources, c.dpi);
+    const platform::sdl::ScaleChoice choice = platform::sdl::ChooseScale(c.quibScale, c.gdkScale, c.resources, c.dpi);
     EXPECT_EQ(choice.scale, c.scale) << c.name;
     EXPECT_EQ(!choice.warning.empty(), c.warns) << c.name << ": " << choice.warning;
   }
 }
 
 TEST(DisplayScale, TheWarningNamesTheSettingAndItsValue) {
-  const screen::ScaleChoice choice = screen::ChooseScale("huge", nullptr, "", 96);
+  const platform::sdl::ScaleChoice choice = platform::sdl::ChooseScale("huge", nullptr, "", 96);
   EXPECT_EQ(choice.warning, "QUIB_SCALE must be a whole number from 1 to 8, not \"huge\"; using the desktop's scale");
 }
 

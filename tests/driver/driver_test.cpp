@@ -72,7 +72,7 @@ struct Frames final : screen::FrameSource {
   void ComposeFrame(screen::Frame&, const screen::Area&) override {}
 };
 
-struct Log final : screen::InputLog {
+struct Log final : driver::InputLog {
   struct Entry {
     std::int64_t time;
     InputEvent input;
@@ -100,7 +100,7 @@ TEST(Driver, APressThatComesWithItsMoveIsHandedOverOnceThePassHasReadTheMove) {
     ASSERT_EQ(log.entries.size(), 2u) << gap;
     EXPECT_EQ(log.entries[0].input.kind, InputEvent::Move);
     EXPECT_EQ(log.entries[1].input.kind, InputEvent::Press);
-    EXPECT_GE(log.entries[1].time - log.entries[0].time, screen::SettleTime) << gap;
+    EXPECT_GE(log.entries[1].time - log.entries[0].time, driver::SettleTime) << gap;
     EXPECT_EQ(driver.PointerX(), 84);
     EXPECT_TRUE(driver.ReadButton(0));
   }
@@ -151,7 +151,7 @@ TEST(Driver, WhileHiddenTheProgramStandsStillAndInputMadeMeanwhileDoesNotExist) 
   // A pause of 100 ms that the hiding interrupts ends 10 s later, at its own program time.
   while (driver.Now() < 100'000) driver.WaitUntil(100'000);
   EXPECT_EQ(driver.Now(), 100'000);
-  EXPECT_GE(front.wall, 10'100'000 - screen::Pacer::PollAhead);
+  EXPECT_GE(front.wall, 10'100'000 - driver::Pacer::PollAhead);
   EXPECT_TRUE(log.entries.empty());
   EXPECT_EQ(driver.PointerX(), 0);
 }
@@ -188,7 +188,7 @@ TEST(Driver, AScriptThatHandsOverIsCaughtUpUnshownThenTheFrontEndsInputIsRead) {
   // On time from the hand-over: the move is read 0.2 s of program time after it, or a little
   // later when the polling program has run ahead.
   EXPECT_GE(log.entries.back().time, 1'160'000 + 200'000);
-  EXPECT_LE(log.entries.back().time, 1'160'000 + 200'000 + screen::Pacer::PollAhead);
+  EXPECT_LE(log.entries.back().time, 1'160'000 + 200'000 + driver::Pacer::PollAhead);
 }
 
 TEST(Driver, AScriptPlayedAtItsPaceSkipsUnshownToWhereItHandsOverWhenThePersonAsks) {
@@ -350,9 +350,9 @@ struct TypedKey {
   int hold = 20;
 };
 
-struct StringTrace final : screen::TraceSink {
+struct StringTrace final : driver::TraceSink {
   void Line(std::int64_t time, std::string_view text) override {
-    out += screen::FormatTime(time) + " " + std::string(text) + "\n";
+    out += driver::FormatTime(time) + " " + std::string(text) + "\n";
   }
   void Flush() override {}
   std::string out;
