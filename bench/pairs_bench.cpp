@@ -1,4 +1,4 @@
-// Pairs on the headless backend: a whole game from the menu to the verdict, against its length in
+// Pairs on the headless front end: a whole game from the menu to the verdict, against its length in
 // virtual time; and the shuffle of the deal.
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Reversi's costs: the capture test and the robot's choice per call, and a whole match run on the
-// headless backend against the virtual time it takes.
+// headless front end against the virtual time it takes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -89,7 +89,7 @@ void BM_ChooseRobotMove(benchmark::State& state) {
 }
 BENCHMARK(BM_ChooseRobotMove);
 
-// --- A whole match on the headless backend
+// --- A whole match on the headless front end
 
 // The clock second whose match the robot plays with copy 0: start-up seeds with the seconds and
 // the match draws its copy first.

@@ -3,7 +3,7 @@
 #
 #   bench/run.sh BUILD_DIR      (make bench builds first; this script builds nothing)
 #
-# It starts its own Xvfb for everything that needs a display: the real backend's timing, quib idle
+# It starts its own Xvfb for everything that needs a display: the SDL front end's timing, quib idle
 # on the calculator (CPU over 10 s, from /proc, all threads), its peak memory, launch to mapped window
 # beside xcalc and on to the calculator drawn, and the close request to exit; the present's cost and
 # the launch again on a second Xvfb of 16 bits a pixel; the page in Chromium when it has been built
@@ -17,7 +17,7 @@ if [ $# -ne 1 ]; then
 fi
 build=$(cd "$1" && pwd)
 quib=$build/quib
-for program in "$quib" "$build/bench/engine_bench" "$build/bench/services_bench" "$build/bench/sdl_backend_bench" \
+for program in "$quib" "$build/bench/engine_bench" "$build/bench/services_bench" "$build/bench/sdl_front_end_bench" \
   "$build/bench/launch_bench" "$build/bench/minimal_sdl_window" "$build/bench/slots_bench" "$build/bench/reversi_bench" \
   "$build/bench/pairs_bench" "$build/bench/input_latency_bench"; do
   if [ ! -x "$program" ]; then
@@ -67,7 +67,7 @@ run_benchmark() {
 }
 run_benchmark engine_bench
 run_benchmark services_bench
-run_benchmark sdl_backend_bench
+run_benchmark sdl_front_end_bench
 
 # --- The present and the launch on a screen of 16 bits a pixel (RGB565, as VNC and remote desktops
 # give), on a second Xvfb; the rest runs on the first.
@@ -84,9 +84,9 @@ xvfb_pid=$xvfb24_pid
 # Narrow and wide each in a run of its own; a crash is a figure too, which the table gives.
 for wide in 0 1; do
   status=0
-  "$build/bench/sdl_backend_bench" --benchmark_filter="BM_PresentWholeFrame/wide:$wide/" \
-    --benchmark_out="$out/sdl_backend_bench_16_$wide.json" --benchmark_out_format=json || status=$?
-  if [ $status -ne 0 ]; then echo "sdl_backend_bench ended with status $status on 16 bits"; fi
+  "$build/bench/sdl_front_end_bench" --benchmark_filter="BM_PresentWholeFrame/wide:$wide/" \
+    --benchmark_out="$out/sdl_front_end_bench_16_$wide.json" --benchmark_out_format=json || status=$?
+  if [ $status -ne 0 ]; then echo "sdl_front_end_bench ended with status $status on 16 bits"; fi
   if [ $wide -eq 0 ]; then present16_status_0=$status; else present16_status_1=$status; fi
 done
 "$build/bench/launch_bench" 10 quib="$quib" sdl="$build/bench/minimal_sdl_window" | tee "$out/launch16.txt"
@@ -218,10 +218,10 @@ launch16_sdl=$(figure launch_ms_sdl "$out/launch16.txt")
 drawn16_quib=$(figure drawn_ms_quib "$out/launch16.txt")
 
 # --- The table.
-service_ns=$(json_value "$out/sdl_backend_bench.json" BM_ServicePointIdle/iterations:6000/manual_time median_ns)
-service_mean_ns=$(json_value "$out/sdl_backend_bench.json" BM_ServicePointIdle/iterations:6000/manual_time real_time)
-pause_ms=$(json_value "$out/sdl_backend_bench.json" BM_Pause1Overshoot/drawing:0/iterations:300/manual_time mean_overshoot_ms)
-pause_drawing_ms=$(json_value "$out/sdl_backend_bench.json" BM_Pause1Overshoot/drawing:1/iterations:300/manual_time median_overshoot_ms)
+service_ns=$(json_value "$out/sdl_front_end_bench.json" BM_ServicePointIdle/iterations:6000/manual_time median_ns)
+service_mean_ns=$(json_value "$out/sdl_front_end_bench.json" BM_ServicePointIdle/iterations:6000/manual_time real_time)
+pause_ms=$(json_value "$out/sdl_front_end_bench.json" BM_Pause1Overshoot/drawing:0/iterations:300/manual_time mean_overshoot_ms)
+pause_drawing_ms=$(json_value "$out/sdl_front_end_bench.json" BM_Pause1Overshoot/drawing:1/iterations:300/manual_time median_overshoot_ms)
 key_us=$(json_value "$out/services_bench.json" BM_KeyPress/digit_to_1000_chars/iterations:40/manual_time median_us)
 key_plus_us=$(json_value "$out/services_bench.json" BM_KeyPress/plus_on_1000_chars/iterations:40/manual_time median_us)
 typed_us=$(json_value "$out/services_bench.json" BM_KeyPressByKeyboard/digit_to_1000_chars/iterations:40/manual_time median_us)
@@ -233,10 +233,10 @@ compose_new_us=$(json_value "$out/services_bench.json" BM_ComposeFrame/narrow_ne
 peak_mb=$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
 ratio=$(awk -v q="$launch_quib" -v x="$launch_sdl" 'BEGIN { if (x > 0) printf "%.3f", q / x; else print "?" }')
 ratio16=$(awk -v q="$launch16_quib" -v x="$launch16_sdl" 'BEGIN { if (x > 0) printf "%.3f", q / x; else print "?" }')
-present_narrow_us=$(json_value "$out/sdl_backend_bench.json" BM_PresentWholeFrame/wide:0/iterations:150/manual_time present_us)
-present_wide_us=$(json_value "$out/sdl_backend_bench.json" BM_PresentWholeFrame/wide:1/iterations:150/manual_time present_us)
-present16_narrow_us=$(json_value "$out/sdl_backend_bench_16_0.json" BM_PresentWholeFrame/wide:0/iterations:150/manual_time present_us 2>/dev/null || true)
-present16_wide_us=$(json_value "$out/sdl_backend_bench_16_1.json" BM_PresentWholeFrame/wide:1/iterations:150/manual_time present_us 2>/dev/null || true)
+present_narrow_us=$(json_value "$out/sdl_front_end_bench.json" BM_PresentWholeFrame/wide:0/iterations:150/manual_time present_us)
+present_wide_us=$(json_value "$out/sdl_front_end_bench.json" BM_PresentWholeFrame/wide:1/iterations:150/manual_time present_us)
+present16_narrow_us=$(json_value "$out/sdl_front_end_bench_16_0.json" BM_PresentWholeFrame/wide:0/iterations:150/manual_time present_us 2>/dev/null || true)
+present16_wide_us=$(json_value "$out/sdl_front_end_bench_16_1.json" BM_PresentWholeFrame/wide:1/iterations:150/manual_time present_us 2>/dev/null || true)
 
 fmt() {  # VALUE DECIMALS
   awk -v v="$1" -v d="$2" 'BEGIN { if (v == "") print "?"; else printf(sprintf("%%.%df", d), v) }'

@@ -1,4 +1,4 @@
-// The program's own costs on the headless backend: one key press with a long entry, by mouse and
+// The program's own costs on the headless front end: one key press with a long entry, by mouse and
 // by keyboard, driving the whole program from launch, and the compositing of one frame.
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-// A long session of the slot machine on the headless backend: a player who stops every reel on the
+// A long session of the slot machine on the headless front end: a player who stops every reel on the
 // seven and takes every bonus breaks the bank from 100 credits, about three virtual hours of
 // payouts, and the run reports how much faster than real time it went.
 #include <benchmark/benchmark.h>

@@ -20,7 +20,7 @@
 #include "driver/key_cursor.h"
 #include "driver/program_clock.h"
 #include "driver/scripted_input.h"
-#include "screen/backend.h"
+#include "screen/driver_port.h"
 
 namespace driver {
 
@@ -39,7 +39,7 @@ struct Options {
 };
 
 // Its frames and its trace take the keyboard's cursor's changes too.
-class Driver : public screen::Backend, private CursorView {
+class Driver : public screen::DriverPort, private CursorView {
  public:
   Driver(FrontEnd& frontEnd, const Options& options);
 

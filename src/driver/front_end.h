@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "driver/program_clock.h"
-#include "screen/backend.h"
 #include "screen/compositor.h"
+#include "screen/driver_port.h"
 
 namespace driver {
 

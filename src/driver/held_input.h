@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "art/window.h"
-#include "screen/backend.h"
+#include "screen/driver_port.h"
 
 namespace driver {
 

@@ -73,7 +73,7 @@ class Pacer {
   // At a service point, after the step: how long to sleep before going on (0 mostly).
   std::int64_t StepHold(std::int64_t wall);
   // A wait until the deadline, looked at when the wall clock reads wall: true when it is over
-  // (the clock is then at the deadline); false while the backend must sleep on.
+  // (the clock is then at the deadline); false while the driver must sleep on.
   bool WaitOver(std::int64_t deadline, std::int64_t wall);
   // Input was read at wall time wall during a wait until the deadline: the clock moves to the
   // time the input is given, which is returned. It lies after the last service point, so that

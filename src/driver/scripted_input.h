@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/backend.h"
+#include "screen/driver_port.h"
 
 namespace driver {
 

@@ -1,4 +1,4 @@
-// Rounding of the script's real coordinates to whole pixels.
+// Rounding of the real coordinates the screens compute to whole pixels.
 #pragma once
 
 #include <cmath>

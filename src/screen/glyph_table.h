@@ -1,10 +1,10 @@
 // The glyph table: both fonts' glyphs as rendered at build time, its file format, and the display.
 //
 // quib-glyphs renders the table while the program builds (through glyph_renderer, with SDL_ttf
-// and fontconfig) and the build embeds it as the resource "glyphs.bin". A backend does nothing
+// and fontconfig) and the build embeds it as the resource "glyphs.bin". A front end does nothing
 // for text: the compositor takes every glyph from screen::Fonts, which reads that resource, so
-// no backend opens a font at run time and every backend shows the same pixels. What a build for
-// a backend compiles of it is this file, text_layer.cpp and fonts.cpp, with no font library.
+// no front end opens a font at run time and every front end shows the same pixels. What a build
+// for a front end compiles of it is this file, text_layer.cpp and fonts.cpp, with no font library.
 #pragma once
 
 #include <array>

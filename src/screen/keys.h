@@ -9,7 +9,7 @@
 
 namespace screen {
 
-// Every backend reports a key as one of these; a key not listed is not reported at all.
+// Every front end reports a key as one of these; a key not listed is not reported at all.
 enum class Key : std::uint8_t {
   Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
   Pad0, Pad1, Pad2, Pad3, Pad4, Pad5, Pad6, Pad7, Pad8, Pad9,

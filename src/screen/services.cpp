@@ -1,4 +1,4 @@
-// The screen services over a backend: argument checks, the canvas and text layer, the mouse state.
+// The screen services over the driver: argument checks, the canvas and text layer, the mouse state.
 #include "screen/services.h"
 
 #include <algorithm>
@@ -68,11 +68,11 @@ std::string ToFullWidth(std::string_view text) {
   return out;
 }
 
-Services::Services(Backend& backend, std::span<const art::Panel* const> panels)
-    : backend_(backend), tracing_(backend.Tracing()), compositor_(fonts_), reader_(backend.ScreenReader()) {
+Services::Services(DriverPort& driver, std::span<const art::Panel* const> panels)
+    : driver_(driver), tracing_(driver.Tracing()), compositor_(fonts_), reader_(driver.ScreenReader()) {
   static_assert(TextRows <= 32, "a bit for every row");
   if (reader_ != nullptr) pieces_.emplace(*reader_, panels);
-  backend_.Attach(*this);
+  driver_.Attach(*this);
 }
 
 Services::~Services() = default;
@@ -85,15 +85,15 @@ void Services::LoadBitmap(art::BitmapId id, std::span<const unsigned char> bmpFi
 
 const Bitmap& Services::Get(art::BitmapId id) const { return bitmaps_[static_cast<int>(id)]; }
 
-void Services::TraceLine(const std::string& line) { backend_.Trace(line); }
+void Services::TraceLine(const std::string& line) { driver_.Trace(line); }
 
 void Services::Drew(const Area& area) {
   readsSinceDraw_ = 0;
-  backend_.FrameChanged(area);
+  driver_.FrameChanged(area);
 }
 
 void Services::CheckClosed() {
-  if (backend_.CloseRequested()) {
+  if (driver_.CloseRequested()) {
     throw WindowClosed{};
   }
 }
@@ -102,8 +102,8 @@ void Services::ServiceEvents() {
   // Whatever comes after a text shows it: the reader hears it now.
   if (rowsWritten_ != 0) TellReader();
   if (pieces_) {
-    pieces_->Cursor(backend_.KeyFocus());
-    if (backend_.TakeStateAsked()) {
+    pieces_->Cursor(driver_.KeyFocus());
+    if (driver_.TakeStateAsked()) {
       const std::string state = pieces_->State(rowsTold_);
       if (!state.empty()) reader_->Announce(state);
     }
@@ -113,7 +113,7 @@ void Services::ServiceEvents() {
 
 void Services::ServiceText() {
   // Input wakes a waiting loop; only drawing-free reads after it count towards the next wait.
-  if (backend_.Service()) readsSinceDraw_ = 0;
+  if (driver_.Service()) readsSinceDraw_ = 0;
   CheckClosed();
 }
 
@@ -166,7 +166,7 @@ void Services::ReadRowAsShown(int row) {
 void Services::ReadPoint() {
   ServiceEvents();
   if (++readsSinceDraw_ > IdleReads) {
-    if (backend_.WaitUntil(backend_.Now() + IdleWait)) readsSinceDraw_ = 0;
+    if (driver_.WaitUntil(driver_.Now() + IdleWait)) readsSinceDraw_ = 0;
     CheckClosed();
   }
 }
@@ -287,12 +287,12 @@ void Services::PrintNumber(long value, std::string_view picture, bool stay) {
 
 int Services::MouseX() {
   ReadPoint();
-  return backend_.PointerX();
+  return driver_.PointerX();
 }
 
 int Services::MouseY() {
   ReadPoint();
-  return backend_.PointerY();
+  return driver_.PointerY();
 }
 
 bool Services::ButtonDown(int button) {
@@ -300,24 +300,24 @@ bool Services::ButtonDown(int button) {
   if (button != 0 && button != 1) {
     throw quib::RunTimeError("invalid button");
   }
-  return backend_.ReadButton(button);
+  return driver_.ReadButton(button);
 }
 
-void Services::ListenToKeys(bool on) { backend_.ListenToKeys(on); }
+void Services::ListenToKeys(bool on) { driver_.ListenToKeys(on); }
 
-std::optional<KeyStroke> Services::NextKey() { return backend_.NextKey(); }
+std::optional<KeyStroke> Services::NextKey() { return driver_.NextKey(); }
 
 bool Services::KeyHeld() {
   ReadPoint();
-  return backend_.KeyHeld();
+  return driver_.KeyHeld();
 }
 
-void Services::DoneWithKey() { backend_.DoneWithKey(); }
+void Services::DoneWithKey() { driver_.DoneWithKey(); }
 
 void Services::SetClipboard(std::string_view text) {
   ServiceEvents();
   if (tracing_) TraceLine("clipboard " + Quoted(text));
-  backend_.WriteClipboard(text);
+  driver_.WriteClipboard(text);
 }
 
 void Services::Pause(int hundredths) {
@@ -331,9 +331,9 @@ void Services::Pause(int hundredths) {
 
 void Services::WaitFor(std::int64_t microseconds) {
   if (rowsWritten_ != 0) TellReader();
-  const std::int64_t deadline = backend_.Now() + microseconds;
-  while (backend_.Now() < deadline) {
-    if (backend_.WaitUntil(deadline)) readsSinceDraw_ = 0;
+  const std::int64_t deadline = driver_.Now() + microseconds;
+  while (driver_.Now() < deadline) {
+    if (driver_.WaitUntil(deadline)) readsSinceDraw_ = 0;
     CheckClosed();
   }
 }
@@ -346,7 +346,7 @@ void Services::PaceFrame(int microseconds) {
 void Services::Beep() {
   ServiceEvents();
   if (tracing_) TraceLine("beep");
-  backend_.Beep();
+  driver_.Beep();
 }
 
 namespace {
@@ -396,7 +396,7 @@ void Services::SetWindowSize(int outerWidth, int outerHeight) {
     line << "size " << clientWidth_ << ' ' << clientHeight;
     TraceLine(line.str());
   }
-  backend_.SetClientSize(clientWidth_, clientHeight);
+  driver_.SetClientSize(clientWidth_, clientHeight);
   Drew(WholeWindow);
 }
 

@@ -1,4 +1,4 @@
-// The screen services: the only way the script draws, reads the mouse, waits and beeps.
+// The screen services: the only way the screens draw, read the mouse, wait and beep.
 #pragma once
 
 #include <array>
@@ -9,17 +9,17 @@
 #include <string_view>
 
 #include "art/window.h"
-#include "screen/backend.h"
 #include "screen/bitmap.h"
 #include "screen/canvas.h"
 #include "screen/compositor.h"
+#include "screen/driver_port.h"
 #include "screen/fonts.h"
 #include "screen/piece_watch.h"
 #include "screen/text_layer.h"
 
 namespace screen {
 
-// Closing the window: raised at the next service point, it unwinds the whole script.
+// Closing the window: raised at the next service point, it unwinds whatever screen is running.
 class WindowClosed {};
 
 // Replaces every single-byte character by its full-width form.
@@ -28,7 +28,7 @@ std::string ToFullWidth(std::string_view text);
 class Services final : private FrameSource {
  public:
   // `panels`: the pictures whose pieces a screen reader is told (the menu's, each game's).
-  explicit Services(Backend& backend, std::span<const art::Panel* const> panels = {});
+  explicit Services(DriverPort& driver, std::span<const art::Panel* const> panels = {});
   ~Services();
 
   void LoadBitmap(art::BitmapId id, std::span<const unsigned char> bmpFile);
@@ -88,7 +88,7 @@ class Services final : private FrameSource {
   // puts the cursor away at its first cell, or at `home`; the same table again moves the cursor
   // to `home`, if given, while no key shows it.
   void SetKeys(const KeyTable* table, const std::optional<KeyCell>& home = std::nullopt) {
-    backend_.SetKeys(table, home);
+    driver_.SetKeys(table, home);
   }
 
   // For a screen reader alone; nothing of it is drawn or traced. Buttons a reader may press
@@ -108,11 +108,11 @@ class Services final : private FrameSource {
   void ReadRowAsShown(int row);
 
   // What the desktop's clipboard held when Ctrl+V last went down, or the program's own copy.
-  const std::string& ClipboardText() const { return backend_.ClipboardText(); }
+  const std::string& ClipboardText() const { return driver_.ClipboardText(); }
   void SetClipboard(std::string_view text);
 
   // The seconds of the time of day, for the seed at start-up.
-  int ClockSeconds() { return backend_.ClockSeconds(); }
+  int ClockSeconds() { return driver_.ClockSeconds(); }
 
   // For tests and tools: what is on screen now.
   const std::string& DisplayText() const { return display_; }
@@ -140,7 +140,7 @@ class Services final : private FrameSource {
   std::string RowText(int row) const;
   const Bitmap& Get(art::BitmapId id) const;
 
-  Backend& backend_;
+  DriverPort& driver_;
   const bool tracing_;
   Fonts fonts_;
   Compositor compositor_;

@@ -21,7 +21,7 @@ struct Paced {
     EXPECT_TRUE(pacer.WaitOver(clock.Now(), wall));
     return *this;
   }
-  // A wait as a backend makes it, sleeping until the pacer says it is over; no input comes.
+  // A wait as the driver makes it, sleeping until the pacer says it is over; no input comes.
   void Wait(std::int64_t microseconds) {
     const std::int64_t deadline = clock.Now() + microseconds;
     while (!pacer.WaitOver(deadline, wall)) {

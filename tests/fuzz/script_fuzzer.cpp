@@ -22,7 +22,7 @@
 
 namespace {
 
-// Hands the text over one line at a time, as an interactive driver writes it.
+// Hands the text over one line at a time, as an interactive player writes it.
 class LineByLine final : public std::streambuf {
  public:
   explicit LineByLine(std::string_view text) : text_(text) {}

@@ -1,4 +1,4 @@
-// The pairs game played by mouse on the headless backend: what the player sees from the show to
+// The pairs game played by mouse on the headless front end: what the player sees from the show to
 // the verdict.
 #include <gtest/gtest.h>
 

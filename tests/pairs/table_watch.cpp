@@ -1,4 +1,4 @@
-// Playing pairs by mouse on the headless backend: what the trace shows, and players that answer it.
+// Playing pairs by mouse on the headless front end: what the trace shows, and players that answer it.
 #include "tests/pairs/table_watch.h"
 
 #include <gtest/gtest.h>

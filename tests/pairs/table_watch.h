@@ -1,4 +1,4 @@
-// Playing pairs by mouse on the headless backend: what the trace shows of the table, and players
+// Playing pairs by mouse on the headless front end: what the trace shows of the table, and players
 // that answer it.
 #pragma once
 

@@ -71,9 +71,9 @@ TEST(MessageLine, AHoldLastsNPlusFiveHundredthsAndEndsBlankInTheSameColour) {
     shell::Program program(headless.services);
     headless.services.SetTextColors(screen::TextRed);
     shell::ShowMessage(program, reversi::text::CannotPlace.ja);
-    const std::int64_t start = headless.backend.Now();
+    const std::int64_t start = headless.driver.Now();
     shell::HoldMessage(program, n);
-    const std::int64_t elapsed = headless.backend.Now() - start;
+    const std::int64_t elapsed = headless.driver.Now() - start;
     // Each service point moves the virtual clock on by a few microseconds: far less than a hundredth.
     EXPECT_GE(elapsed, (n + 5) * 10'000);
     EXPECT_LT(elapsed, (n + 6) * 10'000);
@@ -96,7 +96,7 @@ TEST(MessageLine, TheRightButtonTogglesTheWidthDuringAHoldWhichStandsStillMeanwh
   EXPECT_NEAR(std::stod(lines[1]), 500.0, 10.0);
   EXPECT_TRUE(program.wideWindow);
   // 50 hundredths before the press, the button held until 800 ms, then the other 50 and the 5 of blank.
-  EXPECT_NEAR(headless.backend.Now() / 1000.0, 1350.0, 10.0);
+  EXPECT_NEAR(headless.driver.Now() / 1000.0, 1350.0, 10.0);
   EXPECT_EQ(LineText(headless.services), std::string(16, ' '));
 }
 

@@ -1,4 +1,4 @@
-// Reversi by mouse on the headless backend: the choice of who begins, the user's clicks, the
+// Reversi by mouse on the headless front end: the choice of who begins, the user's clicks, the
 // turning discs, the robot's turn and the width toggle, as a person sees them.
 #include <gtest/gtest.h>
 

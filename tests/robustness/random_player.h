@@ -1,4 +1,4 @@
-// A random player: from a seed it writes a mouse and keyboard session over the headless backend,
+// A random player: from a seed it writes a mouse and keyboard session over the headless front end,
 // aiming at whatever the screen it sees offers, and checks what the program does as it goes.
 #pragma once
 

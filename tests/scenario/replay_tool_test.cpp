@@ -284,7 +284,7 @@ TEST(ReplayScript, KeyAndClipboardLinesGiveTheirEvents) {
                                               "310 up x", "400 clipboard [ 1,234 # \"a\\b\n]", "500 clipboard []"}));
 }
 
-TEST(ReplayTool, InteractiveDriversReadUpToEachSync) {
+TEST(ReplayTool, InteractivePlayersReadUpToEachSync) {
   int toTool[2], fromTool[2];
   ASSERT_EQ(pipe(toTool), 0);
   ASSERT_EQ(pipe(fromTool), 0);

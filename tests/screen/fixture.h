@@ -1,4 +1,4 @@
-// A Services over the headless backend, with its scripted input and its trace at hand.
+// A Services over the headless front end, with its scripted input and its trace at hand.
 #pragma once
 
 #include <memory>
@@ -27,7 +27,7 @@ class RecordedTrace final : public driver::TraceSink {
 struct Headless {
   // The window closes an hour in unless the script closes it sooner.
   explicit Headless(const std::string& scriptText = "")
-      : input(scriptText + "\n3600000 close\n"), script(input), backend(script, &trace), services(backend) {
+      : input(scriptText + "\n3600000 close\n"), script(input), driver(script, &trace), services(driver) {
     for (const art::BitmapId id : {art::BitmapId::Artwork, art::BitmapId::Sprite, art::BitmapId::Reel}) {
       services.LoadBitmap(id, art::Resource(art::Info(id).fileName));
     }
@@ -42,7 +42,7 @@ struct Headless {
   std::istringstream input;
   replay::Script script;
   RecordedTrace trace;
-  platform::headless::HeadlessBackend backend;
+  platform::headless::HeadlessDriver driver;
   screen::Services services;
 };
 

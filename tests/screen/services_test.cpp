@@ -261,16 +261,16 @@ TEST(ArgumentChecks, OutOfRangeArgumentsRaiseARunTimeErrorAndDoNothing) {
 
 TEST(PauseTest, WaitsAtLeastItsHundredthsOnTheClock) {
   Headless h("40000 close\n");
-  const std::int64_t start = h.backend.Now();
+  const std::int64_t start = h.driver.Now();
   h.services.Pause(0);
-  EXPECT_LT(h.backend.Now() - start, 1000);
-  const std::int64_t before = h.backend.Now();
+  EXPECT_LT(h.driver.Now() - start, 1000);
+  const std::int64_t before = h.driver.Now();
   h.services.Pause(7);
-  EXPECT_GE(h.backend.Now() - before, 70'000);
-  EXPECT_LT(h.backend.Now() - before, 71'000);
-  const std::int64_t longest = h.backend.Now();
+  EXPECT_GE(h.driver.Now() - before, 70'000);
+  EXPECT_LT(h.driver.Now() - before, 71'000);
+  const std::int64_t longest = h.driver.Now();
   h.services.Pause(3276);
-  EXPECT_GE(h.backend.Now() - longest, 32'760'000);
+  EXPECT_GE(h.driver.Now() - longest, 32'760'000);
 }
 
 TEST(PauseTest, HandlesEventsThroughoutTheWait) {
@@ -279,8 +279,8 @@ TEST(PauseTest, HandlesEventsThroughoutTheWait) {
   EXPECT_TRUE(h.services.ButtonDown(0));
   EXPECT_EQ(h.services.MouseX(), 20);
   EXPECT_THROW(h.services.Pause(20), screen::WindowClosed);
-  EXPECT_GE(h.backend.Now(), 200'000);
-  EXPECT_LT(h.backend.Now(), 201'000);
+  EXPECT_GE(h.driver.Now(), 200'000);
+  EXPECT_LT(h.driver.Now(), 201'000);
 }
 
 // The real window composes only what changed: a frame kept and brought up to date piece by
@@ -381,7 +381,7 @@ TEST(MouseState, ATapBetweenTwoReadsIsSeenOnceByTheNextRead) {
   for (const TapCase& c : cases) {
     Headless h(std::string(c.script) + "1000 close\n");
     for (const TapCase::Read& read : c.reads) {
-      h.services.Pause(read.at - static_cast<int>(h.backend.Now() / 10'000));
+      h.services.Pause(read.at - static_cast<int>(h.driver.Now() / 10'000));
       EXPECT_EQ(h.services.ButtonDown(read.button), read.held) << c.name << ", read at " << read.at << "0 ms";
     }
   }
@@ -404,8 +404,8 @@ TEST(MouseState, AClosedWindowEndsTheScriptAtTheNextServicePoint) {
         for (;;) h.services.MouseX();
       },
       screen::WindowClosed);
-  EXPECT_GE(h.backend.Now(), 50'000);
-  EXPECT_LT(h.backend.Now(), 50'100);
+  EXPECT_GE(h.driver.Now(), 50'000);
+  EXPECT_LT(h.driver.Now(), 50'100);
 }
 
 TEST(RandomTest, EqualSeedsGiveEqualSequencesInTheUnitInterval) {

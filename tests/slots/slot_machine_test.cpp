@@ -1,4 +1,4 @@
-// The slot machine played by mouse on the headless backend, from the menu to its two endings.
+// The slot machine played by mouse on the headless front end, from the menu to its two endings.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -34,14 +34,16 @@ class HeadlessFrontEnd : public driver::FrontEnd {
 
 // The driver's options for a run over a script on the headless front end, which writes its
 // snapshots as PNG files: what quib-replay, the tests and the benchmarks run the program with.
-inline driver::Options HeadlessOptions(driver::ScriptSource& script, driver::TraceSink* trace, driver::InputLog* record = nullptr) {
+inline driver::Options HeadlessOptions(driver::ScriptSource& script, driver::TraceSink* trace,
+                                       driver::InputLog* record = nullptr) {
   return {.script = &script, .snapshots = WritePng, .trace = trace, .record = record};
 }
 
 // The driver over the headless front end and a script, for a test that calls the services itself.
-class HeadlessBackend final : private HeadlessFrontEnd, public driver::Driver {
+class HeadlessDriver final : private HeadlessFrontEnd, public driver::Driver {
  public:
-  HeadlessBackend(driver::ScriptSource& script, driver::TraceSink* trace, driver::InputLog* record = nullptr, screen::Reader* reader = nullptr)
+  HeadlessDriver(driver::ScriptSource& script, driver::TraceSink* trace, driver::InputLog* record = nullptr,
+                 screen::Reader* reader = nullptr)
       : HeadlessFrontEnd(reader),
         Driver(static_cast<HeadlessFrontEnd&>(*this), HeadlessOptions(script, trace, record)) {}
 };

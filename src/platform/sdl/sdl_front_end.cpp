@@ -228,7 +228,7 @@ class XWindow {
 
 // Why SDL cannot open the Wayland display that WAYLAND_DISPLAY (or wayland-0) names, or "" when it
 // can: SDL 2.26 ends in a crash inside SDL_Init on a compositor that offers no seat (weston's
-// headless backend), so the compositor's globals are looked at first.
+// headless front end), so the compositor's globals are looked at first.
 std::string WaylandProblem() {
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return std::string("cannot connect: ") + std::strerror(errno);

@@ -1,4 +1,4 @@
-// The page's side of the web backend: the canvas, the mouse and touch, the clocks and the beep.
+// The page's side of its front end: the canvas, the mouse and touch, the clocks and the beep.
 mergeInto(LibraryManager.library, {
   $QuibPage: {
     canvas: null,

@@ -1,4 +1,4 @@
-// The real SDL2 backend's timing: a service point with nothing pending, how late Pause(1) ends, and
+// The SDL2 front end's timing: a service point with nothing pending, how late Pause(1) ends, and
 // what a present of the whole frame costs. It opens the real window, so it needs an X display
 // (bench/run.sh starts an Xvfb for it, and another of 16 bits a pixel for the present).
 #include <SDL.h>
@@ -52,11 +52,11 @@ double Percentile(std::vector<double> samples, double fraction) {
   return samples[std::min(samples.size() - 1, static_cast<std::size_t>(fraction * samples.size()))];
 }
 
-// What every drawing and input call of the script pays first when no event is pending, in batches
+// What every drawing and input call of the screens pays first when no event is pending, in batches
 // as a polling loop makes them (a pump among them once a millisecond of the wall clock). Each step
 // moves the program clock on by 10 us, far faster than the calls go: an untimed pause after each
 // stretch of batches lets the wall clock catch up, as a polling loop's pause does, instead of the
-// backend holding the batches back.
+// driver holding the batches back.
 void BM_ServicePointIdle(benchmark::State& state) {
   constexpr int Batch = 64;
   std::vector<double> perCall;
@@ -158,15 +158,15 @@ int main(int argc, char** argv) {
   try {
     window = std::make_unique<RealWindow>();
     services = window->services.get();
-    // Without a reachable display SDL may fall back to a window-less driver; that is not the real backend.
+    // Without a reachable display SDL may fall back to a window-less video driver; that is not the real window.
     const char* video = SDL_GetCurrentVideoDriver();
     if (video == nullptr || std::strcmp(video, "x11") != 0) {
-      std::cerr << "sdl_backend_bench: SDL runs on \"" << (video ? video : "nothing")
+      std::cerr << "sdl_front_end_bench: SDL runs on \"" << (video ? video : "nothing")
                 << "\", not x11: set DISPLAY to an X server\n";
       return 1;
     }
     if (SDL_Window* shown = SDL_GetWindowFromID(1)) {
-      std::cout << "sdl_backend_bench: the window's pixels are " << SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(shown))
+      std::cout << "sdl_front_end_bench: the window's pixels are " << SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(shown))
                 << "\n";
     }
     // The calculator as at start-up, so that a frame is what the program shows.
@@ -176,16 +176,16 @@ int main(int argc, char** argv) {
     services->SetDisplay("0");
     services->Pause(20);
   } catch (const screen::StartupError& error) {
-    std::cerr << "sdl_backend_bench: " << error.what() << " (it needs an X display; bench/run.sh starts one)\n";
+    std::cerr << "sdl_front_end_bench: " << error.what() << " (it needs an X display; bench/run.sh starts one)\n";
     return 1;
   } catch (const screen::WindowClosed&) {
-    std::cerr << "sdl_backend_bench: the window was closed\n";
+    std::cerr << "sdl_front_end_bench: the window was closed\n";
     return 1;
   }
   try {
     benchmark::RunSpecifiedBenchmarks();
   } catch (const screen::WindowClosed&) {
-    std::cerr << "sdl_backend_bench: the window was closed\n";
+    std::cerr << "sdl_front_end_bench: the window was closed\n";
     return 1;
   }
   benchmark::Shutdown();

@@ -38,9 +38,11 @@ class FrameSource {
   ~FrameSource() = default;
 };
 
-class Backend {
+// The services' port onto the driver: all they call below them. The driver implements it, so that
+// the services know no front end and no script.
+class DriverPort {
  public:
-  virtual ~Backend() = default;
+  virtual ~DriverPort() = default;
 
   virtual void Attach(FrameSource& source) = 0;
   // Microseconds of program time since launch.
