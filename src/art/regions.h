@@ -70,6 +70,14 @@ inline constexpr Rect StartButton{.x = 292, .y = 72, .w = 24, .h = 16};
 inline constexpr Rect SlotCreditBox{.x = 231, .y = 90, .w = 82, .h = 17};
 inline constexpr Rect SlotDollarSign{.x = 304, .y = 90, .w = 6, .h = 17};
 inline constexpr Rect SlotMessageBox{.x = 231, .y = 108, .w = 82, .h = 17};
+// The slot machine's text fields in the boxes above, in text cells: the bet, the credits and the
+// message. Whatever is written into one stays inside it.
+struct TextField {
+  int column, row, width;
+};
+inline constexpr TextField SlotBetField{.column = 30, .row = 4, .width = 3};
+inline constexpr TextField SlotCreditField{.column = 30, .row = 5, .width = 8};
+inline constexpr TextField SlotMessageField{.column = 29, .row = 6, .width = 10};
 
 // Slot machine, pictures: the up pictures are parts of the panel, the pressed
 // ones are sprites.

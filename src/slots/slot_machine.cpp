@@ -108,17 +108,17 @@ shell::Entry EndGame(shell::Program& program) {
 }  // namespace
 
 void ShowBetField(shell::Program& program, long value) {
-  program.screen.Locate(30, 4);
+  program.screen.Locate(art::SlotBetField.column, art::SlotBetField.row);
   program.screen.PrintNumber(value, "###");
 }
 
 void ShowCreditField(shell::Program& program, long credits) {
-  program.screen.Locate(30, 5);
+  program.screen.Locate(art::SlotCreditField.column, art::SlotCreditField.row);
   program.screen.PrintNumber(credits, "########");
 }
 
 void ShowSlotMessage(shell::Program& program, SlotMessage message) {
-  program.screen.Locate(29, 6);
+  program.screen.Locate(art::SlotMessageField.column, art::SlotMessageField.row);
   program.screen.PrintText(message.text);
 }
 

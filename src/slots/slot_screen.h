@@ -27,10 +27,11 @@ void SpinReels(shell::Program& program, SlotMachine& machine, const Spin& spin);
 // The panel's text fields.
 void ShowBetField(shell::Program& program, long value);
 void ShowCreditField(shell::Program& program, long credits);
-// Every message is ten cells wide, so that each covers the one before it: a text of another
+// Every message is as wide as its field, so that each covers the one before it: a text of another
 // length does not compile.
 struct SlotMessage {
-  consteval SlotMessage(const char (&message)[11]) : text(message, 10) {}
+  consteval SlotMessage(const char (&message)[art::SlotMessageField.width + 1])
+      : text(message, art::SlotMessageField.width) {}
   std::string_view text;
 };
 void ShowSlotMessage(shell::Program& program, SlotMessage message);

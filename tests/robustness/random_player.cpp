@@ -34,14 +34,11 @@ constexpr std::int64_t PacedSession = 300'000'000;  // microseconds
 
 // The fields in which the games write their messages: whatever is written there stays inside.
 // (That each message is exactly as wide as its field is checked where the games show them.)
-struct MessageField {
-  int column, row, width;
-};
-constexpr MessageField MessageFields[] = {
+constexpr art::TextField MessageFields[] = {
     {art::MessageColumn, art::MessageRow, art::MessageWidth},  // under the reversi board and the pairs table
-    {29, 6, 10},  // the slot machine's message
-    {30, 4, 3},   // its bet
-    {30, 5, 8},   // its credits
+    art::SlotMessageField,
+    art::SlotBetField,
+    art::SlotCreditField,
 };
 
 // The screen that is up: the calculator, the menu or one of the games.
@@ -169,7 +166,7 @@ class Checker final : public driver::TraceSink {
       Fail(time, "a text outside the 80 x 24 cells", text);
     }
     // A message fills its field; a line written in pieces (a count, then its words) stays inside it.
-    for (const MessageField& field : MessageFields) {
+    for (const art::TextField& field : MessageFields) {
       if (n[1] != field.row || n[0] < field.column || n[0] >= field.column + field.width) continue;
       if (n[0] + cells > field.column + field.width) {
         Fail(time, "a message running past its field of " + std::to_string(field.width) + " cells", text);
