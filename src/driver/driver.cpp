@@ -2,20 +2,11 @@
 #include "driver/driver.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 #include "core/run_ending.h"
 
 namespace driver {
-
-std::string FormatTime(std::int64_t microseconds) {
-  const std::int64_t hundredths = microseconds / 10;
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(hundredths / 100),
-                static_cast<long long>(hundredths % 100));
-  return text;
-}
 
 namespace {
 

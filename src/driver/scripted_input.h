@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,7 +57,12 @@ class InputLog {
   ~InputLog() = default;
 };
 
-// Formats a program time as milliseconds with two decimals.
+// A program time as the trace and the scripts write it: milliseconds with two decimals.
 std::string FormatTime(std::int64_t microseconds);
+// The latest program time a script may name, in microseconds: over thirty years.
+inline constexpr std::int64_t LatestTime = 1'000'000'000'000'000LL;
+// A time as the trace and the scripts write it, read back: milliseconds, whole or with one or two
+// decimals, as microseconds; none for any other text, or a time after LatestTime.
+std::optional<std::int64_t> ParseMilliseconds(std::string_view text);
 
 }  // namespace driver

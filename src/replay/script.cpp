@@ -43,28 +43,6 @@ bool ParseInt(const std::string& text, long long& value) {
   return ec == std::errc() && ptr == end;
 }
 
-// The latest time a script may name, in microseconds: over thirty years.
-constexpr std::int64_t LongestScript = 1'000'000'000'000'000LL;
-
-// Milliseconds, whole or with up to two decimals, as microseconds.
-bool ParseMilliseconds(const std::string& text, std::int64_t& micros) {
-  const std::size_t point = text.find('.');
-  long long whole = 0;
-  if (!ParseInt(text.substr(0, point), whole) || whole < 0 || text[0] == '-' || text[0] == '+' ||
-      whole > LongestScript / 1000) {
-    return false;
-  }
-  micros = whole * 1000;
-  if (point != std::string::npos) {
-    const std::string fraction = text.substr(point + 1);
-    if (fraction.empty() || fraction.size() > 2 || fraction.find_first_not_of("0123456789") != std::string::npos) {
-      return false;
-    }
-    micros += std::stoi(fraction) * (fraction.size() == 1 ? 100 : 10);
-  }
-  return true;
-}
-
 // The text of a line's last field, quoted as the trace quotes texts; `at` is where the field
 // starts. Only a comment may follow it.
 std::optional<std::string> QuotedText(const std::string& line, std::size_t at) {
@@ -205,16 +183,18 @@ void Script::ParseLine(const std::string& line) {
     return;
   }
 
-  std::int64_t time = 0;
   const bool relative = words[0][0] == '+';
-  if (!ParseMilliseconds(relative ? words[0].substr(1) : words[0], time)) {
+  const std::optional<std::int64_t> parsed =
+      driver::ParseMilliseconds(std::string_view(words[0]).substr(relative ? 1 : 0));
+  if (!parsed) {
     Fail("expected a time, clock or a comment, not " + Quoting(words[0]));
   }
+  std::int64_t time = *parsed;
   if (relative) {
     time += lastTime_;
     // Relative times add up: without a bound, enough of them would overflow the clock.
-    if (time > LongestScript) {
-      Fail("time beyond " + std::to_string(LongestScript / 1000) + " ms");
+    if (time > driver::LatestTime) {
+      Fail("time beyond " + std::to_string(driver::LatestTime / 1000) + " ms");
     }
   } else if (time < lastTime_) {
     Fail("time goes backwards");

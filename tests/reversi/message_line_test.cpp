@@ -80,8 +80,7 @@ TEST(MessageLine, AHoldLastsNPlusFiveHundredthsAndEndsBlankInTheSameColour) {
     EXPECT_EQ(LineText(headless.services), std::string(16, ' '));
     EXPECT_EQ(headless.trace.texts.back(), "text 23 6 2 \"                \"") << "blanked in the colour in force";
     // The message stood until the hold had nearly run out.
-    const std::string& blanked = headless.trace.lines.back();
-    EXPECT_GE(std::stod(blanked.substr(0, blanked.find(' '))) * 1000, n * 10'000.0 + start);
+    EXPECT_GE(headless.trace.times.back(), n * 10'000 + start);
   }
 }
 
@@ -93,7 +92,7 @@ TEST(MessageLine, TheRightButtonTogglesTheWidthDuringAHoldWhichStandsStillMeanwh
   const std::vector<std::string>& lines = headless.trace.lines;
   ASSERT_GE(lines.size(), 3U);
   EXPECT_EQ(lines[1].substr(lines[1].find(' ') + 1), "size 320 128");
-  EXPECT_NEAR(std::stod(lines[1]), 500.0, 10.0);
+  EXPECT_NEAR(headless.trace.times[1] / 1000.0, 500.0, 10.0);
   EXPECT_TRUE(program.wideWindow);
   // 50 hundredths before the press, the button held until 800 ms, then the other 50 and the 5 of blank.
   EXPECT_NEAR(headless.driver.Now() / 1000.0, 1350.0, 10.0);

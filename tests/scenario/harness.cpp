@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "art/window.h"
+#include "driver/scripted_input.h"
 #include "replay/replay.h"
 #include "screen/fonts.h"
 #include "screen/text_layer.h"
@@ -21,7 +22,7 @@ namespace {
 
 TraceLine ParseTraceLine(const std::string& line) {
   const std::size_t space = line.find(' ');
-  return {test_support::ParseTime(std::string_view(line).substr(0, space)), line.substr(space + 1)};
+  return {driver::ParseMilliseconds(std::string_view(line).substr(0, space)).value(), line.substr(space + 1)};
 }
 
 // The trace as it is printed: kept whole, and read into lines as they come.

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "driver/scripted_input.h"
-#include "tests/support/trace_text.h"
 
 namespace scenario {
 
@@ -32,7 +31,7 @@ std::string KeyTwins::Keys(const std::string& lines) {
       clicked += line + "\n";
       continue;
     }
-    now_ = first[0] == '+' ? now_ + test_support::ParseTime(first.substr(1)) : test_support::ParseTime(first);
+    now_ = first[0] == '+' ? now_ + driver::ParseMilliseconds(first.substr(1)).value() : driver::ParseMilliseconds(first).value();
     std::string rest;
     std::getline(words, rest);
     std::istringstream event(rest);

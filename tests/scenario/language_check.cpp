@@ -116,7 +116,8 @@ std::string WithSnapshots(const std::string& script, const std::vector<std::pair
     }
     const std::size_t end = line.find_first_of(" \t", start);
     const std::string time = line.substr(start, end - start);
-    const std::int64_t at = time[0] == '+' ? last + test_support::ParseTime(time.substr(1)) : test_support::ParseTime(time);
+    const std::int64_t at = time[0] == '+' ? last + driver::ParseMilliseconds(time.substr(1)).value()
+                                          : driver::ParseMilliseconds(time).value();
     for (; next < shots.size() && shots[next].first * 1000 < at; ++next) {
       out << shots[next].first << " snapshot " << shots[next].second << "\n";
     }

@@ -1,14 +1,15 @@
 // A Services over the headless front end, with its scripted input and its trace at hand.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "art/resources.h"
-#include "replay/script.h"
 #include "platform/headless/headless_front_end.h"
+#include "replay/script.h"
 #include "screen/services.h"
 
 namespace testing_support {
@@ -18,10 +19,12 @@ class RecordedTrace final : public driver::TraceSink {
   void Line(std::int64_t time, std::string_view text) override {
     lines.push_back(driver::FormatTime(time) + " " + std::string(text));
     texts.emplace_back(text);
+    times.push_back(time);
   }
   void Flush() override {}
   std::vector<std::string> lines;  // with their times
   std::vector<std::string> texts;  // without
+  std::vector<std::int64_t> times;  // each line's, in microseconds
 };
 
 struct Headless {

@@ -1,23 +1,10 @@
-// Reading back the times and the texts of quib-replay's trace lines and scripts.
+// Reading back the texts of quib-replay's trace lines (their times: driver::ParseMilliseconds).
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace test_support {
-
-// A time as the trace and the scripts write it, milliseconds whole or with one or two decimals
-// ("1200", "1200.5", "1200.05"), in microseconds. The text is taken to be well formed.
-inline std::int64_t ParseTime(std::string_view text) {
-  std::int64_t micros = 0;
-  std::size_t i = 0;
-  for (; i < text.size() && text[i] != '.'; ++i) micros = micros * 10 + (text[i] - '0');
-  micros *= 1000;
-  if (i + 1 < text.size()) micros += (text[i + 1] - '0') * 100;
-  if (i + 2 < text.size()) micros += (text[i + 2] - '0') * 10;
-  return micros;
-}
 
 // The quoted text of a trace line (from its first '"' to the last character, which closes it),
 // as the program wrote it: \" and \\ are read back as " and \.
