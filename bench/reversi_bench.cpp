@@ -181,8 +181,10 @@ void BM_WholeMatchHeadless(benchmark::State& state) {
     replay::Script script(in);
     MenuBack trace;
     platform::headless::HeadlessFrontEnd headless;
+    const shell::StartingState starting{.timeOfDay = top::StartingTimeOfDay(headless, &script)};
     const auto start = std::chrono::steady_clock::now();
-    const top::Ending ending = top::RunProgram(headless, platform::headless::HeadlessOptions(script, &trace));
+    const top::Ending ending =
+        top::RunProgram(headless, platform::headless::HeadlessOptions(script, &trace), starting);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (ending.status != 0) {
       state.SkipWithError(ending.error.c_str());

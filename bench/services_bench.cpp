@@ -54,7 +54,6 @@ class TimedScript final : public driver::ScriptSource {
       armed = true;
     }
   }
-  int ClockSeconds() override { return inner_.ClockSeconds(); }
 
   Clock::time_point pressed;
   bool armed = false;
@@ -153,7 +152,9 @@ void BM_KeyPress(benchmark::State& state, const KeyCase& c, bool byKeyboard) {
     TimedScript script(inner, pressTime * 1000);
     DoneTrace trace(script);
     platform::headless::HeadlessFrontEnd headless;
-    const top::Ending ending = top::RunProgram(headless, platform::headless::HeadlessOptions(script, &trace));
+    const shell::StartingState starting{.timeOfDay = top::StartingTimeOfDay(headless, &inner)};
+    const top::Ending ending =
+        top::RunProgram(headless, platform::headless::HeadlessOptions(script, &trace), starting);
     if (ending.status != 0) {
       state.SkipWithError(ending.error.c_str());
       return;

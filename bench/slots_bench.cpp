@@ -170,8 +170,10 @@ void BM_JackpotRunToGiveUp(benchmark::State& state) {
     std::istream in(&buffer);
     replay::Script script(in);
     platform::headless::HeadlessFrontEnd headless;
+    const shell::StartingState starting{.timeOfDay = top::StartingTimeOfDay(headless, &script)};
     const Clock::time_point start = Clock::now();
-    const top::Ending ending = top::RunProgram(headless, platform::headless::HeadlessOptions(script, &seen));
+    const top::Ending ending =
+        top::RunProgram(headless, platform::headless::HeadlessOptions(script, &seen), starting);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(wall);
     if (ending.status != 0) state.SkipWithError(ending.error.c_str());

@@ -348,7 +348,8 @@ int RunWindow(const Options& options) {
     platform::sdl::SdlFrontEnd window(art::Resource("quib-icon.bmp"));
     int status = 0;
     try {
-      if (recorder) recorder->Start(top::StartingTimeOfDay(window, play ? &*play : nullptr));
+      starting.timeOfDay = top::StartingTimeOfDay(window, play ? &*play : nullptr);
+      if (recorder) recorder->Start(starting.timeOfDay);
       const top::Ending ending = top::RunProgram(
           window, {.script = play ? &*play : nullptr, .trace = trace.get(), .record = recorder.get()}, starting);
       if (ending.status != 0) status = quib::Report(Program, {ending.status, ending.error}, std::cerr);

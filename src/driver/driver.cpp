@@ -37,7 +37,6 @@ Driver::Driver(FrontEnd& frontEnd, const Options& options)
   front_.WatchClock(clock_);
 }
 
-int Driver::ClockSeconds() { return script_ != nullptr ? script_->ClockSeconds() : front_.LaunchTimeOfDay() % 60; }
 
 std::optional<std::int64_t> Driver::HeadDue() const {
   if (queue_.empty()) return std::nullopt;

@@ -50,8 +50,6 @@ class Driver : public screen::DriverPort, private CursorView {
   void FrameChanged(const screen::Area& area) override;
   void SetClientSize(int width, int height) override;
   void Beep() override;
-  // The script's clock line, or the front end's time of day at launch.
-  int ClockSeconds() override;
   bool Tracing() const override { return trace_ != nullptr; }
   void Trace(std::string_view line) override {
     if (trace_ != nullptr) trace_->Line(clock_.Now(), line);

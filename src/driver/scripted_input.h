@@ -34,7 +34,6 @@ class ScriptSource {
   // The next event; there is always one, the last being a Close or a HandOver.
   virtual const ScriptEvent& Peek() = 0;
   virtual void Pop() = 0;
-  virtual int ClockSeconds() = 0;
 };
 
 // Receives the observable events with their program time.

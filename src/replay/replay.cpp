@@ -3,11 +3,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <utility>
 
+#include "core/run_ending.h"
+#include "platform/headless/headless_front_end.h"
 #include "replay/recording.h"
 #include "replay/script.h"
-#include "platform/headless/headless_front_end.h"
 #include "top/run.h"
 
 namespace replay {
@@ -41,7 +43,15 @@ Ending Play(std::istream& in, driver::TraceSink& trace, const shell::StartingSta
             screen::Reader* reader, const std::string& scriptName, std::vector<KeptFile> kept) {
   Script script(in, false, scriptName, std::move(kept));
   platform::headless::HeadlessFrontEnd headless(reader);
-  return top::RunProgram(headless, platform::headless::HeadlessOptions(script, &trace, record), starting);
+  shell::StartingState fromClock = starting;
+  try {
+    // The clock line comes before the first timed line: a line before it may be malformed.
+    fromClock.timeOfDay = top::StartingTimeOfDay(headless, &script);
+  } catch (const std::exception& error) {
+    const quib::RunEnding end = quib::EndingOf(error);
+    return {.status = end.status, .error = end.message};
+  }
+  return top::RunProgram(headless, platform::headless::HeadlessOptions(script, &trace, record), fromClock);
 }
 
 std::string CannotWriteOutput() {

@@ -17,10 +17,11 @@ namespace replay {
 using top::Ending;
 using top::RunProgram;
 
-// Runs the whole program from launch over a script, each traced line going to trace, the
-// closing `end` line included; and each input the program reads to record, if given; and what a
-// screen reader would hear to reader, if given. Any error that ends the run ends it here, as the
-// Ending; a read error names the script as scriptName. No snapshot is written over a kept file.
+// Runs the whole program from launch over a script, in the starting state but at the time of day
+// of the script's clock line, each traced line going to trace, the closing `end` line included;
+// and each input the program reads to record, if given; and what a screen reader would hear to
+// reader, if given. Any error that ends the run ends it here, as the Ending; a read error names
+// the script as scriptName. No snapshot is written over a kept file.
 Ending Play(std::istream& script, driver::TraceSink& trace, const shell::StartingState& starting = {},
             driver::InputLog* record = nullptr, screen::Reader* reader = nullptr,
             const std::string& scriptName = "the script", std::vector<KeptFile> kept = {});

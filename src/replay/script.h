@@ -57,7 +57,6 @@ class Script final : public driver::ScriptSource {
 
   const driver::ScriptEvent& Peek() override;
   void Pop() override;
-  int ClockSeconds() override { return TimeOfDay() % 60; }
   // The clock line's time of day, in seconds since midnight.
   int TimeOfDay();
   // Reads the whole script, as a run to its close or its hand-over would, throwing ScriptError at a

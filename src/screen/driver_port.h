@@ -57,8 +57,6 @@ class DriverPort {
   virtual void FrameChanged(const Area& area) = 0;
   virtual void SetClientSize(int width, int height) = 0;
   virtual void Beep() = 0;
-  // The seconds of the time of day at launch, 0 to 59.
-  virtual int ClockSeconds() = 0;
   // Whether anything receives trace lines, and the line of one observable call.
   virtual bool Tracing() const = 0;
   virtual void Trace(std::string_view line) = 0;

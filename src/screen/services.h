@@ -111,9 +111,6 @@ class Services final : private FrameSource {
   const std::string& ClipboardText() const { return driver_.ClipboardText(); }
   void SetClipboard(std::string_view text);
 
-  // The seconds of the time of day, for the seed at start-up.
-  int ClockSeconds() { return driver_.ClockSeconds(); }
-
   // For tests and tools: what is on screen now.
   const std::string& DisplayText() const { return display_; }
   int ClientWidth() const { return clientWidth_; }

@@ -14,6 +14,7 @@ namespace shell {
 struct StartingState {
   std::optional<long> slotCredits = std::nullopt;  // what every game of the slot machine starts with, if not its own
   Language language = Language::Japanese;          // the texts of every screen, chosen once at start-up
+  int timeOfDay = 0;  // at launch, in seconds since midnight: the random numbers are seeded from its seconds
 };
 
 // What crosses screens: the services, how the run began, the games, the window's width, and the

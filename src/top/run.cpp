@@ -24,7 +24,7 @@ namespace {
 
 Entry StartUp(Program& program) {
   screen::Services& screen = program.screen;
-  screen.SeedRandom(static_cast<std::uint32_t>(screen.ClockSeconds()));
+  screen.SeedRandom(static_cast<std::uint32_t>(program.starting.timeOfDay % 60));
   screen.LoadBitmap(art::BitmapId::Artwork, art::Resource(art::Info(art::BitmapId::Artwork).fileName));
   screen.DrawImage(0, 0, art::CalculatorPicture.w, art::CalculatorPicture.h, art::BitmapId::Artwork,
                    art::CalculatorPicture.x, art::CalculatorPicture.y);

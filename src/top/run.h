@@ -20,14 +20,15 @@ struct Ending {
 };
 
 // A whole run: the driver over the front end with its options, the services over the driver, and
-// the program from start-up in its starting state until the window is closed. The trace, if any,
-// ends with the close's `end` line and is flushed. Any error that ends the run ends it here, as
-// the Ending, after what was traced before it is flushed if it can be.
+// the program from start-up in its starting state (its language, its time of day) until the
+// window is closed. The trace, if any, ends with the close's `end` line and is flushed. Any error
+// that ends the run ends it here, as the Ending, after what was traced before it is flushed if it
+// can be.
 Ending RunProgram(driver::FrontEnd& frontEnd, const driver::Options& options,
                   const shell::StartingState& starting = {});
 
-// The time of day a run starts at, in seconds since midnight, which its recording opens with: the
-// clock line of the script it plays, else the front end's at launch. The driver seeds from the same.
+// The time of day a run starts at, in seconds since midnight, which its starting state carries and
+// its recording opens with: the clock line of the script it plays, else the front end's at launch.
 int StartingTimeOfDay(driver::FrontEnd& frontEnd, replay::Script* script);
 
 }  // namespace top

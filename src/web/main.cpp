@@ -38,7 +38,6 @@ class HandOverAt final : public driver::ScriptSource {
     return head_;
   }
   void Pop() override { script_.Pop(); }
-  int ClockSeconds() override { return script_.ClockSeconds(); }
 
  private:
   driver::ScriptSource& script_;
@@ -93,9 +92,10 @@ int main() {
     // In whole 10 us steps, as every program time is.
     if (script) handOver.emplace(*script, std::llround(std::max(0.0, JsSessionUntil()) * 100) * 10);
     PageLog log;
-    JsSessionLine(replay::FormatClockLine(top::StartingTimeOfDay(page, script ? &*script : nullptr)).c_str());
     shell::StartingState starting;
     starting.language = shell::LanguageNamed(page.Language()).value_or(shell::Language::Japanese);
+    starting.timeOfDay = top::StartingTimeOfDay(page, script ? &*script : nullptr);
+    JsSessionLine(replay::FormatClockLine(starting.timeOfDay).c_str());
     const top::Ending ending =
         top::RunProgram(page, {.script = handOver ? &*handOver : nullptr, .record = &log, .catchUp = catchUp}, starting);
     if (ending.status != 0) return Fail(ending.error);

@@ -81,7 +81,7 @@ void CheckScript(std::string_view text) {
   replay::Script script(in);
   std::int64_t last = -1;
   try {
-    script.ClockSeconds();
+    script.TimeOfDay();
     // Every script ends in a close: at its own close line, or at the time of its last line.
     for (std::size_t events = 0;; ++events) {
       const driver::ScriptEvent& event = script.Peek();
