@@ -37,7 +37,6 @@ Driver::Driver(FrontEnd& frontEnd, const Options& options)
   front_.WatchClock(clock_);
 }
 
-
 std::optional<std::int64_t> Driver::HeadDue() const {
   if (queue_.empty()) return std::nullopt;
   const Pending& head = queue_.front();

@@ -1,4 +1,5 @@
-// Input from a script instead of a person, and where the program's trace and input log go.
+// Input from a script instead of a person, where the program's trace and input log go, and the
+// time format they share.
 #pragma once
 
 #include <cstdint>

@@ -31,7 +31,8 @@ std::string KeyTwins::Keys(const std::string& lines) {
       clicked += line + "\n";
       continue;
     }
-    now_ = first[0] == '+' ? now_ + driver::ParseMilliseconds(first.substr(1)).value() : driver::ParseMilliseconds(first).value();
+    now_ = first[0] == '+' ? now_ + driver::ParseMilliseconds(first.substr(1)).value()
+                           : driver::ParseMilliseconds(first).value();
     std::string rest;
     std::getline(words, rest);
     std::istringstream event(rest);
