@@ -15,22 +15,11 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orca_session import check, children, find, run, start, start_desktop  # noqa: E402
+
 QUIB, XVFB, XDOTOOL, OUTPUT = sys.argv[1:5]
 TITLE = "Ｑｕｉｂ"
-failures = []
-started = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what, flush=True)
-
-
-def start(argv, **options):
-    process = subprocess.Popen(argv, **options)
-    started.append(process)
-    return process
 
 
 def until(predicate, what, seconds=10):
@@ -45,8 +34,7 @@ def until(predicate, what, seconds=10):
             return value
         time.sleep(0.02)
     if what is not None:
-        failures.append(what)
-        print("FAIL:", what, flush=True)
+        check(False, what)
     return None
 
 
@@ -62,14 +50,6 @@ def settle(seconds):
 def click(window, x, y):
     xdotool("mousemove", "--window", window, str(x), str(y), "sleep", "0.1", "mousedown", "1", "sleep", "0.05",
             "mouseup", "1", "sleep", "0.1")
-
-
-def children(accessible):
-    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
-
-
-def find(accessible, role):
-    return next((child for child in children(accessible) if child.getRole() == role), None)
 
 
 def buttons_of(frame):
@@ -134,26 +114,7 @@ def relaunch(desktop, quib, log, what):
 
 
 def main():
-    os.makedirs(OUTPUT, exist_ok=True)
-    read, write = os.pipe()
-    start([XVFB, "-displayfd", str(write), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
-          pass_fds=[write], stderr=open(os.path.join(OUTPUT, "xvfb.log"), "w"))
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            raise SystemExit("Xvfb reported no display")
-        number += chunk
-    os.environ["DISPLAY"] = ":" + number.decode().strip()
-    os.environ.pop("NO_AT_BRIDGE", None)
-    os.environ.pop("GTK_MODULES", None)
-    log = open(os.path.join(OUTPUT, "at-spi.log"), "w")
-    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stderr=log)
-    # The registry comes up on the accessibility bus once the launcher has made it.
-    time.sleep(0.3)
-    start(["/usr/libexec/at-spi2-registryd", "--use-gnome-session=false"], stderr=log)
-    desktop = pyatspi.Registry.getDesktop(0)
+    desktop = start_desktop(XVFB, OUTPUT)
     quib = start([QUIB, "--lang=en"], stderr=open(os.path.join(OUTPUT, "quib.err"), "w"))
 
     app = until(lambda: next((a for a in children(desktop) if a is not None and a.name == TITLE), None),
@@ -378,16 +339,4 @@ def main():
           "each reel's rest once, as it reads: " + repr(announced) + " " + repr(reels))
 
 
-try:
-    main()
-finally:
-    for process in reversed(started):
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-if failures:
-    sys.exit(1)
-print("ok")
+run(main)

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import orca_session  # noqa: E402
-from orca_session import check, failures  # noqa: E402
+from orca_session import check  # noqa: E402
 
 QUIB, XVFB, XDOTOOL, OPENBOX, OUTPUT = sys.argv[1:6]
 TITLE = "Ｑｕｉｂ"
@@ -278,10 +278,4 @@ def main():
     quib.terminate()
 
 
-try:
-    main()
-finally:
-    orca_session.stop_all()
-if failures:
-    sys.exit(1)
-print("ok")
+orca_session.run(main)

@@ -16,7 +16,7 @@ import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import orca_session  # noqa: E402
-from orca_session import check, failures  # noqa: E402
+from orca_session import check  # noqa: E402
 
 WEB, FIREFOX, XVFB, XDOTOOL, OPENBOX, OUTPUT = sys.argv[1:7]
 PREFERENCES = """user_pref("browser.shell.checkDefaultBrowser", false);
@@ -109,10 +109,4 @@ def main():
     server.shutdown()
 
 
-try:
-    main()
-finally:
-    orca_session.stop_all()
-if failures:
-    sys.exit(1)
-print("ok")
+orca_session.run(main)

@@ -1,6 +1,7 @@
-"""A desktop for Orca to speak on, for the tests that listen to it: a private Xvfb, openbox, the
-AT-SPI bus and registry (on the D-Bus session of dbus-run-session), and Debian's Orca with a home of
-its own, whose speech is read from its debug log as it comes."""
+"""The desktop the screen reader tests run on: a private Xvfb with the AT-SPI bus and registry (on
+the D-Bus session of dbus-run-session), which a client of the accessibility tree reads; and, for the
+tests that listen to Orca, openbox and Debian's Orca with a home of its own, whose speech is read
+from its debug log as it comes."""
 import os
 import re
 import subprocess
@@ -40,6 +41,48 @@ def stop_all():
                 process.wait(5)
             except subprocess.TimeoutExpired:
                 process.kill()
+
+
+def run(main):
+    """Runs a test's main, ends every process it started however it ended, and exits with its verdict."""
+    try:
+        main()
+    finally:
+        stop_all()
+    if failures:
+        sys.exit(1)
+    print("ok")
+
+
+def start_desktop(xvfb, output):
+    """Starts a private Xvfb, as this process's display, and the AT-SPI bus and registry on it;
+    returns the accessibility tree's desktop."""
+    os.makedirs(output, exist_ok=True)
+    read, write = os.pipe()
+    start([xvfb, "-displayfd", str(write), "-screen", "0", "800x600x24", "-nolisten", "tcp"], pass_fds=[write],
+          stderr=open(os.path.join(output, "xvfb.log"), "w"))
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            raise SystemExit("Xvfb reported no display")
+        number += chunk
+    os.close(read)
+    os.environ["DISPLAY"] = ":" + number.decode().strip()
+    for name in ["NO_AT_BRIDGE", "GTK_MODULES"]:
+        os.environ.pop(name, None)
+    log = open(os.path.join(output, "at-spi.log"), "w")
+    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stderr=log)
+    # The registry comes up on the accessibility bus once the launcher has made it.
+    end = time.monotonic() + 20
+    while time.monotonic() < end:
+        if subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                           "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0:
+            break
+        time.sleep(0.05)
+    start(["/usr/libexec/at-spi2-registryd", "--use-gnome-session=false"], stderr=log)
+    return pyatspi.Registry.getDesktop(0)
 
 
 def pump():
@@ -113,7 +156,6 @@ class Speech:
 
 class Session:
     def __init__(self, xvfb, xdotool, openbox, output):
-        os.makedirs(output, exist_ok=True)
         self.xdotool_path = xdotool
         home = os.path.join(output, "home")
         for name in ["", ".config", ".local/share", ".cache", "run"]:
@@ -121,35 +163,10 @@ class Session:
         os.environ.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                           XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
                           XDG_RUNTIME_DIR=os.path.join(home, "run"), GSETTINGS_BACKEND="memory", LANG="C.UTF-8")
-        for name in ["NO_AT_BRIDGE", "GTK_MODULES", "LC_ALL", "LANGUAGE"]:
+        for name in ["LC_ALL", "LANGUAGE"]:
             os.environ.pop(name, None)
-        read, write = os.pipe()
-        start([xvfb, "-displayfd", str(write), "-screen", "0", "800x600x24", "-nolisten", "tcp"], pass_fds=[write],
-              stderr=open(os.path.join(output, "xvfb.log"), "w"))
-        os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                raise SystemExit("Xvfb reported no display")
-            number += chunk
-        os.environ["DISPLAY"] = ":" + number.decode().strip()
+        self.desktop = start_desktop(xvfb, output)
         start([openbox, "--sm-disable"], stdout=subprocess.DEVNULL, stderr=open(os.path.join(output, "openbox.log"), "w"))
-        log = open(os.path.join(output, "at-spi.log"), "w")
-        start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stderr=log)
-        self.desktop = None
-        # The registry comes up on the accessibility bus once the launcher has made it.
-        registry_started = False
-        end = time.monotonic() + 20
-        while time.monotonic() < end and not registry_started:
-            try:
-                subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                                "org.a11y.Bus.GetAddress"], check=True, capture_output=True)
-                registry_started = True
-            except subprocess.CalledProcessError:
-                time.sleep(0.05)
-        start(["/usr/libexec/at-spi2-registryd", "--use-gnome-session=false"], stderr=log)
-        self.desktop = pyatspi.Registry.getDesktop(0)
         orca_log = os.path.join(output, "orca.log")
         if os.path.exists(orca_log):
             os.remove(orca_log)
