@@ -159,6 +159,40 @@ stop_quib() {  # SDL turns SIGTERM into a quit, which ends the program like a cl
   wait "$quib_pid" || true
   quib_pid=""
 }
+# Spin until a win: the offer is the only state of the slot machine that keeps drawing while it
+# waits, the START button's frame in a new colour each frame. It is told by those pixels, not by the
+# CPU it costs.
+in_offer() {  # SHOT: whether the START button's pixels, as SHOT prints them, change within about half a second
+  first=$($1)
+  for _ in 1 2 3 4; do
+    sleep 0.1
+    if [ "$($1)" != "$first" ]; then return 0; fi
+  done
+  return 1
+}
+spin_to_offer() {  # CLICK SHOT: spins, the bet made, by CLICK X Y in the window, at most 40 times, until
+  # the offer; sets spins, and offer_cpu and offer_fine to quib's CPU over 10 s in it (empty without a win)
+  spins=0
+  offer_cpu=""
+  offer_fine=""
+  while [ $spins -lt 40 ]; do
+    spins=$((spins + 1))
+    $1 303 80  # START
+    sleep 0.3
+    $1 247 48  # the three STOPs
+    $1 275 48
+    $1 303 48
+    sleep 1.5
+    if in_offer "$2"; then
+      idle_cpu_percent "$quib_pid" 10
+      # shellcheck disable=SC2034 # read by the scripts that call it
+      offer_cpu=$cpu_stat
+      offer_fine=$cpu_fine
+      return 0
+    fi
+  done
+  return 1
+}
 
 echo
 echo "== quib idle and its memory"

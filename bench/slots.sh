@@ -19,42 +19,18 @@ slots_waiting=$cpu_stat
 slots_waiting_fine=$cpu_fine
 echo "CPU waiting for the player over 10 s: $slots_waiting % of one core ($slots_waiting_fine % by schedstat)"
 
-# Spin until a win: the offer is the only state of the game that keeps drawing while it waits, the
-# START button's frame in a new colour each frame. It is told by those pixels, not by the CPU it costs.
 start_button() {  # the START button's pixels now, as a checksum
   xwd -silent -id "$window" | /usr/bin/convert xwd:- -crop 24x16+292+72 rgb:- | md5sum
 }
-in_offer() {  # whether the START button changes within about half a second
-  first=$(start_button)
-  for _ in 1 2 3 4; do
-    sleep 0.1
-    if [ "$(start_button)" != "$first" ]; then return 0; fi
-  done
-  return 1
-}
-slots_offer=""
-spins=0
-while [ $spins -lt 40 ]; do
-  spins=$((spins + 1))
-  click 303 80  # START
-  sleep 0.3
-  click 247 48
-  click 275 48
-  click 303 48
-  sleep 1.5
-  if in_offer; then
-    idle_cpu_percent "$quib_pid" 10
-    slots_offer=$cpu_stat
-    slots_offer_fine=$cpu_fine
-    echo "CPU waiting in the bonus offer over 10 s (after $spins spins): $slots_offer % of one core ($slots_offer_fine % by schedstat)"
-    click 200 60  # collect
-    sleep 2
-    break
-  fi
-done
-if [ -z "$slots_offer" ]; then
+if spin_to_offer click start_button; then
+  echo "CPU waiting in the bonus offer over 10 s (after $spins spins): $offer_cpu % of one core ($offer_fine % by schedstat)"
+  click 200 60  # collect
+  sleep 2
+else
   echo "no win in $spins spins: the offer was not measured"
 fi
+slots_offer=$offer_cpu
+slots_offer_fine=$offer_fine
 slots_peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$quib_pid/status")
 slots_peak_mb=$(awk -v kb="$slots_peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
 slots_uss_mb=$(uss_mb "$quib_pid")

@@ -69,12 +69,14 @@ if [ $wayland_measured -eq 1 ]; then
     done
     return 1
   }
-  wl_click() {  # X Y [BUTTON]: in the window, as a person clicks
+  wl_click() {  # X Y [BUTTON]: in the window, as a person clicks; then the cursor, which sway draws
+    # into grim's pictures, leaves the window
     wl_env swaymsg seat seat0 cursor set $((wx + $1)) $((wy + $2)) >/dev/null
     sleep 0.1
     wl_env swaymsg seat seat0 cursor press "button${3:-1}" >/dev/null
     sleep 0.1
     wl_env swaymsg seat seat0 cursor release "button${3:-1}" >/dev/null
+    wl_env swaymsg seat seat0 cursor set 0 0 >/dev/null
     sleep 0.3
   }
   wl_start() {  # NAME: quib on sway; sets quib_pid, wx and wy
@@ -126,33 +128,10 @@ if [ $wayland_measured -eq 1 ]; then
   wl_start_button() {
     wl_env grim -g "$((wx + 292)),$((wy + 72)) 24x16" - 2>/dev/null | md5sum
   }
-  wl_in_offer() {
-    first=$(wl_start_button)
-    for _ in 1 2 3 4; do
-      sleep 0.1
-      if [ "$(wl_start_button)" != "$first" ]; then return 0; fi
-    done
-    return 1
-  }
-  wl_offer=""
-  wl_spins=0
-  while [ $wl_spins -lt 40 ]; do
-    wl_spins=$((wl_spins + 1))
-    wl_click 303 80  # START
-    sleep 0.3
-    wl_click 247 48
-    wl_click 275 48
-    wl_click 303 48
-    # The cursor, which sway draws into the picture, off the START button.
-    wl_env swaymsg seat seat0 cursor set 0 0 >/dev/null
-    sleep 1.5
-    if wl_in_offer; then
-      idle_cpu_percent "$quib_pid" 10
-      wl_offer=$cpu_fine
-      echo "CPU waiting in the bonus offer on Wayland over 10 s (after $wl_spins spins): $wl_offer % by schedstat"
-      break
-    fi
-  done
+  if spin_to_offer wl_click wl_start_button; then
+    echo "CPU waiting in the bonus offer on Wayland over 10 s (after $spins spins): $offer_fine % by schedstat"
+  fi
+  wl_offer=$offer_fine
   stop_quib
   kill "$pointer_pid" "$sway_pid" 2>/dev/null || true
   wait "$pointer_pid" "$sway_pid" 2>/dev/null || true
