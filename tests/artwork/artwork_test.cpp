@@ -17,6 +17,7 @@
 
 #include "art/regions.h"
 #include "art/window.h"
+#include "named_regions.h"
 
 namespace {
 
@@ -467,31 +468,15 @@ TEST(PressedCaps, CapNSitsAtRowSixteenNAndIsItsKeyPushedIn) {
 // Regions
 
 TEST(Regions, SpritePiecesLieInsideTheSpriteBitmapWithoutOverlapping) {
-  std::vector<std::pair<std::string, Rect>> pieces;
-  for (int n = 0; n < art::PressedCapCount; ++n) pieces.push_back({"cap " + std::to_string(n), art::PressedCap(n)});
-  pieces.push_back({"pressed STOP", art::StopPressedSprite});
-  pieces.push_back({"pressed START", art::StartPressedSprite});
-  pieces.push_back({"pressed up arrow", art::BetUpPressedSprite});
-  pieces.push_back({"pressed down arrow", art::BetDownPressedSprite});
-  for (int p = 1; p <= 2; ++p)
-    for (int f = 0; f < art::DiscFrameCount; ++f)
-      pieces.push_back({"disc " + std::to_string(p) + "/" + std::to_string(f), art::DiscSprite(p, f)});
-  const std::pair<const char*, Rect> faces[] = {
-      {"FaceIdleA", art::FaceIdleA},           {"FaceIdleB", art::FaceIdleB},         {"FaceThinking", art::FaceThinking},
-      {"FacePointing", art::FacePointing},     {"FaceRefusing", art::FaceRefusing},   {"FaceFromBehind", art::FaceFromBehind},
-      {"FaceCollapsed", art::FaceCollapsed},   {"FaceCheering", art::FaceCheering},   {"FaceSunglasses", art::FaceSunglasses},
-      {"FaceGlasses", art::FaceGlasses},       {"FaceWaving", art::FaceWaving}};
-  for (const auto& [n, r] : faces) pieces.push_back({n, r});
-  for (int k = 1; k <= art::CardKindCount; ++k)
-    for (int st = 0; st < art::CardStageCount; ++st)
-      pieces.push_back({"card " + std::to_string(k) + "/" + std::to_string(st), art::CardPicture(k, st)});
+  // The pieces by the names the contact sheet shows them by.
+  const std::vector<artgen::NamedRegion> pieces = artgen::SpriteRegions();
   const Bitmap& s = Sprites();
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    EXPECT_TRUE(s.Inside(pieces[i].second)) << pieces[i].first << " outside the sprite bitmap";
+    EXPECT_TRUE(s.Inside(pieces[i].rect)) << pieces[i].name << " outside the sprite bitmap";
     for (std::size_t j = i + 1; j < pieces.size(); ++j) {
-      const Rect a = pieces[i].second, b = pieces[j].second;
+      const Rect a = pieces[i].rect, b = pieces[j].rect;
       const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-      EXPECT_FALSE(overlap) << pieces[i].first << " overlaps " << pieces[j].first;
+      EXPECT_FALSE(overlap) << pieces[i].name << " overlaps " << pieces[j].name;
     }
   }
 }
@@ -531,6 +516,13 @@ void ExpectPrintBox(const Bitmap& b, const Rect& r, const char* what) {
   EXPECT_TRUE(AllOf(b, {r.x, r.y + r.h - 1, r.w, 1}, Black)) << "bottom frame";
   EXPECT_TRUE(AllOf(b, {r.x, r.y, 1, r.h}, Black)) << "left frame";
   EXPECT_TRUE(AllOf(b, {r.x + r.w - 1, r.y, 1, r.h}, Black)) << "right frame";
+}
+
+// A game's message line: white, in a frame just outside it.
+void ExpectMessageLine(const Bitmap& b, const Rect& panel) {
+  const Rect m = art::MessageLine;
+  EXPECT_TRUE(AllOf(b, Art(panel, m), White)) << "message line";
+  ExpectPrintBox(b, Art(panel, {m.x - 1, m.y - 1, m.w + 2, m.h + 2}), "message box frame");
 }
 
 TEST(SlotPanel, FieldBoxesAreWhiteWhereTheFieldsPrint) {
@@ -698,9 +690,7 @@ TEST(ReversiPanel, FaceBoxAndMessageLineAreEmptyAndWhite) {
   const Bitmap& a = Artwork();
   const Rect panel = art::ReversiPanel;
   EXPECT_TRUE(AllOf(a, Art(panel, art::FaceBox), White)) << "face box";
-  EXPECT_TRUE(AllOf(a, Art(panel, art::MessageLine), White)) << "message line";
-  const Rect m = art::MessageLine;
-  ExpectPrintBox(a, Art(panel, {m.x - 1, m.y - 1, m.w + 2, m.h + 2}), "message box frame");
+  ExpectMessageLine(a, panel);
 }
 
 TEST(DiscSprites, EachIsABoardSquareWithItsDisc) {
@@ -755,16 +745,14 @@ TEST(DiscSprites, FitTheBoardSquaresTheyAreDrawnOn) {
 
 TEST(RobotFaces, ElevenDistinctFacesOnTheFaceBoxWhite) {
   const Bitmap& s = Sprites();
-  const Rect faces[] = {art::FaceIdleA,   art::FaceIdleB,      art::FaceThinking, art::FacePointing,
-                        art::FaceRefusing, art::FaceFromBehind, art::FaceCollapsed, art::FaceCheering,
-                        art::FaceSunglasses, art::FaceGlasses,  art::FaceWaving};
-  const char* names[] = {"IdleA", "IdleB", "Thinking", "Pointing", "Refusing", "FromBehind", "Collapsed", "Cheering",
-                         "Sunglasses", "Glasses", "Waving"};
-  for (int i = 0; i < 11; ++i) {
-    SCOPED_TRACE(names[i]);
-    EXPECT_GT(24 * 24 - Count(s, faces[i], White), 60) << "a robot is drawn";
-    EXPECT_GT(Count(s, faces[i], White), 24 * 24 / 4) << "on the white of the face box";
-    for (int j = 0; j < i; ++j) EXPECT_NE(Crop(s, faces[i]), Crop(s, faces[j])) << "same picture as " << names[j];
+  const std::vector<artgen::NamedRegion>& faces = artgen::RobotFaces();
+  ASSERT_EQ(faces.size(), 11u);
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    SCOPED_TRACE(faces[i].name);
+    EXPECT_GT(24 * 24 - Count(s, faces[i].rect, White), 60) << "a robot is drawn";
+    EXPECT_GT(Count(s, faces[i].rect, White), 24 * 24 / 4) << "on the white of the face box";
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_NE(Crop(s, faces[i].rect), Crop(s, faces[j].rect)) << "same picture as " << faces[j].name;
   }
   EXPECT_GT(Count(s, art::FaceSunglasses, Green) + Count(s, art::FaceSunglasses, DarkGreen), 4) << "green sunglasses";
   EXPECT_GT(Count(s, art::FaceGlasses, Red), 8) << "red spectacles";
@@ -777,9 +765,7 @@ TEST(PairsPanel, TableIsBlackAndTheMessageLineWhite) {
   const Bitmap& a = Artwork();
   const Rect panel = art::PairsPanel;
   EXPECT_TRUE(AllOf(a, Art(panel, art::CardTable), Black)) << "card table";
-  EXPECT_TRUE(AllOf(a, Art(panel, art::MessageLine), White)) << "message line";
-  const Rect m = art::MessageLine;
-  ExpectPrintBox(a, Art(panel, {m.x - 1, m.y - 1, m.w + 2, m.h + 2}), "message box frame");
+  ExpectMessageLine(a, panel);
 }
 
 int InkColumns(const Bitmap& s, const Rect& r) {

@@ -1,9 +1,6 @@
 // Puts every picture at its place in the three bitmaps.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "image.h"
 #include "pieces.h"
 
@@ -17,15 +14,5 @@ struct Bitmaps {
 };
 
 Bitmaps Compose(const Pieces& pieces);
-
-struct NamedRegion {
-  std::string name;
-  art::Rect rect;
-};
-
-// The regions of each bitmap that the program copies, for the contact sheet.
-std::vector<NamedRegion> ArtworkRegions();
-std::vector<NamedRegion> SpriteRegions();
-std::vector<NamedRegion> ReelRegions();
 
 }  // namespace artgen

@@ -5,6 +5,7 @@
 
 #include "art/regions.h"
 #include "font.h"
+#include "named_regions.h"
 
 namespace artgen {
 
@@ -230,13 +231,10 @@ void DrawDiscSprites(Image& sprites) {
 }
 
 void DrawFaceSprites(Image& sprites, const Pieces& p) {
-  const art::Rect* const rects[] = {&art::FaceIdleA,      &art::FaceIdleB,    &art::FaceThinking,  &art::FacePointing,
-                                    &art::FaceRefusing,   &art::FaceFromBehind, &art::FaceCollapsed, &art::FaceCheering,
-                                    &art::FaceSunglasses, &art::FaceGlasses,  &art::FaceWaving};
-  for (int i = 0; i < 11; ++i) {
-    const art::Rect& r = *rects[i];
+  for (std::size_t i = 0; i < RobotFaces().size(); ++i) {
+    const art::Rect& r = RobotFaces()[i].rect;
     sprites.Fill(r, White);
-    sprites.Blit(p.faces[i], r.x, r.y);
+    sprites.Blit(p.faces.at(i), r.x, r.y);
   }
 }
 

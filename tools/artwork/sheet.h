@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compose.h"
+#include "named_regions.h"
 #include "png.h"
 
 namespace artgen {
