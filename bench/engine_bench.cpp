@@ -36,28 +36,27 @@ void BM_ApplyKeyLongEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyKeyLongEntry);
 
+// One call of convert per iteration, over the inputs in turn, so that no one input's path is timed alone.
+template <typename Input, std::size_t Count, typename Convert>
+void CycleThrough(benchmark::State& state, const Input (&inputs)[Count], Convert convert) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(convert(inputs[i]));
+    if (++i == Count) i = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 void BM_NumberToText(benchmark::State& state) {
   const float values[] = {0.0F, 12.0F, -5.0F, 1.0F / 3.0F, 12345.678F, 999999.5F, 1234567.0F,
                           0.0000015F, FLT_MAX, 1.0e-40F};
-  constexpr std::size_t count = sizeof values / sizeof values[0];
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(calculator::NumberToText(values[i]));
-    if (++i == count) i = 0;
-  }
-  state.SetItemsProcessed(state.iterations());
+  CycleThrough(state, values, calculator::NumberToText);
 }
 BENCHMARK(BM_NumberToText);
 
 void BM_TextToNumber(benchmark::State& state) {
   const char* texts[] = {" 12", "-5", " .333333", " 1.23457E+06", "123456789", "-.5", "+"};
-  constexpr std::size_t count = sizeof texts / sizeof texts[0];
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(calculator::TextToNumber(texts[i]));
-    if (++i == count) i = 0;
-  }
-  state.SetItemsProcessed(state.iterations());
+  CycleThrough(state, texts, calculator::TextToNumber);
 }
 BENCHMARK(BM_TextToNumber);
 
