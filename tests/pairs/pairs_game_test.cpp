@@ -64,6 +64,14 @@ const TurnsPlayed& PerfectGame() {
   return game;
 }
 
+// What that game's end shows. Its deal costs the perfect memory 9 misses, so 25 turns: the count
+// is the calculator's " 25" in full width, an ideographic space and two digits before the words,
+// and the verdict is the second, for floor((25 - 16) / 5) = 1. In English the words come first.
+constexpr int PerfectTurns = 25;
+const std::string PerfectCount = "　２５", PerfectEndWords = "手で終了";
+const std::string PerfectVerdict = " なかなか鋭い！ ";
+const std::array<std::string, 2> PerfectCountLineInEnglish = {"Turns:", " 25"};
+
 TEST(PairsGame, APerfectMemoryFinishesAndGetsTheVerdictItsTurnsCallFor) {
   const TurnsPlayed& game = PerfectGame();
   ASSERT_EQ(game.run.status, 0) << game.run.errors;
@@ -71,7 +79,7 @@ TEST(PairsGame, APerfectMemoryFinishesAndGetsTheVerdictItsTurnsCallFor) {
   ASSERT_TRUE(watch.backAtMenu);
   EXPECT_EQ(watch.matches, 16);
   EXPECT_EQ(watch.misses, game.turns - 16);
-  EXPECT_GE(game.turns, 16);
+  ASSERT_EQ(game.turns, PerfectTurns) << "the deal is not the one the texts below are worked out for";
   for (int kind = 1; kind <= 8; ++kind) {
     EXPECT_EQ(std::count(game.deal.begin(), game.deal.end(), kind), 4) << "kind " << kind;
   }
@@ -83,11 +91,10 @@ TEST(PairsGame, APerfectMemoryFinishesAndGetsTheVerdictItsTurnsCallFor) {
   ASSERT_NE(last, watch.messages.rend());
   std::size_t at = watch.messages.size() - (last - watch.messages.rbegin());
   ASSERT_EQ(watch.messages[at].text, Blank16);
-  const std::string count = pairs::TurnCountText(game.turns);
   EXPECT_EQ(watch.messages[at + 1].column, 23);
-  EXPECT_EQ(watch.messages[at + 1].text, count);
-  EXPECT_EQ(watch.messages[at + 2].column, 23 + screen::CellCount(count));
-  EXPECT_EQ(watch.messages[at + 2].text, "手で終了");
+  EXPECT_EQ(watch.messages[at + 1].text, PerfectCount);
+  EXPECT_EQ(watch.messages[at + 2].column, 23 + 6) << "after the count's three full-width characters";
+  EXPECT_EQ(watch.messages[at + 2].text, PerfectEndWords);
   std::vector<std::string> expected = {Blank16};
   for (int d = 2; d <= 8; ++d) {
     for (const std::string& verdict : RatingTexts) {
@@ -95,8 +102,7 @@ TEST(PairsGame, APerfectMemoryFinishesAndGetsTheVerdictItsTurnsCallFor) {
       expected.push_back(Blank16);
     }
   }
-  const int rating = std::min((game.turns - 16) / 5, 5);
-  expected.insert(expected.end(), {RatingTexts[rating], Blank16, GameOverText, Blank16});
+  expected.insert(expected.end(), {PerfectVerdict, Blank16, GameOverText, Blank16});
   EXPECT_EQ(MessagesFrom(watch, at + 3), expected) << game.turns << " turns";
 
   // Then the game area is whitened and the menu drawn.
@@ -540,22 +546,21 @@ TEST(PairsGame, AReaderHearsTheCountTheVerdictAndTheFarewellOnce) {
   testing_support::RecordedTrace trace;
   std::istringstream script(game.run.script);
   replay::Play(script, trace, {}, nullptr, &reader);
-  const std::string count = pairs::TurnCountText(game.turns) + "手で終了";
+  const std::string count = PerfectCount + PerfectEndWords;
   const auto at = std::find_if(reader.heard.begin(), reader.heard.end(),
                                [&](const std::string& text) { return count.ends_with(text); });
   ASSERT_NE(at, reader.heard.end());
-  std::string verdict = RatingTexts[static_cast<std::size_t>(pairs::Rating(game.turns))];
+  std::string verdict = PerfectVerdict;
   std::erase(verdict, ' ');
   EXPECT_EQ(std::vector<std::string>(at + 1, reader.heard.end()), (std::vector<std::string>{verdict, "ゲーム終了です"}));
 }
 
 TEST(PairsInEnglish, EveryMessageShowsInItsCellsAtItsTime) {
   const TurnsPlayed& game = PerfectGame();
-  std::array<std::string, 2> ja = pairs::CountLine(shell::Language::Japanese, game.turns);
-  std::array<std::string, 2> en = pairs::CountLine(shell::Language::English, game.turns);
+  const std::array<std::string, 2>& en = PerfectCountLineInEnglish;
   // The pictures are pairs-english-en-N.png.
   const scenario::LanguageRuns runs =
-      scenario::CompareLanguages(game.run.script, "pairs-english", {{ja[0], en[0]}, {ja[1], en[1]}});
+      scenario::CompareLanguages(game.run.script, "pairs-english", {{PerfectCount, en[0]}, {PerfectEndWords, en[1]}});
   std::vector<std::string> expected;
   for (const shell::Text& message : {pairs::text::EightKinds, pairs::text::Shuffling, pairs::text::LetsBegin,
                                      pairs::text::PickTwo, pairs::text::Missed, pairs::text::Matched}) {
