@@ -187,7 +187,7 @@ TEST_F(WindowTest, AKilledRecordingSessionLeavesBothFilesWholeUpToTheirLastLine)
     ASSERT_NO_FATAL_FAILURE(PerformClick(click));
   }
   // Killed once the sum has shown, so that the trace has something past the first press to keep.
-  ASSERT_TRUE(AwaitFileContains(trace, " display \" 3\"\n", 10s)) << "no sum in the trace:\n" << ReadFile(trace);
+  ASSERT_TRUE(AwaitFileContains(trace, {" display \" 3\"\n"}, 10s)) << "no sum in the trace:\n" << ReadFile(trace);
   kill(quib_.Pid(), SIGKILL);
   const std::optional<Exit> done = quib_.Wait(5s);
   ASSERT_TRUE(done && !done->normal && done->code == SIGKILL) << (done ? done->Describe() : "still runs");

@@ -69,29 +69,7 @@ bool MessageLineEquals(const Picture& a, const Picture& b) {
   return true;
 }
 
-class PairsWindowTest : public WindowTest {
- protected:
-  // Waits until the window equals one of the pictures; its index, or -1 with the last picture kept.
-  int AwaitOneOf(const std::vector<std::string>& pngs, const std::string& label, std::chrono::milliseconds timeout) {
-    std::vector<Picture> expected;
-    for (const std::string& png : pngs) expected.push_back(LoadPng(png));
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    Picture actual;
-    for (;;) {
-      actual = screen_->Screenshot(window_);
-      for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (Difference(actual, expected[i]).empty()) {
-          SavePng(actual, Path(label + "-window.png"));
-          return static_cast<int>(i);
-        }
-      }
-      if (std::chrono::steady_clock::now() >= deadline) break;
-      std::this_thread::sleep_for(50ms);
-    }
-    SavePng(actual, Path(label + "-window.png"));
-    return -1;
-  }
-};
+class PairsWindowTest : public WindowTest {};
 
 int SecondsOf(std::time_t t) {
   std::tm local{};

@@ -145,13 +145,29 @@ void WriteFile(const std::string& path, const std::string& text) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-bool AwaitFileContains(const std::string& path, const std::string& text, std::chrono::milliseconds timeout) {
+bool AwaitFile(const std::string& path, const std::function<bool(const std::string&)>& check,
+               std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (ReadFile(path).find(text) != std::string::npos) return true;
+    if (check(ReadFile(path))) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+bool ContainsInTurn(const std::string& text, const std::vector<std::string>& parts) {
+  std::size_t at = 0;
+  for (const std::string& part : parts) {
+    at = text.find(part, at);
+    if (at == std::string::npos) return false;
+    at += part.size();
+  }
+  return true;
+}
+
+bool AwaitFileContains(const std::string& path, const std::vector<std::string>& parts,
+                       std::chrono::milliseconds timeout) {
+  return AwaitFile(path, [&](const std::string& text) { return ContainsInTurn(text, parts); }, timeout);
 }
 
 }  // namespace window_test

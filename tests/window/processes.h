@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,8 +56,17 @@ std::optional<Exit> RunToEnd(const std::vector<std::string>& argv, const std::ve
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 
-// Waits until the file holds the text (a line a running program writes, say); false when it still
-// does not by the deadline.
-bool AwaitFileContains(const std::string& path, const std::string& text, std::chrono::milliseconds timeout);
+// Waits until the file's text passes the check (what a running program writes, say); false when it
+// still does not by the deadline.
+bool AwaitFile(const std::string& path, const std::function<bool(const std::string&)>& check,
+               std::chrono::milliseconds timeout);
+
+// Whether the text holds the parts, each after the one before.
+bool ContainsInTurn(const std::string& text, const std::vector<std::string>& parts);
+
+// Waits until the file holds the parts, each after the one before (the lines a running program
+// writes, say); false when it still does not by the deadline.
+bool AwaitFileContains(const std::string& path, const std::vector<std::string>& parts,
+                       std::chrono::milliseconds timeout);
 
 }  // namespace window_test

@@ -7,7 +7,6 @@
 
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "window_fixture.h"
 
@@ -30,10 +29,11 @@ std::string MessageBefore(const std::string& trace, double ms) {
   return message;
 }
 
-// The language the window is asked for, and the texts the two pictures must show in it.
+// The language the window is asked for, the texts the two pictures must show in it, and the
+// message that gives the user the turn back after the answer.
 struct Language {
   std::vector<std::string> environment = {}, arguments = {}, replayOptions = {};
-  std::string canPlace, thinking;
+  std::string canPlace, thinking, yourTurn;
 };
 
 class ReversiWindowTest : public WindowTest {
@@ -55,34 +55,38 @@ void ReversiWindowTest::PlayAsTheReplayDoes(const Language& language) {
   ASSERT_EQ(MessageBefore(trace, 4200), language.canPlace);
   ASSERT_EQ(MessageBefore(trace, 8500), language.thinking);
 
-  ASSERT_NO_FATAL_FAILURE(Launch(language.environment, language.arguments));
+  const std::string played = Path("trace.txt");
+  std::vector<std::string> arguments = language.arguments;
+  arguments.insert(arguments.end(), {"--trace", played});
+  ASSERT_NO_FATAL_FAILURE(Launch(language.environment, arguments));
   ASSERT_NO_FATAL_FAILURE(PerformClick(GameKey));
   ASSERT_NO_FATAL_FAILURE(ExpectClientSize(Wide, "on the menu"));
   ASSERT_NO_FATAL_FAILURE(Hold(ReversiTitleBesideTheBoard));
   ExpectScreenshotEquals(canPlace, "can-place");
   ASSERT_NO_FATAL_FAILURE(Xdotool({"mouseup", "1"}));
-  // Until the answer's hold is over, a click would not be looked at.
-  std::this_thread::sleep_for(2500ms);
+  // Until the answer's hold is over and the turn is the user's again, a click would not be looked at.
+  ASSERT_NO_FATAL_FAILURE(AwaitTrace(played, {"text 23 6 0 \"" + language.canPlace + "\"",
+                                              "text 23 6 0 \"" + language.yourTurn + "\""}));
   ASSERT_NO_FATAL_FAILURE(PerformClick(SquareFiveThree));
   ExpectScreenshotEquals(thinking, "thinking");
 }
 
 TEST_F(ReversiWindowTest, ReversiTheUserBeginsAsksToPassAndPlaysAMoveAsTheReplayDoes) {
-  PlayAsTheReplayDoes({.canPlace = "    置けるよ    ", .thinking = "   考えてます   "});
+  PlayAsTheReplayDoes({.canPlace = "    置けるよ    ", .thinking = "   考えてます   ", .yourTurn = " あなたの番です "});
   EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
 }
 
 // QUIB_LANG=en in the window, --lang=en for the replay: the same pictures, in English.
 TEST_F(ReversiWindowTest, ReversiInEnglishByTheEnvironmentAsTheReplayDoesByItsOption) {
   PlayAsTheReplayDoes({.environment = {"QUIB_LANG=en"}, .replayOptions = {"--lang=en"},
-                       .canPlace = "You have a move!", .thinking = "  Thinking...   "});
+                       .canPlace = "You have a move!", .thinking = "  Thinking...   ", .yourTurn = "   Your turn.   "});
   EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
 }
 
 // --lang=en wins over QUIB_LANG=ja.
 TEST_F(ReversiWindowTest, ReversiInEnglishByTheOptionOverTheEnvironment) {
   PlayAsTheReplayDoes({.environment = {"QUIB_LANG=ja"}, .arguments = {"--lang=en"}, .replayOptions = {"--lang", "en"},
-                       .canPlace = "You have a move!", .thinking = "  Thinking...   "});
+                       .canPlace = "You have a move!", .thinking = "  Thinking...   ", .yourTurn = "   Your turn.   "});
   EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
 }
 

@@ -7,11 +7,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -95,6 +97,18 @@ std::vector<Draw> ReelDraws(const std::string& trace) {
   return draws;
 }
 
+// Whether the draws show the reel moving the rows of full speed from one frame to the next: the
+// spin-up, which reads no STOP press, is over.
+bool AtFullSpeed(const std::vector<Draw>& draws, int reel, int speed) {
+  std::optional<int> before;
+  for (const Draw& d : draws) {
+    if (d.reel != reel) continue;
+    if (before && (*before - d.position + 448) % 448 == speed) return true;
+    before = d.position;
+  }
+  return false;
+}
+
 double TimeOf(const std::string& trace, const std::string& event) {
   std::istringstream in(trace);
   std::string line;
@@ -174,27 +188,36 @@ class HeadlessGame {
 
 class SlotsWindowTest : public WindowTest {
  protected:
-  // Waits until the pixels of the client area inside the rectangle stop changing.
-  Picture Settled(int x, int y, int w, int h, std::chrono::milliseconds timeout) {
-    Picture before = screen_->Screenshot(window_);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // Waits until the trace shows the spin over, then until the window shows each of the reels on a
+  // symbol (the frame that brought the last of them to rest may not have been shown yet).
+  Picture AwaitRest(const ReelStrip& strip, const std::vector<int>& reels,
+                    const std::function<bool(const std::string&)>& spinOver) {
+    EXPECT_TRUE(AwaitFile(Trace(), spinOver, AnswerTimeout)) << "the spin is not over within 10 s: " << Trace();
+    const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
     for (;;) {
-      std::this_thread::sleep_for(300ms);
-      Picture now = screen_->Screenshot(window_);
-      bool same = now.width == before.width;
-      for (int py = y; py < y + h && same; ++py) {
-        for (int px = x; px < x + w && same; ++px) same = now.At(px, py) == before.At(px, py);
-      }
-      if (same || std::chrono::steady_clock::now() >= deadline) return now;
-      before = now;
+      const Picture shown = screen_->Screenshot(window_);
+      const bool resting =
+          std::all_of(reels.begin(), reels.end(), [&](int reel) { return strip.SlotShown(shown, reel) >= 0; });
+      if (resting || std::chrono::steady_clock::now() >= deadline) return shown;
+      std::this_thread::sleep_for(50ms);
     }
   }
+
+  // Waits until the trace shows the reel at full speed.
+  void AwaitFullSpeed(int reel, int speed) {
+    ASSERT_TRUE(AwaitFile(Trace(), [&](const std::string& text) { return AtFullSpeed(ReelDraws(text), reel, speed); },
+                          AnswerTimeout))
+        << "reel " << reel + 1 << " not at full speed within 10 s: " << Trace();
+  }
+
+  // The trace the window's quib writes.
+  std::string Trace() const { return Path("trace.txt"); }
 };
 
 TEST_F(SlotsWindowTest, AStoppedSpinShowsWhatTheReplayOfTheSameGameShows) {
   const ReelStrip strip;
   const int secondsBefore = LocalSeconds();
-  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(Launch({}, {"--trace", Trace()}));
 
   // Into the game: the menu, the title, then the panel with the reels on their random start.
   ASSERT_NO_FATAL_FAILURE(PerformClick(GameKey));
@@ -202,41 +225,44 @@ TEST_F(SlotsWindowTest, AStoppedSpinShowsWhatTheReplayOfTheSameGameShows) {
   ASSERT_NO_FATAL_FAILURE(ExpectClientSize(Wide, "on the menu"));
   const int secondsAfter = LocalSeconds();
   ASSERT_NO_FATAL_FAILURE(PerformClick(SlotTitle));
-  std::this_thread::sleep_for(800ms);
   ASSERT_NO_FATAL_FAILURE(ExpectClientSize(Wide, "in the game"));
-  const Picture entered = screen_->Screenshot(window_);
-  SavePng(entered, Path("entered-window.png"));
 
-  // The replay's clock is the one whose seed put the reels where the real ones stand.
-  std::optional<int> seconds;
+  // The replay's clock is the one whose seed put the reels where the real ones stand: the window
+  // comes to show the panel of one of the seconds it could have started in.
+  std::vector<int> candidates;
+  std::vector<std::string> panels;
   for (int s = secondsBefore;; s = (s + 1) % 60) {
     HeadlessGame probe(directory_, s);
     probe.Click(1000, GameKey);
     probe.Click(1500, SlotTitle);
-    if (Difference(entered, LoadPng(probe.Snapshot(3000, "entered-" + std::to_string(s)))).empty()) {
-      seconds = s;
-      break;
-    }
+    candidates.push_back(s);
+    panels.push_back(probe.Snapshot(3000, "entered-" + std::to_string(s)));
     if (s == secondsAfter) break;
   }
-  ASSERT_TRUE(seconds.has_value()) << "no second from " << secondsBefore << " to " << secondsAfter
-                                   << " gives the panel the window shows; see " << Path("entered-window.png");
+  const int found = AwaitOneOf(panels, "entered", AnswerTimeout);
+  ASSERT_GE(found, 0) << "no second from " << secondsBefore << " to " << secondsAfter
+                      << " gives the panel the window shows; see " << Path("entered-window.png");
+  const int seconds = candidates[found];
 
   // One credit, START, and the three STOP buttons in turn.
   ASSERT_NO_FATAL_FAILURE(PerformClick(UpArrow));
   ASSERT_NO_FATAL_FAILURE(PerformClick(Start));
-  // Past the spin-up, which reads no STOP press.
-  std::this_thread::sleep_for(300ms);
+  ASSERT_NO_FATAL_FAILURE(AwaitFullSpeed(0, 10));
   for (const Click& click : {Stop(0), Stop(1), Stop(2)}) {
     ASSERT_NO_FATAL_FAILURE(PerformClick(click));
   }
-  Picture rested = Settled(236, 4, 80, 32, 5s);
+  // Over once STOP 3 has been seen pressed and then the bonus is offered (a win) or the next play
+  // draws the STOP buttons up (no win).
+  Picture rested = AwaitRest(strip, {0, 1, 2}, [](const std::string& text) {
+    return ContainsInTurn(text, {" image sprite 24 0 24 16 292 40\n", " text 29 6 0 \"Try EXTRA?\"\n"}) ||
+           ContainsInTurn(text, {" image sprite 24 0 24 16 292 40\n", " image artwork 380 40 24 16 236 40\n"});
+  });
   std::array<int, 3> slots{};
   for (int reel = 0; reel < 3; ++reel) {
     slots[reel] = strip.SlotShown(rested, reel);
     ASSERT_GE(slots[reel], 0) << "reel " << reel + 1 << " does not rest on a symbol";
   }
-  HeadlessGame game(directory_, *seconds);
+  HeadlessGame game(directory_, seconds);
   game.Click(1000, GameKey);
   game.Click(1500, SlotTitle);
   game.Click(3000, UpArrow);
@@ -249,23 +275,24 @@ TEST_F(SlotsWindowTest, AStoppedSpinShowsWhatTheReplayOfTheSameGameShows) {
 
   // A win offers the bonus: the window takes it, since its flickering colours depend on how long
   // the offer lasted, and START's pressed picture and the paid row's frame cover them again.
-  std::this_thread::sleep_for(1s);
   const std::string trace = game.Probe(2000);
   const double offer = TimeOf(trace, "text 29 6 0 \"Try EXTRA?\"");
   if (offer >= 0) {
     ASSERT_NO_FATAL_FAILURE(PerformClick(Start));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(AwaitFullSpeed(1, 11));
     ASSERT_NO_FATAL_FAILURE(PerformClick(Stop(1)));
-    rested = Settled(264, 4, 24, 32, 5s);
+    rested = AwaitRest(strip, {1}, [](const std::string& text) {
+      return ContainsInTurn(text, {" text 29 6 0 \"Try EXTRA?\"\n", " text 29 6 0 \"U got it !\"\n"}) ||
+             ContainsInTurn(text, {" text 29 6 0 \"Try EXTRA?\"\n", " text 29 6 0 \" Too bad. \"\n"});
+    });
     const int bonusSlot = strip.SlotShown(rested, 1);
     ASSERT_GE(bonusSlot, 0) << "reel 2 does not rest on a symbol after the bonus spin";
     game.Click(offer + 300, Start);
     game.StopOn(1, bonusSlot, game.Last() + 700);
   }
   // The payout, if any, and the next play.
-  Settled(176, 0, 144, 128, 15s);
   const std::string expected = game.Snapshot(game.Last() + 15'000, "rested");
-  ExpectScreenshotEquals(expected, "rested");
+  ExpectScreenshotEquals(expected, "rested", 1, 15s);
   EXPECT_FALSE(quib_.Poll()) << "quib ended early: " << quib_.Poll()->Describe();
 }
 

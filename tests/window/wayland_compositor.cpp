@@ -223,7 +223,6 @@ void Compositor::Type(const std::vector<std::string>& keys) const {
   if (!done || !done->normal || done->code != 0) {
     throw std::runtime_error("wtype failed: " + (done ? done->Describe() : "no end") + ", " + ReadFile(err));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
 }  // namespace window_test

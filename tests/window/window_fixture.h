@@ -32,6 +32,8 @@ constexpr Size Wide{320, 128};
 // Generous bounds, so that a loaded machine does not fail a test; none of them is a speed goal.
 constexpr auto StartTimeout = 10s;
 constexpr auto SettleTimeout = 3s;
+// How long a test waits for quib to show or write what it expects next.
+constexpr auto AnswerTimeout = 10s;
 
 // One click, as a person makes it: move, a moment, press, a moment, release, a pause.
 struct Click {
@@ -156,11 +158,12 @@ class WindowTest : public testing::Test {
                              << wanted.width << "x" << wanted.height;
   }
 
-  // The window shows the picture, each pixel as scale x scale, once it has settled; the actual
+  // The window shows the picture, each pixel as scale x scale, within the timeout; the actual
   // picture is kept beside the expected one.
-  void ExpectScreenshotEquals(const std::string& expectedPng, const std::string& label, int scale = 1) {
+  void ExpectScreenshotEquals(const std::string& expectedPng, const std::string& label, int scale = 1,
+                              std::chrono::milliseconds timeout = SettleTimeout) {
     const Picture expected = Upscale(LoadPng(expectedPng), scale);
-    const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     Picture actual;
     std::string difference;
     for (;;) {
@@ -173,6 +176,27 @@ class WindowTest : public testing::Test {
     SavePng(actual, actualPng);
     EXPECT_EQ(difference, "") << label << ": the window's client area differs from the quib-replay snapshot\n  window:  "
                               << actualPng << "\n  replay:  " << expectedPng;
+  }
+
+  // Waits until the window equals one of the pictures; its index, or -1 with the last picture kept.
+  int AwaitOneOf(const std::vector<std::string>& pngs, const std::string& label, std::chrono::milliseconds timeout) {
+    std::vector<Picture> expected;
+    for (const std::string& png : pngs) expected.push_back(LoadPng(png));
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    Picture actual;
+    for (;;) {
+      actual = screen_->Screenshot(window_);
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (Difference(actual, expected[i]).empty()) {
+          SavePng(actual, Path(label + "-window.png"));
+          return static_cast<int>(i);
+        }
+      }
+      if (std::chrono::steady_clock::now() >= deadline) break;
+      std::this_thread::sleep_for(50ms);
+    }
+    SavePng(actual, Path(label + "-window.png"));
+    return -1;
   }
 
   std::string directory_;
@@ -195,6 +219,15 @@ inline std::string FirstTraceDifference(const std::string& actual, const std::st
              (moreE ? lineE : "(none)") + "\"";
     }
   }
+}
+
+// Waits until the trace file of a quib started with --trace shows the events (its lines without
+// their times), each after the one before.
+inline void AwaitTrace(const std::string& trace, const std::vector<std::string>& events) {
+  std::vector<std::string> lines;
+  for (const std::string& event : events) lines.push_back(" " + event + "\n");
+  ASSERT_TRUE(AwaitFileContains(trace, lines, AnswerTimeout))
+      << "no " << events.back() << " in " << trace << " within " << AnswerTimeout.count() << " s";
 }
 
 // Runs quib-replay over the script (written beside the test's other files) and returns its trace.
