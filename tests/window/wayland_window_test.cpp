@@ -106,31 +106,10 @@ TEST_P(WaylandWindowTest, TheCalculatorShowsTheSnapshotsOfItsClicksAndKeysAndWid
   EXPECT_EQ(ReadFile(Path("quib.err")), "");
 }
 
-// A key, the width toggled by the right button, the menu, and reversi begun with a few moves over
-// the board: the script runs out and the window closes at the time of its last line.
 TEST_P(WaylandWindowTest, APlayedSessionEndsByItselfWithTheReplaysTrace) {
-  const std::string script =
-      "clock 09:30:00\n"
-      "1000 click left 20 40\n"     // 7
-      "+400 click right 84 64\n"    // wide
-      "+600 click right 84 64\n"    // narrow
-      "+600 click left 148 112\n"   // the game key: the menu
-      "+800 click left 248 52\n"    // the reversi title
-      "+1500 click left 190 20\n"   // either may begin
-      "+2500 move 230 60\n+200 move 206 68\n"
-      "+300 click left 238 52\n"
-      "+2000 move 100 100\n";
-  const std::string expected = RunReplayScript(script, directory_, "session");
-  WriteFile(Path("played.txt"), script);
-  const std::string trace = Path("played-trace.txt");
-  Child player = Child::Start(sway_->AsClient({QUIB_EXECUTABLE, "--play", Path("played.txt"), "--trace", trace}),
-                              sway_->ClientEnvironment(), Path("play.out"), Path("play.err"));
-  const std::optional<Exit> played = player.Wait(60s);
-  ASSERT_TRUE(played && played->normal && played->code == 0)
-      << (played ? played->Describe() : "still runs after 60 s") << ": " << ReadFile(Path("play.err"));
-  EXPECT_EQ(FirstTraceDifference(ReadFile(trace), expected), "")
-      << "quib --play's trace " << trace << " against quib-replay's " << Path("session-trace.txt");
-  EXPECT_TRUE(ReadFile(trace) == expected);
+  ExpectThePlayedSessionsTrace(directory_, [&](const std::vector<std::string>& argv) {
+    return Child::Start(sway_->AsClient(argv), sway_->ClientEnvironment(), Path("play.out"), Path("play.err"));
+  });
   EXPECT_EQ(ReadFile(Path("play.err")), "");
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -244,6 +245,37 @@ inline std::string RunReplayScript(const std::string& script, const std::string&
     throw std::runtime_error("quib-replay " + scriptFile + " failed: " + (done ? done->Describe() : "no end"));
   }
   return ReadFile(traceFile);
+}
+
+// A key, the width toggled by the right button, the menu, and reversi begun with a few moves over
+// the board: a session that runs out, so that the window closes at the time of its last line.
+inline const std::string PlayedSession =
+    "clock 09:30:00\n"
+    "1000 click left 20 40\n"     // 7
+    "+400 click right 84 64\n"    // wide
+    "+600 click right 84 64\n"    // narrow
+    "+600 click left 148 112\n"   // the game key: the menu
+    "+800 click left 248 52\n"    // the reversi title
+    "+1500 click left 190 20\n"   // either may begin
+    "+2500 move 230 60\n+200 move 206 68\n"
+    "+300 click left 238 52\n"
+    "+2000 move 100 100\n";
+
+// Plays PlayedSession in the window with quib --play, which `start` starts with standard error
+// going to play.err in the directory, to its own end; its trace is quib-replay's of the session.
+inline void ExpectThePlayedSessionsTrace(const std::string& directory,
+                                         const std::function<Child(const std::vector<std::string>&)>& start) {
+  const std::string expected = RunReplayScript(PlayedSession, directory, "session");
+  ASSERT_NE(expected.find("size 320 128"), std::string::npos) << expected;
+  const std::string script = directory + "/played.txt", trace = directory + "/played-trace.txt";
+  WriteFile(script, PlayedSession);
+  Child player = start({QUIB_EXECUTABLE, "--play", script, "--trace", trace});
+  const std::optional<Exit> played = player.Wait(60s);
+  ASSERT_TRUE(played && played->normal && played->code == 0)
+      << (played ? played->Describe() : "still runs after 60 s") << ": " << ReadFile(directory + "/play.err");
+  EXPECT_EQ(FirstTraceDifference(ReadFile(trace), expected), "")
+      << "quib --play's trace " << trace << " against quib-replay's " << directory << "/session-trace.txt";
+  EXPECT_TRUE(ReadFile(trace) == expected);
 }
 
 }  // namespace window_test
