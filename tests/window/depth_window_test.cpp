@@ -35,21 +35,12 @@ class DepthTest : public WindowTest, public testing::WithParamInterface<int> {
   // The window equals the snapshot once both are cut to the screen's bits a channel.
   void ExpectScreenshotAtPrecision(const std::string& expectedPng, const std::string& label) {
     const VirtualScreen::ChannelBits bits = screen_->VisualBits();
-    const Picture expected = AtPrecision(LoadPng(expectedPng), bits);
-    const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
-    Picture actual;
-    std::string difference;
-    for (;;) {
-      actual = AtPrecision(screen_->Screenshot(window_), bits);
-      difference = Difference(actual, expected);
-      if (difference.empty() || std::chrono::steady_clock::now() >= deadline) break;
-      std::this_thread::sleep_for(50ms);
-    }
-    const std::string actualPng = Path(label + "-window.png");
-    SavePng(actual, actualPng);
+    const std::string difference =
+        AwaitPicture(AtPrecision(LoadPng(expectedPng), bits), label, SettleTimeout,
+                     [&](const Picture& shot) { return AtPrecision(shot, bits); });
     EXPECT_EQ(difference, "") << label << " at " << bits.red << "-" << bits.green << "-" << bits.blue
-                              << " bits: the window differs from the quib-replay snapshot\n  window:  " << actualPng
-                              << "\n  replay:  " << expectedPng;
+                              << " bits: the window differs from the quib-replay snapshot\n  window:  "
+                              << Path(label + "-window.png") << "\n  replay:  " << expectedPng;
   }
 };
 

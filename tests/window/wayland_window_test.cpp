@@ -12,6 +12,32 @@
 namespace window_test {
 namespace {
 
+// quib's floating window once the compositor gives it the size, in the compositor's units (it may
+// show the window's first size a moment before), or as it stands at the deadline; empty when gone.
+std::optional<Placement> AwaitSize(const Compositor& sway, Size wanted) {
+  const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
+  for (;;) {
+    const std::optional<Placement> seen = sway.FindWindow("quib", 1s);
+    if ((seen && seen->width == wanted.width && seen->height == wanted.height) ||
+        std::chrono::steady_clock::now() >= deadline) {
+      return seen;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+// Empty once the area shows the picture, else where it still differs at the deadline; the last
+// shot is kept in the PNG file.
+std::string AwaitPicture(const Compositor& sway, const Placement& area, const Picture& expected,
+                         const std::string& png) {
+  const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
+  for (;;) {
+    const std::string difference = Difference(sway.Screenshot(area, png), expected);
+    if (difference.empty() || std::chrono::steady_clock::now() >= deadline) return difference;
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
 class WaylandWindowTest : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
@@ -41,16 +67,7 @@ class WaylandWindowTest : public testing::TestWithParam<int> {
 
   // The window's size in the compositor's units once it has settled.
   void ExpectSize(Size wanted, const std::string& when) {
-    const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
-    std::optional<Placement> seen;
-    for (;;) {
-      seen = sway_->FindWindow("quib", 1s);
-      if ((seen && seen->width == wanted.width && seen->height == wanted.height) ||
-          std::chrono::steady_clock::now() >= deadline) {
-        break;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
+    const std::optional<Placement> seen = AwaitSize(*sway_, wanted);
     ASSERT_TRUE(seen) << "the window is gone " << when;
     window_ = *seen;
     EXPECT_TRUE(seen->width == wanted.width && seen->height == wanted.height)
@@ -59,15 +76,8 @@ class WaylandWindowTest : public testing::TestWithParam<int> {
 
   // The window shows the snapshot, each pixel a square of the output's scale, once it has settled.
   void ExpectScreenshotEquals(const std::string& expectedPng, const std::string& label) {
-    const Picture expected = Upscale(LoadPng(expectedPng), GetParam());
-    const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
     const std::string actualPng = Path(label + "-window.png");
-    std::string difference;
-    for (;;) {
-      difference = Difference(sway_->Screenshot(window_, actualPng), expected);
-      if (difference.empty() || std::chrono::steady_clock::now() >= deadline) break;
-      std::this_thread::sleep_for(50ms);
-    }
+    const std::string difference = AwaitPicture(*sway_, window_, Upscale(LoadPng(expectedPng), GetParam()), actualPng);
     EXPECT_EQ(difference, "") << label << " at scale " << GetParam()
                               << ": the window differs from the quib-replay snapshot\n  window:  " << actualPng
                               << "\n  replay:  " << expectedPng;
@@ -125,24 +135,12 @@ TEST(WaylandWindowScale, QuibScaleCountsTheOutputsOwnPixels) {
   RunReplayScript("500 snapshot " + launched + "\n600 close\n", directory);
   Child quib = Child::Start(sway.AsClient({QUIB_EXECUTABLE}), sway.ClientEnvironment({"QUIB_SCALE=1"}),
                             directory + "/quib.out", directory + "/quib.err");
-  std::optional<Placement> window = sway.FindWindow("quib", 10s);
-  ASSERT_TRUE(window) << "no window; " << ReadFile(directory + "/quib.err");
-  // The compositor may show the window's first size a moment before the one it is given.
-  for (const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;
-       window && window->width != Narrow.width / 2 && std::chrono::steady_clock::now() < deadline;) {
-    std::this_thread::sleep_for(50ms);
-    window = sway.FindWindow("quib", 1s);
-  }
+  ASSERT_TRUE(sway.FindWindow("quib", 10s)) << "no window; " << ReadFile(directory + "/quib.err");
+  const std::optional<Placement> window = AwaitSize(sway, {Narrow.width / 2, Narrow.height / 2});
   ASSERT_TRUE(window) << "the window is gone; " << ReadFile(directory + "/quib.err");
   EXPECT_EQ(window->width, Narrow.width / 2);
   EXPECT_EQ(window->height, Narrow.height / 2);
-  const Picture expected = LoadPng(launched);
-  std::string difference;
-  for (const auto deadline = std::chrono::steady_clock::now() + SettleTimeout;;) {
-    difference = Difference(sway.Screenshot(*window, directory + "/launch-window.png"), expected);
-    if (difference.empty() || std::chrono::steady_clock::now() >= deadline) break;
-    std::this_thread::sleep_for(50ms);
-  }
+  const std::string difference = AwaitPicture(sway, *window, LoadPng(launched), directory + "/launch-window.png");
   EXPECT_EQ(difference, "") << "the window differs from the quib-replay snapshot: " << directory;
 }
 

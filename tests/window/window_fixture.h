@@ -159,22 +159,28 @@ class WindowTest : public testing::Test {
                              << wanted.width << "x" << wanted.height;
   }
 
+  // Empty once the window, as `seen` turns its pixels, shows the picture; else where it still
+  // differs at the deadline. The last shot, so turned, is kept as LABEL-window.png.
+  std::string AwaitPicture(const Picture& expected, const std::string& label, std::chrono::milliseconds timeout,
+                           const std::function<Picture(const Picture&)>& seen = [](const Picture& shot) { return shot; }) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      const Picture actual = seen(screen_->Screenshot(window_));
+      const std::string difference = Difference(actual, expected);
+      if (difference.empty() || std::chrono::steady_clock::now() >= deadline) {
+        SavePng(actual, Path(label + "-window.png"));
+        return difference;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+
   // The window shows the picture, each pixel as scale x scale, within the timeout; the actual
   // picture is kept beside the expected one.
   void ExpectScreenshotEquals(const std::string& expectedPng, const std::string& label, int scale = 1,
                               std::chrono::milliseconds timeout = SettleTimeout) {
-    const Picture expected = Upscale(LoadPng(expectedPng), scale);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    Picture actual;
-    std::string difference;
-    for (;;) {
-      actual = screen_->Screenshot(window_);
-      difference = Difference(actual, expected);
-      if (difference.empty() || std::chrono::steady_clock::now() >= deadline) break;
-      std::this_thread::sleep_for(50ms);
-    }
+    const std::string difference = AwaitPicture(Upscale(LoadPng(expectedPng), scale), label, timeout);
     const std::string actualPng = Path(label + "-window.png");
-    SavePng(actual, actualPng);
     EXPECT_EQ(difference, "") << label << ": the window's client area differs from the quib-replay snapshot\n  window:  "
                               << actualPng << "\n  replay:  " << expectedPng;
   }
