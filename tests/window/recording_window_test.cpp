@@ -3,7 +3,7 @@
 // session played by keys alone, whose recording replays to its trace too.
 #include "window_fixture.h"
 
-#include <cstdlib>
+#include "driver/scripted_input.h"
 
 namespace window_test {
 namespace {
@@ -11,7 +11,10 @@ namespace {
 // The time of the trace's last line, the end, in seconds.
 double EndTime(const std::string& trace) {
   const std::size_t last = trace.rfind('\n', trace.size() - 2);
-  return std::atof(trace.c_str() + (last == std::string::npos ? 0 : last + 1)) / 1000.0;
+  const std::size_t start = last == std::string::npos ? 0 : last + 1;
+  const std::optional<std::int64_t> time =
+      driver::ParseMilliseconds(std::string_view(trace).substr(start, trace.find(' ', start) - start));
+  return time ? static_cast<double>(*time) / 1e6 : -1;
 }
 
 TEST_F(WindowTest, ARecordedSessionReplaysToItsTraceAndPlaysBackAtItsPace) {

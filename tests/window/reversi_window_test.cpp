@@ -10,6 +10,8 @@
 
 #include "window_fixture.h"
 
+#include "driver/scripted_input.h"
+
 namespace window_test {
 namespace {
 
@@ -23,7 +25,8 @@ std::string MessageBefore(const std::string& trace, double ms) {
   std::string line, message;
   while (std::getline(lines, line)) {
     const std::size_t space = line.find(' ');
-    if (std::stod(line.substr(0, space)) >= ms) break;
+    const std::optional<std::int64_t> time = driver::ParseMilliseconds(std::string_view(line).substr(0, space));
+    if (!time || static_cast<double>(*time) / 1000 >= ms) break;
     if (line.compare(space + 1, 10, "text 23 6 ") == 0) message = test_support::QuotedText(line);
   }
   return message;

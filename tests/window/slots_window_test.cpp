@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver/scripted_input.h"
 #include "window_fixture.h"
 
 namespace window_test {
@@ -114,7 +116,9 @@ double TimeOf(const std::string& trace, const std::string& event) {
   std::string line;
   while (std::getline(in, line)) {
     const std::size_t space = line.find(' ');
-    if (line.compare(space + 1, std::string::npos, event) == 0) return std::stod(line.substr(0, space));
+    if (line.compare(space + 1, std::string::npos, event) != 0) continue;
+    const std::optional<std::int64_t> time = driver::ParseMilliseconds(std::string_view(line).substr(0, space));
+    return time ? static_cast<double>(*time) / 1000 : -1;
   }
   return -1;
 }
@@ -135,18 +139,14 @@ class HeadlessGame {
     Line(at + 200, "release left");
   }
   void Line(double at, const std::string& event) {
-    char time[32];
-    std::snprintf(time, sizeof time, "%.2f ", at);
-    script_ += time + event + "\n";
+    script_ += Time(at) + " " + event + "\n";
     last_ = at;
   }
   double Last() const { return last_; }
 
   // Runs what is scripted so far and a while more; returns the trace.
   std::string Probe(double moreMs) {
-    char end[32];
-    std::snprintf(end, sizeof end, "%.2f close\n", last_ + moreMs);
-    return RunReplayScript(script_ + end, directory_, "probe" + std::to_string(probes_++));
+    return RunReplayScript(script_ + Time(last_ + moreMs) + " close\n", directory_, "probe" + std::to_string(probes_++));
   }
 
   // Presses the reel's STOP in the first frame after `after` that brings it to rest on the slot.
@@ -180,6 +180,9 @@ class HeadlessGame {
   }
 
  private:
+  // A script's time, in the trace's format, of a time in ms given to the hundredth.
+  static std::string Time(double ms) { return driver::FormatTime(std::llround(ms * 1000)); }
+
   std::string directory_;
   std::string script_;
   double last_ = 0;
