@@ -6,9 +6,9 @@
 # It starts its own Xvfb for everything that needs a display: the SDL front end's timing, quib idle
 # on the calculator (CPU over 10 s, from /proc, all threads), its peak memory, launch to mapped window
 # beside xcalc and on to the calculator drawn, and the close request to exit; the present's cost and
-# the launch again on a second Xvfb of 16 bits a pixel; the page in Chromium when it has been built
-# (make web, and make test for its client); and the launch, the idle CPU and the memory natively on
-# Wayland, under a headless sway.
+# the launch again on a second Xvfb of 16 bits a pixel; the page in Chromium, and its waits in
+# Firefox and WebKit too, when it has been built (make web, and make test for its client); and the
+# launch, the idle CPU and the memory natively on Wayland, under a headless sway.
 set -eu
 
 if [ $# -ne 1 ]; then
@@ -345,13 +345,15 @@ done
 # shellcheck source=bench/wayland.sh
 . "$(dirname "$0")/wayland.sh"
 
-# --- The page in Chromium, when make web and the browser test's client have been built.
+# --- The page in Chromium (its waits in Firefox and WebKit too), when make web and the browser
+# test's client have been built.
 echo
 echo "== the page"
 if [ -f "$build/web/index.html" ] && [ -d "$build/npm/node_modules/playwright-core" ] && [ -x "$build/bench/region_watch" ] &&
   command -v "${QUIB_CHROMIUM:-chromium}" >/dev/null 2>&1; then
   bench=$(dirname "$0")
   NODE_PATH=$build/npm/node_modules node "$bench/web_page.js" "$build/web" "$build/quib-replay" | tee "$out/web_page.txt"
+  NODE_PATH=$build/npm/node_modules node "$bench/web_waiting.js" "$build/web" | tee "$out/web_waiting.txt"
   NODE_PATH=$build/npm/node_modules node "$bench/web_payout.js" "$build/web" "$build/quib-replay" "$quib" \
     "$build/bench/region_watch" | tee "$out/web_payout.txt"
   payout_figure() {  # NAME: a figure line of web_payout.js

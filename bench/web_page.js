@@ -1,7 +1,7 @@
 // The page's figures in Chromium: its files' sizes, the time to its first frame, the main thread's
-// time while it rests on the calculator, the whole browser's while the page waits on each kind of
-// screen, how long the pairs opening lasts beside the replay's, what resuming an hour of play
-// costs, the bytes a first visit moves, and how long the link of a restless hand's game is.
+// time while it rests on the calculator, how long the pairs opening lasts beside the replay's, what
+// resuming an hour of play costs, the bytes a first visit moves, and how long the link of a
+// restless hand's game is. The whole browser's time while the page waits is web_waiting.js's.
 // usage: node bench/web_page.js WEB_FOLDER QUIB_REPLAY   (NODE_PATH names playwright-core's folder)
 'use strict';
 const childProcess = require('child_process');
@@ -59,8 +59,6 @@ async function Main() {
     await page.waitForTimeout(10000);
     const busy = (await Task()) - before;
     Row('the main thread, idle on the calculator over 10 s (%)', (busy / 10 * 100).toFixed(3), 'at most 1 %');
-
-    await WaitingCpu(browser, served.address);
 
     // The pairs opening: from the title's press to the prompt, seen on the canvas's message line.
     const scale = (await page.evaluate(() => document.getElementById('quib').width)) / 168;
@@ -143,90 +141,6 @@ async function Main() {
     served.server.close();
   }
 }
-
-// The processor time of every process under this one (the browser's, as /proc counts them), in
-// seconds.
-function BrowserSeconds() {
-  const parents = new Map(), seconds = new Map();
-  for (const name of fs.readdirSync('/proc')) {
-    if (!/^[0-9]+$/.test(name)) continue;
-    let stat;
-    try {
-      stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
-    } catch (error) {
-      continue;  // gone meanwhile
-    }
-    // The fields after the command's name, which may hold spaces: state, parent, ..., utime, stime.
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    parents.set(name, fields[1]);
-    seconds.set(name, (Number(fields[11]) + Number(fields[12])) / ClockTicks);
-  }
-  const under = new Set([String(process.pid)]);
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const [name, parent] of parents) {
-      if (!under.has(name) && under.has(parent)) {
-        under.add(name);
-        grew = true;
-      }
-    }
-  }
-  under.delete(String(process.pid));
-  return [...under].reduce((sum, name) => sum + seconds.get(name), 0);
-}
-const ClockTicks = Number(childProcess.execFileSync('getconf', ['CLK_TCK']).toString());
-
-// The whole browser's processor time while the page waits, each screen reached by clicks in a
-// context of its own (each click [x, y, and the ms it is given]) and left to settle: the
-// calculator, the menu, the slot machine at rest, reversi waiting for the player's move (after
-// the choice of who begins, whichever it was, and the robot's move if it began) and the pairs
-// prompt. Each waiting screen may take at most 0.3 points of a core more than the calculator.
-async function WaitingCpu(browser, address) {
-  const Screens = [
-    {name: 'the calculator', clicks: [[52, 40, 1000]]},
-    {name: 'the menu', clicks: [[148, 112, 1000]]},
-    {name: 'the slot machine at rest', clicks: [[148, 112, 1000], [248, 20, 4000]]},
-    {name: 'reversi, the player\'s turn', clicks: [[148, 112, 1000], [248, 52, 4000], [248, 64, 10000]]},
-    {name: 'the pairs prompt', clicks: [[148, 112, 1000], [248, 84, 15000]]},
-  ];
-  const Over = 20;  // seconds
-  const cores = {};
-  // The browser's first page starts what every page after it shares (the program compiled again,
-  // faster, while it runs; the browser's own processes): a page opened and left first, so that the
-  // calculator is not charged with it.
-  const first = await browser.newContext({viewport: {width: 800, height: 600}});
-  await (await first.newPage()).goto(`${address}?clock=00:00:00`);
-  await new Promise((resolve) => setTimeout(resolve, 15000));
-  await first.close();
-  for (const screen of Screens) {
-    const context = await browser.newContext({viewport: {width: 800, height: 600}});
-    const page = await context.newPage();
-    await page.goto(`${address}?scale=2&clock=00:00:00`);
-    await page.waitForFunction(() => performance.getEntriesByName('quib-first-frame').length > 0);
-    for (const [x, y, after] of screen.clicks) {
-      const box = await page.locator('#quib').boundingBox();
-      await page.mouse.move(box.x + (x + 0.5) * 2, box.y + (y + 0.5) * 2);
-      await page.mouse.down();
-      await page.waitForTimeout(60);
-      await page.mouse.up();
-      await page.waitForTimeout(after);
-    }
-    // The audio context, started by the clicks, has gone to sleep.
-    await page.waitForTimeout(2000);
-    const before = BrowserSeconds(), started = Date.now();
-    await page.waitForTimeout(Over * 1000);
-    cores[screen.name] = (BrowserSeconds() - before) / ((Date.now() - started) / 1000) * 100;
-    await context.close();
-  }
-  const calculator = cores[Screens[0].name];
-  Row(`the whole browser waiting, over ${Over} s (% of a core)`, '', '');
-  for (const screen of Screens) {
-    const figure = cores[screen.name];
-    const goal = screen === Screens[0] ? '' : `at most ${(calculator + 0.3).toFixed(2)}, the calculator's + 0.3`;
-    Row(`  on ${screen.name}`, figure.toFixed(2), goal);
-  }
-}
-
 
 // A first visit in a browser that has never seen the page, up to its worker's install: every
 // byte the server sends for it, headers and all.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "core/run_ending.h"
 
@@ -35,6 +36,9 @@ Driver::Driver(FrontEnd& frontEnd, const Options& options)
       record_(options.record),
       paced_(frontEnd.Paced() && !(options.catchUp && options.script != nullptr)) {
   front_.WatchClock(clock_);
+  if (screen::Reader* reader = front_.ScreenReader()) {
+    news_.emplace([this, reader](ReaderNews::News news) { Tell([reader, news = std::move(news)] { news(*reader); }); });
+  }
 }
 
 std::optional<std::int64_t> Driver::HeadDue() const {
@@ -100,7 +104,7 @@ void Driver::HandOver() {
     paced_ = true;
     pacer_.OnTime(front_.WallClock());
   }
-  dirty_ = true;
+  MarkChanged(AtOnce);
   wholeFrame_ = true;
   nextPresent_ = 0;
 }
@@ -115,14 +119,18 @@ void Driver::PollFrontEnd() {
     } else if (event.kind == RawEvent::Shown) {
       if (hidden_) pacer_.StoodStill(front_.WallClock() - hiddenSince_);
       hidden_ = false;
-      dirty_ = true;
+      MarkChanged(AtOnce);
       wholeFrame_ = true;
       nextPresent_ = 0;
     } else if (event.kind == RawEvent::Skip) {
-      // The rest of the script runs unshown, as a catch-up does, to where it hands over.
-      if (script_ != nullptr) paced_ = false;
+      // The rest of the script runs unshown, as a catch-up does, to where it hands over; what
+      // waited to be told is told now, and nothing waits from here on.
+      if (script_ != nullptr) {
+        paced_ = false;
+        for (Told& told : std::exchange(told_, {})) told.tell();
+      }
     } else if (event.kind == RawEvent::Exposed) {
-      dirty_ = true;
+      MarkChanged(AtOnce);
       wholeFrame_ = true;
       nextPresent_ = 0;
     } else if (hidden_ && event.input.kind != InputEvent::Close && event.input.kind != InputEvent::FocusLost) {
@@ -237,15 +245,15 @@ bool Driver::Service() {
   // A stretch of work without waits runs on the program clock's steps: it is held back to the
   // wall clock when it gets ahead.
   if (const std::int64_t hold = pacer_.StepHold(wall); hold > 0) {
-    PresentIfDue(wall);
-    front_.SleepUntil(wall + hold);
+    ShowDue(wall);
+    front_.SleepUntil(std::min(wall + hold, NextShowing()));
     wall = front_.WallClock();
     nextPoll_ = 0;
   }
   ReadScript(clock_.Now());
   if (wall >= nextPoll_) {
     nextPoll_ = wall + front_.PollInterval();
-    PresentIfDue(wall);
+    ShowDue(wall);
     const std::size_t queued = queue_.size();
     PollFrontEnd();
     StandStill();
@@ -276,7 +284,7 @@ bool Driver::WaitUntil(std::int64_t deadline) {
   for (;;) {
     const std::int64_t end = std::min(deadline, NextDue());
     const std::int64_t wall = front_.WallClock();
-    PresentIfDue(wall);
+    ShowDue(wall);
     if (pacer_.WaitOver(end, wall)) {
       ReadScript(clock_.Now());
       const std::int64_t read = inputsRead_;
@@ -284,9 +292,8 @@ bool Driver::WaitUntil(std::int64_t deadline) {
       if (handed || inputsRead_ != read || !quietlyHanded_ || clock_.Now() >= deadline) return handed;
       continue;
     }
-    // A frame still to show wakes us at its refresh; otherwise only input or the end.
-    const std::int64_t wake = dirty_ ? std::min(pacer_.WallTime(end), nextPresent_) : pacer_.WallTime(end);
-    const bool mayHaveInput = front_.SleepUntil(wake);
+    // A frame or news still to show wakes us at its time; otherwise only input or the end.
+    const bool mayHaveInput = front_.SleepUntil(std::min(pacer_.WallTime(end), NextShowing()));
     // Nothing came while we slept: the events need no look for a while.
     nextPoll_ = front_.WallClock() + front_.PollInterval();
     if (!mayHaveInput) continue;
@@ -316,7 +323,7 @@ void Driver::FrameChanged(const screen::Area& area) {
   const screen::Area shown{std::max(area.x1, 0), std::max(area.y1, 0), std::min(area.x2, clientWidth_ - 1),
                            std::min(area.y2, art::ClientHeight - 1)};
   if (shown.x2 < shown.x1 || shown.y2 < shown.y1) return;
-  dirty_ = true;
+  MarkChanged(clock_.Now());
   pacer_.Shown();
   if (wholeFrame_) return;
   if (changed_.size() == MostChangedAreas) {
@@ -330,7 +337,7 @@ void Driver::SetClientSize(int width, int height) {
   front_.SetClientSize(width, height);
   clientWidth_ = width;
   held_.SetClientWidth(width);
-  dirty_ = true;
+  MarkChanged(clock_.Now());
   pacer_.Shown();
   wholeFrame_ = true;
   nextPresent_ = 0;
@@ -339,7 +346,9 @@ void Driver::SetClientSize(int width, int height) {
 void Driver::Beep() {
   pacer_.Shown();
   // What is replayed to catch up was heard the first time.
-  if (!CatchingUp()) front_.Beep();
+  Tell([this] {
+    if (!CatchingUp()) front_.Beep();
+  });
 }
 
 void Driver::WriteClipboard(std::string_view text) {
@@ -498,11 +507,50 @@ void Driver::SetKeys(const screen::KeyTable* table, const std::optional<screen::
   if (home) cursor_.Home(*home);
 }
 
-void Driver::PresentIfDue(std::int64_t wall) {
-  if (dirty_ && wall >= nextPresent_) {
+void Driver::MarkChanged(std::int64_t since) {
+  if (!dirty_ || since < firstChange_) firstChange_ = since;
+  dirty_ = true;
+}
+
+bool Driver::Due(std::int64_t programTime, std::int64_t wall) const {
+  // As early as the program may run ahead while it shows something, and no earlier.
+  return programTime == AtOnce || pacer_.WallTime(programTime) - wall <= Pacer::MostAhead;
+}
+
+void Driver::ShowDue(std::int64_t wall) {
+  if (dirty_ && wall >= nextPresent_ && Due(firstChange_, wall)) {
     Present();
     nextPresent_ = wall + front_.FrameInterval();
   }
+  TellDue(wall);
+}
+
+void Driver::TellDue(std::int64_t wall) {
+  while (!told_.empty() && !HeldByFrame(told_.front().time) && Due(told_.front().time, wall)) {
+    const std::function<void()> tell = std::move(told_.front().tell);
+    told_.pop_front();
+    tell();
+  }
+}
+
+std::int64_t Driver::NextShowing() const {
+  const auto dueAt = [this](std::int64_t programTime) {
+    return programTime == AtOnce ? 0 : pacer_.WallTime(programTime) - Pacer::MostAhead;
+  };
+  std::int64_t next = Never;
+  if (dirty_) next = std::max(nextPresent_, dueAt(firstChange_));
+  if (!told_.empty() && !HeldByFrame(told_.front().time)) next = std::min(next, dueAt(told_.front().time));
+  return next;
+}
+
+void Driver::Tell(std::function<void()> told) {
+  // Unpaced, nothing is shown for the news to wait for.
+  if (!paced_) {
+    told();
+    return;
+  }
+  told_.push_back({clock_.Now(), std::move(told)});
+  TellDue(front_.WallClock());
 }
 
 void Driver::Compose(screen::Frame& frame) {
@@ -516,13 +564,14 @@ void Driver::Compose(screen::Frame& frame, const screen::Area& area) {
 }
 
 void Driver::Present() {
-  if (frames_ == nullptr) return;
-  if (wholeFrame_) {
-    Compose(frame_);
-  } else {
-    for (const screen::Area& area : changed_) Compose(frame_, area);
+  if (frames_ != nullptr) {
+    if (wholeFrame_) {
+      Compose(frame_);
+    } else {
+      for (const screen::Area& area : changed_) Compose(frame_, area);
+    }
+    front_.Present(frame_, changed_, wholeFrame_);
   }
-  front_.Present(frame_, changed_, wholeFrame_);
   changed_.clear();
   wholeFrame_ = false;
   dirty_ = false;

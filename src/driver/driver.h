@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 #include "driver/held_input.h"
 #include "driver/key_cursor.h"
 #include "driver/program_clock.h"
+#include "driver/reader_news.h"
 #include "driver/scripted_input.h"
 #include "screen/driver_port.h"
 
@@ -68,7 +71,8 @@ class Driver : public screen::DriverPort, private CursorView {
   void SetKeys(const screen::KeyTable* table, const std::optional<screen::KeyCell>& home) override;
   std::optional<screen::Area> KeyFocus() const override { return cursor_.ShownCell(); }
   bool TakeStateAsked() override { return cursor_.TakeStateAsked(); }
-  screen::Reader* ScreenReader() override { return front_.ScreenReader(); }
+  // The front end's reader, told of each change once the frame that shows it is presented.
+  screen::Reader* ScreenReader() override { return news_ ? &*news_ : nullptr; }
 
  private:
   // An input waiting its turn: due at its script time, or at once (0) when a person made it.
@@ -116,7 +120,20 @@ class Driver : public screen::DriverPort, private CursorView {
   // The frame as the services compose it, the whole or within the area, with the cursor over it.
   void Compose(screen::Frame& frame);
   void Compose(screen::Frame& frame, const screen::Area& area);
-  void PresentIfDue(std::int64_t wall);
+  // The next frame differs from the one shown since this program time; AtOnce for a frame that
+  // is due whenever the display takes one (an exposure, the page shown again, a hand-over).
+  void MarkChanged(std::int64_t since);
+  // What a paced program has drawn, told and sounded is shown, told and sounded at its own
+  // program time, however far ahead it ran: the frame once its first change is due and the
+  // display takes a frame; a reader's news and a beep once due and once the frame that shows
+  // what they tell of has been presented.
+  bool Due(std::int64_t programTime, std::int64_t wall) const;
+  void ShowDue(std::int64_t wall);
+  void TellDue(std::int64_t wall);
+  // The wall time at which ShowDue has something to do next; Never when nothing waits.
+  std::int64_t NextShowing() const;
+  void Tell(std::function<void()> told);
+  bool HeldByFrame(std::int64_t programTime) const { return dirty_ && firstChange_ <= programTime; }
   void Present();
   // A script is being replayed, unshown, to where a person goes on from.
   bool CatchingUp() const { return !paced_ && front_.Paced(); }
@@ -189,7 +206,16 @@ class Driver : public screen::DriverPort, private CursorView {
   std::vector<screen::Area> changed_;
   bool wholeFrame_ = true;
   bool dirty_ = true;
+  static constexpr std::int64_t AtOnce = std::numeric_limits<std::int64_t>::min();
+  std::int64_t firstChange_ = AtOnce;
   std::int64_t nextPresent_ = 0;
+  // The reader's news and the beeps, each at the program time it was told, waiting for ShowDue.
+  struct Told {
+    std::int64_t time;
+    std::function<void()> tell;
+  };
+  std::deque<Told> told_;
+  std::optional<ReaderNews> news_;
   int clientWidth_ = art::NarrowClientWidth;
   screen::Frame frame_;
   screen::Frame snapshot_;

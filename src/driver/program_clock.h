@@ -20,9 +20,12 @@
 // Once something is drawn or sounded the program runs at most MostAhead in front of the wall
 // clock, until a wait has brought it on time. While it only polls (a loop of short pauses that
 // reads the mouse and draws nothing) it may run up to PollAhead in front: it then sleeps once for
-// several pauses instead of waking for each. The first thing it shows after such a stretch can
-// come that much early; input ends a sleep at once and brings the program on time, so nothing is
-// answered late.
+// many pauses, or until the next thing it draws, instead of waking for each. What it draws after
+// such a stretch is not shown early: the driver presents a frame at the program time of its first
+// change, and tells a screen reader and sounds a beep at their own program times, after the frame
+// that shows what they tell of. Input ends a sleep at once and brings the program on time, so
+// nothing is answered late; it is given the program time the program had reached, as a recording
+// keeps it, after whatever the program had drawn on the way.
 #pragma once
 
 #include <algorithm>
@@ -50,7 +53,7 @@ class Pacer {
   // How far the program may run in front of the wall clock while something waits to be seen,
   // and while nothing does.
   static constexpr std::int64_t MostAhead = 2'000;
-  static constexpr std::int64_t PollAhead = 100'000;
+  static constexpr std::int64_t PollAhead = 1'000'000;
   // A program that has fallen further behind than this (the machine was busy, or a long stretch
   // of work) is let off the rest, so that it does not rush its next animation to catch up.
   static constexpr std::int64_t MostBehind = 100'000;

@@ -1,8 +1,8 @@
 // The driver's rules over a front end whose wall clock and events the test sets: the settle rule,
 // the releases when the focus is lost, standing still while hidden, catching up to a script and
-// skipping one played to its hand-over, keys
-// that each press once however fast they come, and whole sessions paced to that clock that replay
-// to their trace.
+// skipping one played to its hand-over, what a polling program computed ahead shown, told and
+// sounded at its program time, keys that each press once however fast they come, and whole
+// sessions paced to that clock that replay to their trace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +39,21 @@ class TimedFrontEnd final : public driver::FrontEnd {
   int beeps = 0;
   int handOvers = 0;
 
+  // When each frame was presented, each beep sounded and each row's news heard, on the wall clock.
+  std::vector<std::int64_t> presentedAt, beepedAt;
+  struct Heard final : screen::Reader {
+    explicit Heard(const std::int64_t& wall) : wall(wall) {}
+    void DisplayChanged(std::string_view) override {}
+    void RowChanged(int, std::string_view text) override { rows.push_back({wall, std::string(text)}); }
+    void TableChanged(const Table*) override {}
+    void PieceChanged(const art::PieceState&, std::string_view) override {}
+    void ButtonChanged(std::string_view, std::string_view, const art::Rect*, bool) override {}
+    void FocusChanged(std::string_view) override {}
+    void Announce(std::string_view) override {}
+    const std::int64_t& wall;
+    std::vector<std::pair<std::int64_t, std::string>> rows;
+  } heard{wall};
+
   std::int64_t WallClock() override { return wall; }
   bool SleepUntil(std::int64_t wake) override {
     for (const Timed& timed : events) {
@@ -56,9 +71,14 @@ class TimedFrontEnd final : public driver::FrontEnd {
   void Present(const screen::Frame& frame, std::span<const screen::Area>, bool) override {
     shown = frame;
     ++presents;
+    presentedAt.push_back(wall);
   }
   void SetClientSize(int, int) override {}
-  void Beep() override { ++beeps; }
+  void Beep() override {
+    ++beeps;
+    beepedAt.push_back(wall);
+  }
+  screen::Reader* ScreenReader() override { return &heard; }
   void HandedOver() override { ++handOvers; }
   void WriteClipboard(std::string_view) override {}
   int LaunchTimeOfDay() override { return 0; }
@@ -126,7 +146,9 @@ TEST(Driver, LosingTheFocusReleasesEveryKeyAndButtonHeld) {
                   {200'000, Raw({.kind = InputEvent::FocusLost})}};
   Log log;
   driver::Driver driver(front, {.record = &log});
-  WaitTill(driver, front, 100'000);
+  // Until the key is read; a polling program sleeps through most of the wall clock, woken by input.
+  while (log.entries.size() < 3) driver.WaitUntil(driver.Now() + 10'000);
+  ASSERT_LT(front.wall, 200'000);
   EXPECT_TRUE(driver.ReadButton(1));
   ASSERT_TRUE(driver.NextKey());
   EXPECT_TRUE(driver.KeyHeld());
@@ -228,6 +250,78 @@ TEST(Driver, AScriptPlayedAtItsPaceSkipsUnshownToWhereItHandsOverWhenThePersonAs
   EXPECT_EQ(log.entries[log.entries.size() - 2].time, 20'060'000);
   EXPECT_EQ(log.entries.back().input.x, 52);
   EXPECT_EQ(driver.PointerX(), 52);
+}
+
+// A screen's polling loop that draws nothing, in pauses of 10 ms, until the program time; then
+// a drawing (or, not drawn, a text beyond the narrow window), its news and a beep, all at that
+// program time; then polling again until the wall clock reads until.
+void PollThenDraw(driver::Driver& driver, TimedFrontEnd& front, std::int64_t at, bool drawn, std::int64_t until,
+                  std::int64_t& wallAtDrawing) {
+  while (driver.Now() < at) driver.WaitUntil(std::min(at, driver.Now() + 10'000));
+  wallAtDrawing = front.wall;
+  front.presentedAt.clear();  // the first frame, shown at once
+  const int x = drawn ? 0 : art::WideClientWidth - 10;
+  driver.FrameChanged({x, 0, x + 9, 10});
+  driver.ScreenReader()->RowChanged(screen::StatusRow, "news");
+  driver.Beep();
+  WaitTill(driver, front, until);
+}
+
+TEST(Driver, WhatAPollingProgramComputesAheadOfTheWallClockIsShownToldAndSoundedAtItsProgramTime) {
+  // The program runs ahead while it only polls: a person sees the drawing, and hears its news and
+  // its beep, at its program time and not before, the news and the beep after the frame.
+  constexpr std::int64_t At = 700'000;
+  for (const bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "drawn" : "beyond the narrow window");
+    TimedFrontEnd front;
+    Frames frames;
+    driver::Driver driver(front, {});
+    driver.Attach(frames);
+    std::int64_t wallAtDrawing = 0;
+    PollThenDraw(driver, front, At, drawn, 1'500'000, wallAtDrawing);
+    // It did run ahead: the drawing was computed well before its time.
+    EXPECT_LT(wallAtDrawing, At - 100'000);
+    ASSERT_EQ(front.presentedAt.size(), drawn ? 1u : 0u);
+    ASSERT_EQ(front.heard.rows.size(), 1u);
+    ASSERT_EQ(front.beepedAt.size(), 1u);
+    const std::int64_t earliest = At - driver::Pacer::MostAhead, latest = At + front.FrameInterval();
+    const std::int64_t told = front.heard.rows[0].first;
+    for (const std::int64_t wall : {told, front.beepedAt[0]}) {
+      EXPECT_GE(wall, earliest);
+      EXPECT_LE(wall, latest);
+      if (drawn) {
+        EXPECT_GE(wall, front.presentedAt[0]);
+      }
+    }
+    if (drawn) {
+      EXPECT_GE(front.presentedAt[0], earliest);
+      EXPECT_LE(front.presentedAt[0], latest);
+    }
+  }
+}
+
+TEST(Driver, InputMadeWhileAPollingProgramRanAheadComesAfterWhatItDrewWhichShowsAtOnce) {
+  // The press is made at 0.4 s of the wall clock; the program, polling, has drawn at 0.7 s of
+  // its own time already. It reads the press at the time it had reached, after the drawing, as
+  // its recording says; what it drew is shown and told then, first, and nothing waits for 0.7 s.
+  constexpr std::int64_t At = 700'000, Pressed = 400'000;
+  TimedFrontEnd front;
+  front.events = {{Pressed, Raw({.kind = InputEvent::Press, .x = 52, .y = 88, .button = 0})}};
+  Frames frames;
+  Log log;
+  driver::Driver driver(front, {.record = &log});
+  driver.Attach(frames);
+  std::int64_t wallAtDrawing = 0;
+  PollThenDraw(driver, front, At, true, 1'000'000, wallAtDrawing);
+  ASSERT_LT(wallAtDrawing, Pressed);
+  ASSERT_EQ(log.entries.size(), 2u);  // the move to the press's place, then the press
+  EXPECT_GT(log.entries[0].time, At);
+  EXPECT_EQ(log.entries[1].input.kind, InputEvent::Press);
+  ASSERT_FALSE(front.presentedAt.empty());
+  EXPECT_EQ(front.presentedAt[0], Pressed);
+  ASSERT_EQ(front.heard.rows.size(), 1u);
+  EXPECT_EQ(front.heard.rows[0].first, Pressed);
+  EXPECT_TRUE(driver.ReadButton(0));
 }
 
 RawEvent KeyEvent(InputEvent::Kind kind, screen::Key key) { return Raw({.kind = kind, .stroke = {.key = key}}); }

@@ -74,17 +74,17 @@ TEST(Pacer, AWaitIsOverOnceTheDeadlineIsWithinWhatMayRunAhead) {
 TEST(Pacer, APollingLoopOfShortPausesSleepsOnceForSeveralAndStaysWithinItsLead) {
   Paced paced;
   paced.Polling();
-  for (int pass = 0; pass < 100; ++pass) {
+  // Ten leads' worth of pauses of 10 ms: one sleep for every lead's worth, at the pace of the
+  // wall clock.
+  const int leads = 10;
+  for (std::int64_t pass = 0; pass < leads * Pacer::PollAhead / 10'000; ++pass) {
     for (int read = 0; read < 3; ++read) paced.clock.Step();
     paced.Wait(10'000);
     EXPECT_LE(paced.Ahead(), Pacer::PollAhead);
   }
-  // A second of pauses of 10 ms: one sleep for every lead's worth of pauses, at the pace of the
-  // wall clock.
-  const int leads = static_cast<int>(1'000'000 / Pacer::PollAhead);
   EXPECT_LE(paced.sleeps, leads + leads / 4 + 1);
   EXPECT_GE(paced.sleeps, leads * 3 / 5);
-  EXPECT_GE(paced.wall, 1'000'000 - Pacer::PollAhead);
+  EXPECT_GE(paced.wall, (leads - 1) * Pacer::PollAhead);
 }
 
 TEST(Pacer, AnAnimationSleepsForEveryFrameAndShowsEachOnTime) {
@@ -150,7 +150,9 @@ TEST(Pacer, AProgramFarBehindIsLetOffAllButATenthOfASecond) {
   paced.Wait(10'000);
   EXPECT_EQ(paced.sleeps, 0);
   EXPECT_EQ(paced.Ahead(), -Pacer::MostBehind);
-  // The next half second of pauses is not skipped, only the tenth it is still behind.
+  // The next half second of pauses, after a frame drawn, is not skipped, only the tenth it is
+  // still behind.
+  paced.pacer.Shown();
   paced.Wait(500'000);
   EXPECT_EQ(paced.sleeps, 1);
   EXPECT_EQ(paced.wall, 2'000'000 + 500'000 - Pacer::MostBehind);
