@@ -512,9 +512,14 @@ void Driver::MarkChanged(std::int64_t since) {
   dirty_ = true;
 }
 
+std::int64_t Driver::ShowAhead() const {
+  // The display shows a frame at a refresh: one refresh early is as near its time as the one
+  // after it, and a program's answer to input, drawn a pause after it, is not made to wait.
+  return std::max(Pacer::MostAhead, front_.FrameInterval());
+}
+
 bool Driver::Due(std::int64_t programTime, std::int64_t wall) const {
-  // As early as the program may run ahead while it shows something, and no earlier.
-  return programTime == AtOnce || pacer_.WallTime(programTime) - wall <= Pacer::MostAhead;
+  return programTime == AtOnce || pacer_.WallTime(programTime) - wall <= ShowAhead();
 }
 
 void Driver::ShowDue(std::int64_t wall) {
@@ -535,7 +540,7 @@ void Driver::TellDue(std::int64_t wall) {
 
 std::int64_t Driver::NextShowing() const {
   const auto dueAt = [this](std::int64_t programTime) {
-    return programTime == AtOnce ? 0 : pacer_.WallTime(programTime) - Pacer::MostAhead;
+    return programTime == AtOnce ? 0 : pacer_.WallTime(programTime) - ShowAhead();
   };
   std::int64_t next = Never;
   if (dirty_) next = std::max(nextPresent_, dueAt(firstChange_));

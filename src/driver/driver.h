@@ -126,7 +126,8 @@ class Driver : public screen::DriverPort, private CursorView {
   // What a paced program has drawn, told and sounded is shown, told and sounded at its own
   // program time, however far ahead it ran: the frame once its first change is due and the
   // display takes a frame; a reader's news and a beep once due and once the frame that shows
-  // what they tell of has been presented.
+  // what they tell of has been presented. Due means at most ShowAhead before that time.
+  std::int64_t ShowAhead() const;
   bool Due(std::int64_t programTime, std::int64_t wall) const;
   void ShowDue(std::int64_t wall);
   void TellDue(std::int64_t wall);

@@ -22,8 +22,8 @@
 // reads the mouse and draws nothing) it may run up to PollAhead in front: it then sleeps once for
 // many pauses, or until the next thing it draws, instead of waking for each. What it draws after
 // such a stretch is not shown early: the driver presents a frame at the program time of its first
-// change, and tells a screen reader and sounds a beep at their own program times, after the frame
-// that shows what they tell of. Input ends a sleep at once and brings the program on time, so
+// change (at most a display refresh before it), and tells a screen reader and sounds a beep at
+// their own program times, after the frame that shows what they tell of. Input ends a sleep at once and brings the program on time, so
 // nothing is answered late; it is given the program time the program had reached, as a recording
 // keeps it, after whatever the program had drawn on the way.
 #pragma once

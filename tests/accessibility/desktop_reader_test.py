@@ -255,10 +255,14 @@ def main():
     xdotool("key", "--window", window, "Down")
     until(lambda: titles["slot machine"].getState().contains(pyatspi.STATE_FOCUSED), "the cursor's title has the focus")
     press(titles["reversi"], "reversi")
-    squares = until(lambda: len(pieces()) == 64 and pieces(), "64 squares on the board")
-    if squares:
-        for square in ["d4, red", "e5, red", "d5, blue", "e4, blue", "d3, empty", "h8, empty"]:
-            check(square in squares, square + " on the board: " + repr(sorted(squares)))
+    # The four discs are laid just after the board is drawn, and heard with the frame that shows
+    # them, which may be the one after the board's.
+    opening = ["d4, red", "e5, red", "d5, blue", "e4, blue"]
+    until(lambda: len(pieces()) == 64 and set(opening) <= set(pieces()), None)
+    squares = pieces()
+    check(len(squares) == 64, "64 squares on the board")
+    for square in opening + ["d3, empty", "h8, empty"]:
+        check(square in squares, square + " on the board: " + repr(sorted(squares)))
     board = find(frame, pyatspi.ROLE_TABLE)
     check(board is not None and headers(board) == (8, 8, [str(r) for r in range(1, 9)], list("abcdefgh")),
           "the board as a table of 8 by 8, its rows 1 to 8 and its columns a to h")

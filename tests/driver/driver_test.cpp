@@ -269,7 +269,8 @@ void PollThenDraw(driver::Driver& driver, TimedFrontEnd& front, std::int64_t at,
 
 TEST(Driver, WhatAPollingProgramComputesAheadOfTheWallClockIsShownToldAndSoundedAtItsProgramTime) {
   // The program runs ahead while it only polls: a person sees the drawing, and hears its news and
-  // its beep, at its program time and not before, the news and the beep after the frame.
+  // its beep, at its program time (at the display's refresh nearest it) and not before, the news
+  // and the beep after the frame.
   constexpr std::int64_t At = 700'000;
   for (const bool drawn : {true, false}) {
     SCOPED_TRACE(drawn ? "drawn" : "beyond the narrow window");
@@ -284,7 +285,7 @@ TEST(Driver, WhatAPollingProgramComputesAheadOfTheWallClockIsShownToldAndSounded
     ASSERT_EQ(front.presentedAt.size(), drawn ? 1u : 0u);
     ASSERT_EQ(front.heard.rows.size(), 1u);
     ASSERT_EQ(front.beepedAt.size(), 1u);
-    const std::int64_t earliest = At - driver::Pacer::MostAhead, latest = At + front.FrameInterval();
+    const std::int64_t earliest = At - front.FrameInterval(), latest = At + front.FrameInterval();
     const std::int64_t told = front.heard.rows[0].first;
     for (const std::int64_t wall : {told, front.beepedAt[0]}) {
       EXPECT_GE(wall, earliest);
@@ -322,6 +323,27 @@ TEST(Driver, InputMadeWhileAPollingProgramRanAheadComesAfterWhatItDrewWhichShows
   ASSERT_EQ(front.heard.rows.size(), 1u);
   EXPECT_EQ(front.heard.rows[0].first, Pressed);
   EXPECT_TRUE(driver.ReadButton(0));
+}
+
+TEST(Driver, TheAnswerToAPressMadeDuringARunAheadIsShownAsThePressIsMade) {
+  // Reversi's turn: a pause of 10 ms and a read of the button, over and over. The press comes
+  // while the program has run ahead; its answer is drawn once the pause it was read in is over,
+  // a pause after the press in program time, and shown as the press is made, not a pause later.
+  constexpr std::int64_t Pressed = 400'000;
+  TimedFrontEnd front;
+  front.events = {{Pressed, Raw({.kind = InputEvent::Press, .x = 52, .y = 88, .button = 0})}};
+  Frames frames;
+  driver::Driver driver(front, {});
+  driver.Attach(frames);
+  while (!driver.ReadButton(0)) {
+    const std::int64_t deadline = driver.Now() + 10'000;
+    while (driver.Now() < deadline) driver.WaitUntil(deadline);
+  }
+  front.presentedAt.clear();
+  driver.FrameChanged({0, 0, 10, 10});
+  WaitTill(driver, front, Pressed + 100'000);
+  ASSERT_FALSE(front.presentedAt.empty());
+  EXPECT_EQ(front.presentedAt[0], Pressed);
 }
 
 RawEvent KeyEvent(InputEvent::Kind kind, screen::Key key) { return Raw({.kind = kind, .stroke = {.key = key}}); }

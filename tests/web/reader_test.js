@@ -209,9 +209,12 @@ async function Main() {
       assert.deepStrictEqual(TextsWithin(after, focused), ['slot machine']);
     });
     await PressButton(page, 'reversi');
+    // The start's discs are laid just after the board, and told with the frame that shows them,
+    // which may be the one after the board's.
     await page.waitForFunction(() => document.querySelectorAll('#quib-grid [role=gridcell]').length === 64 &&
-                               document.querySelector('[data-piece=d4]').textContent === 'd4, red', null,
-                               {timeout: 10000});
+                               ['d4, red', 'e5, red', 'd5, blue', 'e4, blue'].every((square) =>
+                                 document.querySelector(`[data-piece=${square.slice(0, 2)}]`).textContent === square),
+                               null, {timeout: 10000});
     await check('reversi\'s click opens the board: 64 squares, the start\'s discs on d4, e5, d5 and e4', async () => {
       const tree = await Tree(client);
       const squares = Items(tree);
