@@ -371,28 +371,34 @@ int PressesSeen(driver::Driver& driver) {
   return presses;
 }
 
+// The wide window's driver, taking keys by the screens' tables alone, over a front end on which
+// the key is tapped count times from 1 ms of the wall clock.
+struct TappedKeys {
+  TappedKeys(screen::Key key, int count) {
+    Taps(front, key, count, 1'000);
+    driver.SetClientSize(art::WideClientWidth, art::ClientHeight);
+    driver.ListenToKeys(false);
+  }
+  TimedFrontEnd front;
+  driver::Driver driver{front, {}};
+};
+
 TEST(Driver, EachKeyPressIsReadOnceHoweverQuicklyTheKeysCome) {
   // Three taps of Up on the bet's arrow while the program reads nothing (a pause): each press is
   // held until read down, and its release until read up, before the next key presses.
-  TimedFrontEnd front;
-  Taps(front, screen::Key::Up, 3, 1'000);
-  driver::Driver driver(front, {});
-  driver.SetClientSize(art::WideClientWidth, art::ClientHeight);
-  driver.ListenToKeys(false);
+  TappedKeys run(screen::Key::Up, 3);
+  driver::Driver& driver = run.driver;
   driver.SetKeys(&slots::keys::SlotWait, std::nullopt);
-  WaitTill(driver, front, 50'000);
+  WaitTill(driver, run.front, 50'000);
   EXPECT_EQ(PressesSeen(driver), 3);
   EXPECT_EQ(driver.PointerX(), slots::keys::SlotWait.Find(screen::Key::Up)->x);
 }
 
 TEST(Driver, KeysTypedBetweenScreensWaitForTheNextScreensTable) {
   // 1 typed while no screen takes keys presses the menu's first title once the menu is there.
-  TimedFrontEnd front;
-  Taps(front, screen::Key::Digit1, 1, 1'000);
-  driver::Driver driver(front, {});
-  driver.SetClientSize(art::WideClientWidth, art::ClientHeight);
-  driver.ListenToKeys(false);
-  WaitTill(driver, front, 10'000);
+  TappedKeys run(screen::Key::Digit1, 1);
+  driver::Driver& driver = run.driver;
+  WaitTill(driver, run.front, 10'000);
   EXPECT_EQ(PressesSeen(driver), 0);
   driver.SetKeys(&top::Games().MenuKeys(), std::nullopt);
   EXPECT_EQ(PressesSeen(driver), 1);
@@ -400,13 +406,10 @@ TEST(Driver, KeysTypedBetweenScreensWaitForTheNextScreensTable) {
 
   // A press the slot machine's table made and nobody read is made anew by the next table: on
   // the menu, Up shows the cursor and presses nothing.
-  TimedFrontEnd other;
-  Taps(other, screen::Key::Up, 1, 1'000);
-  driver::Driver next(other, {});
-  next.SetClientSize(art::WideClientWidth, art::ClientHeight);
-  next.ListenToKeys(false);
+  TappedKeys other(screen::Key::Up, 1);
+  driver::Driver& next = other.driver;
   next.SetKeys(&slots::keys::SlotWait, std::nullopt);
-  WaitTill(next, other, 10'000);
+  WaitTill(next, other.front, 10'000);
   next.SetKeys(&top::Games().MenuKeys(), std::nullopt);
   EXPECT_EQ(PressesSeen(next), 0);
   EXPECT_TRUE(next.KeyFocus().has_value());
